@@ -1,0 +1,66 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+#include "engine/core/Reflection.h"
+
+namespace Orrery::Engine {
+
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+struct Registry {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used: it means "unset"
+    std::vector<std::uint32_t> free;
+    std::size_t live = 0;
+    std::int32_t nextInstanceId = 1;
+};
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+}  // namespace
+
+Object::Object() noexcept {
+    Registry& r = TheRegistry();
+    if (!r.free.empty()) {
+        slot_ = r.free.back();
+        r.free.pop_back();
+    } else {
+        slot_ = static_cast<std::uint32_t>(r.slots.size());
+        r.slots.push_back(Slot{});
+    }
+    Slot& s = r.slots[slot_];
+    s.object = this;
+    generation_ = s.generation;
+    instanceId_ = r.nextInstanceId++;
+    ++r.live;
+}
+
+Object::~Object() { Unregister(); }
+
+void Object::Unregister() noexcept {
+    if (slot_ == 0) return;
+    Registry& r = TheRegistry();
+    Slot& s = r.slots[slot_];
+    s.object = nullptr;
+    ++s.generation;
+    r.free.push_back(slot_);
+    --r.live;
+    slot_ = 0;
+}
+
+Object* ObjectRegistry::Lookup(std::uint32_t slot, std::uint32_t generation) noexcept {
+    const Registry& r = TheRegistry();
+    if (slot >= r.slots.size()) return nullptr;
+    const Slot& s = r.slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+std::size_t ObjectRegistry::LiveCount() noexcept { return TheRegistry().live; }
+
+std::string Object::ToString() const { return Type().Name(); }
+
+}  // namespace Orrery::Engine

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target orrery-sim
+exec build/release/apps/orrery-sim/orrery-sim --autoplay "$@"
