@@ -1,0 +1,126 @@
+#include "engine/app/App.h"
+
+#include <algorithm>
+
+#include "engine/app/Application.h"
+#include "engine/core/Time.h"
+#include "engine/framework/CachedBehaviour.h"
+
+namespace Orrery::Engine {
+
+namespace {
+App*& CurrentApp() noexcept {
+    static App* app = nullptr;
+    return app;
+}
+}  // namespace
+
+App::App(IPlatform& platform) : platform_(&platform), scene_(std::make_unique<Scene>()) {
+    CurrentApp() = this;
+    Time::Reset();
+    Input::Reset();
+    Application::ClearQuit();
+}
+
+App::~App() {
+    Stop();
+    if (CurrentApp() == this) CurrentApp() = nullptr;
+}
+
+App* App::Current() noexcept {
+    return CurrentApp();
+}
+
+void App::Start(std::unique_ptr<Scene> scene, std::unique_ptr<Layer> layer,
+                const std::vector<DataAsset*>& dataAssets) {
+    Stop();
+    scene_ = std::move(scene);
+    layer_ = std::move(layer);
+    accumulator_ = 0.0;
+    Application::SetPlaying(true);
+    for (DataAsset* asset : dataAssets)
+        asset->Plug();
+    if (!layer_) return;
+    layer_->Setup();
+    std::vector<CachedBehaviour*> behaviours;
+    scene_->FindObjectsOfType(behaviours);
+    for (CachedBehaviour* b : behaviours)
+        b->Bind(*layer_);
+}
+
+void App::Stop() {
+    if (layer_) layer_->Dispose();
+    if (scene_) scene_->Teardown();
+    layer_.reset();
+    Application::SetPlaying(false);
+}
+
+void App::RunFixedSteps(float dt) {
+    Clock& clock = Time::Main();
+    accumulator_ += dt;
+    const double step = clock.fixedDeltaTime;
+    // A little slack keeps float frame times that add up to whole steps from losing one.
+    constexpr double slack = 1e-7;
+    int steps = 0;
+    while (accumulator_ + slack >= step && steps < clock.maxStepsPerFrame) {
+        accumulator_ -= step;
+        ++steps;
+        ++clock.fixedStepCount;
+        clock.fixedTime += step;
+        clock.inFixedStep = true;
+        struct Leave {
+            Clock& c;
+            ~Leave() { c.inFixedStep = false; }
+        } leave{clock};
+        if (layer_) layer_->TickFixedStep(clock.fixedDeltaTime);
+        scene_->RunSystems(FramePhase::PhysicsStep, clock.fixedDeltaTime);
+        scene_->Routines().ResumeFixedStep(clock.fixedStepCount);
+    }
+    if (accumulator_ >= step) accumulator_ = 0.0;  // the frame was too long: drop what the cap left over
+    if (accumulator_ < 0.0) accumulator_ = 0.0;
+}
+
+void App::Frame(double realSeconds) {
+    Clock& clock = Time::Main();
+    const float unscaled =
+        static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(clock.maximumDeltaTime)));
+    const float dt = unscaled * clock.timeScale;
+    ++clock.frameCount;
+    clock.unscaledDeltaTime = unscaled;
+    clock.deltaTime = dt;
+    clock.time += dt;
+    clock.unscaledTime += unscaled;
+
+    if (!platform_->Poll(Input::State(), Screen::State())) Application::Quit();
+    RunFixedSteps(dt);
+
+    scene_->RunStarts();
+    if (layer_) layer_->TickFrame(dt);
+    scene_->RunUpdates(dt);
+    scene_->Routines().ResumeFrame(clock.frameCount, clock.time);
+    scene_->RunSystems(FramePhase::AfterUpdate, dt);
+
+    if (layer_) layer_->TickLateFrame(dt);
+    scene_->RunLateUpdates(dt);
+    scene_->RunSystems(FramePhase::AfterLateUpdate, dt);
+
+    scene_->FlushDestroyed();
+    platform_->Present(*scene_);
+    if (onFrameEnd) onFrameEnd();
+}
+
+void App::Run(double fixedFrameTime) {
+    double last = platform_->Seconds();
+    while (!Application::QuitRequested()) {
+        double dt = fixedFrameTime;
+        if (dt <= 0.0) {
+            const double now = platform_->Seconds();
+            dt = now - last;
+            last = now;
+        }
+        Frame(dt);
+        platform_->WaitForNextFrame();
+    }
+}
+
+}  // namespace Orrery::Engine

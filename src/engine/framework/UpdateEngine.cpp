@@ -1,0 +1,33 @@
+#include "engine/framework/UpdateEngine.h"
+
+namespace Orrery::Engine {
+
+void UpdateEngine::Add(Updatable& item) {
+    if (auto* t = dynamic_cast<ITick*>(&item)) tick_.Add(t, item.tickSlot_);
+    if (auto* f = dynamic_cast<ITickFixed*>(&item)) fixed_.Add(f, item.fixedSlot_);
+    if (auto* l = dynamic_cast<ITickLate*>(&item)) late_.Add(l, item.lateSlot_);
+}
+
+void UpdateEngine::Remove(Updatable& item) noexcept {
+    tick_.Remove(item.tickSlot_);
+    fixed_.Remove(item.fixedSlot_);
+    late_.Remove(item.lateSlot_);
+}
+
+void UpdateEngine::Tick(float dt) {
+    tick_.ForEach([dt](ITick& t) { t.Tick(dt); });
+}
+void UpdateEngine::TickFixed(float dt) {
+    fixed_.ForEach([dt](ITickFixed& t) { t.TickFixed(dt); });
+}
+void UpdateEngine::TickLate(float dt) {
+    late_.ForEach([dt](ITickLate& t) { t.TickLate(dt); });
+}
+
+void UpdateEngine::Reserve(std::size_t n) {
+    tick_.Reserve(n);
+    fixed_.Reserve(n);
+    late_.Reserve(n);
+}
+
+}  // namespace Orrery::Engine

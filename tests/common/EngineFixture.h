@@ -1,0 +1,45 @@
+#pragma once
+// A running application on the headless backend, for tests that need frames.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "backends/headless/HeadlessPlatform.h"
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/framework/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace Orrery::Testing {
+
+class EngineFixture : public ::testing::Test {
+  protected:
+    EngineFixture() { Engine::Log::ClearMemory(); }
+
+    /// Starts the app on a fresh scene with a plain layer (or the given one).
+    Engine::Layer& StartLayer(std::unique_ptr<Engine::Layer> layer = nullptr) {
+        auto scene = std::make_unique<Engine::Scene>();
+        Engine::Scene& s = *scene;
+        if (!layer) layer = std::make_unique<Engine::Layer>(s);
+        Engine::Layer& ref = *layer;
+        app.Start(std::move(scene), std::move(layer));
+        return ref;
+    }
+
+    Engine::Scene& GetScene() { return app.GetScene(); }
+
+    /// Runs `count` frames of `seconds` each.
+    void Frames(int count, double seconds = 1.0 / 60.0) {
+        for (int i = 0; i < count; ++i) {
+            platform.Advance(seconds);
+            app.Frame(seconds);
+        }
+    }
+
+    Headless::HeadlessPlatform platform;
+    Engine::App app{platform};
+};
+
+}  // namespace Orrery::Testing
