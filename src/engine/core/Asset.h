@@ -17,7 +17,7 @@ class Asset : public Object {
     void SetPath(std::string path) { path_ = std::move(path); }
     std::string ToString() const override { return path_ + " (" + Type().Name() + ")"; }
 
-private:
+  private:
     std::string path_;
 };
 

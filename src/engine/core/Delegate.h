@@ -23,7 +23,7 @@ class Delegate;
 
 template <class R, class... A>
 class Delegate<R(A...)> {
-public:
+  public:
     Delegate() noexcept = default;
     Delegate(std::nullptr_t) noexcept {}
 
@@ -71,8 +71,10 @@ public:
     R operator()(A... args) const {
         if (!invoke_) throw EngineError("delegate has no target");
         if (hasOwner_ && !owner_.Alive()) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         return invoke_(*this, std::forward<A>(args)...);
     }
@@ -85,10 +87,12 @@ public:
         return a.key_ == b.key_ && a.target_ == b.target_ && a.owner_ == b.owner_;
     }
 
-private:
+  private:
     using Invoker = R (*)(const Delegate&, A&&...);
 
-    static R InvokeCallable(const Delegate& d, A&&... args) { return (*d.callable_)(std::forward<A>(args)...); }
+    static R InvokeCallable(const Delegate& d, A&&... args) {
+        return (*d.callable_)(std::forward<A>(args)...);
+    }
     static R InvokeFunction(const Delegate& d, A&&... args) {
         return reinterpret_cast<R (*)(A...)>(d.target_)(std::forward<A>(args)...);
     }
@@ -114,7 +118,7 @@ using ActionOf = Delegate<void(T)>;
 /// raise (a handler removed during a raise is not called if it has not run yet).
 template <class... A>
 class Event {
-public:
+  public:
     using Handler = Delegate<void(A...)>;
 
     Event() { handlers_.push_back(Handler::Function(&Nothing)); }
@@ -162,7 +166,7 @@ public:
     /// Number of handlers, the initial do-nothing one included.
     std::size_t HandlerCount() const noexcept { return handlers_.size(); }
 
-private:
+  private:
     static void Nothing(A...) {}
     std::vector<Handler> handlers_;
     int raising_ = 0;

@@ -21,15 +21,23 @@ struct FieldTraits;
 namespace Detail {
 inline const char* JsonKind(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "something else";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 inline void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j) {
@@ -65,8 +73,10 @@ struct IsRecord<T, std::void_t<decltype(&T::Reflect)>> : std::bool_constant<!std
 template <>
 struct FieldTraits<bool> {
     static void Read(bool& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else Detail::TypeError(ctx, "a boolean", j);
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else
+            Detail::TypeError(ctx, "a boolean", j);
     }
     static void Clone(bool& d, const bool& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "boolean"; }
@@ -75,9 +85,12 @@ struct FieldTraits<bool> {
 template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static void Read(I& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number_integer()) v = j.get<I>();
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = static_cast<I>(j.get<double>());
-        else Detail::TypeError(ctx, "an integer", j);
+        if (j.is_number_integer())
+            v = j.get<I>();
+        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
+            v = static_cast<I>(j.get<double>());
+        else
+            Detail::TypeError(ctx, "an integer", j);
     }
     static void Clone(I& d, const I& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "integer"; }
@@ -86,8 +99,10 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(F& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number()) v = j.get<F>();
-        else Detail::TypeError(ctx, "a number", j);
+        if (j.is_number())
+            v = j.get<F>();
+        else
+            Detail::TypeError(ctx, "a number", j);
     }
     static void Clone(F& d, const F& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "number"; }
@@ -108,7 +123,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
             std::string known;
-            for (const EnumEntry& e : EnumNames<E>::Entries()) known += std::string(known.empty() ? "" : ", ") + e.name;
+            for (const EnumEntry& e : EnumNames<E>::Entries())
+                known += std::string(known.empty() ? "" : ", ") + e.name;
             ctx.Error("unknown value \"" + name + "\"" + (known.empty() ? "" : " (known: " + known + ")"));
             return;
         }
@@ -121,8 +137,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldTraits<std::string> {
     static void Read(std::string& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_string()) v = j.get<std::string>();
-        else Detail::TypeError(ctx, "a string", j);
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            Detail::TypeError(ctx, "a string", j);
     }
     static void Clone(std::string& d, const std::string& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "string"; }
@@ -153,7 +171,8 @@ template <>
 struct FieldTraits<Quat> {
     static void Read(Quat& v, const nlohmann::json& j, ReadContext& ctx) {
         float f[3];
-        if (Detail::ReadFloats(j, f, 3, "Euler angles [x, y, z] in degrees", ctx)) v = Math::FromEuler(Vec3(f[0], f[1], f[2]));
+        if (Detail::ReadFloats(j, f, 3, "Euler angles [x, y, z] in degrees", ctx))
+            v = Math::FromEuler(Vec3(f[0], f[1], f[2]));
     }
     static void Clone(Quat& d, const Quat& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "rotation"; }
@@ -233,7 +252,8 @@ struct FieldTraits<std::vector<V>> {
     static void Clone(std::vector<V>& d, const std::vector<V>& s, const CloneContext& ctx) {
         d.clear();
         d.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<V>::Clone(d[i], s[i], ctx);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            FieldTraits<V>::Clone(d[i], s[i], ctx);
     }
     static std::string Kind() { return "list of " + FieldTraits<V>::Kind(); }
 };
@@ -243,7 +263,8 @@ template <class R>
 struct FieldTraits<R, std::enable_if_t<Detail::IsRecord<R>::value>> {
     static void Read(R& v, const nlohmann::json& j, ReadContext& ctx);
     static void Clone(R& d, const R& s, const CloneContext& ctx) {
-        for (const auto& field : R::StaticType().OwnFields()) field->Clone(&d, &s, ctx);
+        for (const auto& field : R::StaticType().OwnFields())
+            field->Clone(&d, &s, ctx);
     }
     static std::string Kind() { return std::string(R::StaticType().ShortName()); }
 };
@@ -264,7 +285,7 @@ namespace Detail {
 
 template <class T, class V>
 class MemberField final : public FieldInfo {
-public:
+  public:
     MemberField(std::string name, V T::*member) : FieldInfo(std::move(name)), member_(member) {}
     void Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const override {
         FieldTraits<V>::Read(static_cast<T*>(owner)->*member_, value, ctx);
@@ -274,7 +295,7 @@ public:
     }
     std::string Kind() const override { return FieldTraits<V>::Kind(); }
 
-private:
+  private:
     V T::*member_;
 };
 

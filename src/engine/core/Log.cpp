@@ -20,9 +20,12 @@ LogState& State() {
 
 const char* ToString(LogSeverity severity) noexcept {
     switch (severity) {
-        case LogSeverity::Info: return "info";
-        case LogSeverity::Warning: return "warning";
-        case LogSeverity::Error: return "error";
+        case LogSeverity::Info:
+            return "info";
+        case LogSeverity::Warning:
+            return "warning";
+        case LogSeverity::Error:
+            return "error";
     }
     return "info";
 }
@@ -34,14 +37,22 @@ void Log::Write(LogSeverity severity, std::string_view line) {
         std::fprintf(stderr, "%s%.*s\n", prefix[static_cast<int>(severity)], static_cast<int>(line.size()),
                      line.data());
     }
-    if (s.memory.size() >= MemoryCapacity) s.memory.erase(s.memory.begin(), s.memory.begin() + MemoryCapacity / 2);
+    if (s.memory.size() >= MemoryCapacity)
+        s.memory.erase(s.memory.begin(), s.memory.begin() + MemoryCapacity / 2);
     s.memory.push_back({severity, std::string(line)});
-    for (auto& [id, sink] : s.sinks) sink(severity, line);
+    for (auto& [id, sink] : s.sinks)
+        sink(severity, line);
 }
 
-void Log::SetStderrEnabled(bool enabled) noexcept { State().stderrEnabled = enabled; }
-const std::vector<LogEntry>& Log::Memory() noexcept { return State().memory; }
-void Log::ClearMemory() noexcept { State().memory.clear(); }
+void Log::SetStderrEnabled(bool enabled) noexcept {
+    State().stderrEnabled = enabled;
+}
+const std::vector<LogEntry>& Log::Memory() noexcept {
+    return State().memory;
+}
+void Log::ClearMemory() noexcept {
+    State().memory.clear();
+}
 
 bool Log::MemoryContains(std::string_view text) {
     for (const LogEntry& e : State().memory)

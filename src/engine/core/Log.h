@@ -21,7 +21,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogSeverity, std::string_view)>;
 
     static void Write(LogSeverity severity, std::string_view line);

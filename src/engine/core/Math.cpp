@@ -71,8 +71,8 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) noexcept {
 }
 
 bool Approximately(float a, float b) noexcept {
-    return std::abs(b - a) <
-           std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
+    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
+                                      std::numeric_limits<float>::denorm_min() * 8.0f);
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) noexcept {
@@ -85,7 +85,8 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) noexcept {
 float RoundHalfEven(float value, int decimals) noexcept {
     const double scale = std::pow(10.0, decimals);
     const double scaled = static_cast<double>(value) * scale;
-    return static_cast<float>(std::nearbyint(scaled) / scale);  // default rounding mode: to nearest, ties to even
+    return static_cast<float>(std::nearbyint(scaled) /
+                              scale);  // default rounding mode: to nearest, ties to even
 }
 
 }  // namespace Orrery::Engine::Math

@@ -31,7 +31,9 @@ inline constexpr Vec3 Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 Right{1.0f, 0.0f, 0.0f};
 
 /// The identity rotation.
-inline Quat Identity() noexcept { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat Identity() noexcept {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation whose forward axis points along `forward` and whose up axis is as close to `up` as possible.
 /// A zero `forward` yields the identity; a `forward` parallel to `up` picks another up axis.
@@ -50,7 +52,9 @@ float Angle(Quat a, Quat b) noexcept;
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) noexcept;
 
 /// `v` reflected about the plane with normal `n` (n should be unit length).
-inline Vec3 Reflect(Vec3 v, Vec3 n) noexcept { return v - 2.0f * glm::dot(v, n) * n; }
+inline Vec3 Reflect(Vec3 v, Vec3 n) noexcept {
+    return v - 2.0f * glm::dot(v, n) * n;
+}
 
 /// `v` scaled to unit length, or zero when it is too short to normalise.
 inline Vec3 Normalized(Vec3 v) noexcept {
@@ -71,16 +75,31 @@ inline bool Approximately(Vec2 a, Vec2 b) noexcept {
     const Vec2 d = a - b;
     return glm::dot(d, d) < 9.99999944e-11f;
 }
-/// Approximate equality of scalars, relative to their magnitude and never tighter than 8 × the smallest float.
+/// Approximate equality of scalars, relative to their magnitude and never tighter than 8 × the smallest
+/// float.
 bool Approximately(float a, float b) noexcept;
 
-inline float Clamp01(float t) noexcept { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
-inline float Lerp(float a, float b, float t) noexcept { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) noexcept { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) noexcept { return a + (b - a) * Clamp01(t); }
-inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) noexcept { return a + (b - a) * t; }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) noexcept { return a + (b - a) * Clamp01(t); }
-inline Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) noexcept { return a + (b - a) * t; }
+inline float Clamp01(float t) noexcept {
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
+inline float Lerp(float a, float b, float t) noexcept {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) noexcept {
+    return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) noexcept {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) noexcept {
+    return a + (b - a) * t;
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) noexcept {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) noexcept {
+    return a + (b - a) * t;
+}
 
 /// Moves `current` towards `target` by at most `maxDelta`.
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) noexcept;
@@ -89,7 +108,9 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) noexcept;
 float RoundHalfEven(float value, int decimals) noexcept;
 
 /// Rotation of a vector by a quaternion.
-inline Vec3 Rotate(Quat q, Vec3 v) noexcept { return q * v; }
+inline Vec3 Rotate(Quat q, Vec3 v) noexcept {
+    return q * v;
+}
 
 }  // namespace Math
 }  // namespace Orrery::Engine

@@ -39,7 +39,9 @@ Object::Object() noexcept {
     ++r.live;
 }
 
-Object::~Object() { Unregister(); }
+Object::~Object() {
+    Unregister();
+}
 
 void Object::Unregister() noexcept {
     if (slot_ == 0) return;
@@ -59,8 +61,12 @@ Object* ObjectRegistry::Lookup(std::uint32_t slot, std::uint32_t generation) noe
     return s.generation == generation ? s.object : nullptr;
 }
 
-std::size_t ObjectRegistry::LiveCount() noexcept { return TheRegistry().live; }
+std::size_t ObjectRegistry::LiveCount() noexcept {
+    return TheRegistry().live;
+}
 
-std::string Object::ToString() const { return Type().Name(); }
+std::string Object::ToString() const {
+    return Type().Name();
+}
 
 }  // namespace Orrery::Engine

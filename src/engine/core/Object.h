@@ -11,7 +11,7 @@ namespace Orrery::Engine {
 class TypeInfo;
 
 class Object {
-public:
+  public:
     Object() noexcept;
     virtual ~Object();
     Object(const Object&) = delete;
@@ -36,7 +36,7 @@ public:
     std::uint32_t RegistrySlot() const noexcept { return slot_; }
     std::uint32_t RegistryGeneration() const noexcept { return generation_; }
 
-private:
+  private:
     std::uint32_t slot_;
     std::uint32_t generation_;
     std::int32_t instanceId_;
@@ -44,7 +44,7 @@ private:
 
 /// The registry behind weak handles: a slot table with generations. Main thread only.
 class ObjectRegistry {
-public:
+  public:
     /// The live object in `slot` if its generation still matches, else nullptr.
     static Object* Lookup(std::uint32_t slot, std::uint32_t generation) noexcept;
     /// Number of live objects (for leak checks in tests).
@@ -54,7 +54,7 @@ public:
 /// Weak reference to an Object: becomes empty when its target is destroyed.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() noexcept = default;
     Handle(std::nullptr_t) noexcept {}
     Handle(T* target) noexcept { Reset(target); }
@@ -94,7 +94,7 @@ public:
     }
     friend bool operator==(const Handle& a, const T* b) noexcept { return a.Get() == b; }
 
-private:
+  private:
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

@@ -34,7 +34,9 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const noexcept {
     return nullptr;
 }
 
-void TypeInfo::AddField(std::unique_ptr<FieldInfo> field) { fields_.push_back(std::move(field)); }
+void TypeInfo::AddField(std::unique_ptr<FieldInfo> field) {
+    fields_.push_back(std::move(field));
+}
 
 namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& Types() {
@@ -62,7 +64,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> all;
-    for (const auto& [name, info] : Types()) all.push_back(info);
+    for (const auto& [name, info] : Types())
+        all.push_back(info);
     return all;
 }
 
@@ -70,7 +73,9 @@ const TypeInfo& Object::StaticType() {
     static const TypeInfo info("Orrery.Engine.Object", nullptr, nullptr, nullptr);
     return info;
 }
-const TypeInfo& Object::Type() const { return StaticType(); }
+const TypeInfo& Object::Type() const {
+    return StaticType();
+}
 
 namespace Detail {
 void ReadFields(const TypeInfo& type, void* owner, const nlohmann::json& j, ReadContext& ctx) {

@@ -28,7 +28,7 @@ class TypeInfo;
 /// What the content loader offers to field readers: error reporting at the current JSON pointer,
 /// and resolution of references to scene objects, components and assets.
 class ReadContext {
-public:
+  public:
     virtual ~ReadContext() = default;
     /// Records a problem at the current JSON pointer; reading goes on.
     virtual void Error(std::string_view message) = 0;
@@ -37,15 +37,15 @@ public:
     virtual void Pop() = 0;
     /// A reference to a scene object or component of `type`; `assign` is called once the whole content
     /// is built, with the target (never with a target of the wrong type).
-    virtual void Reference(const nlohmann::json& ref, const TypeInfo& type, void (*assign)(void* slot, Object*),
-                           void* slot) = 0;
+    virtual void Reference(const nlohmann::json& ref, const TypeInfo& type,
+                           void (*assign)(void* slot, Object*), void* slot) = 0;
     /// An asset of `type`, loaded now (or nullptr after an error has been recorded).
     virtual Object* Asset(const nlohmann::json& ref, const TypeInfo& type) = 0;
 };
 
 /// Maps references inside a copied subtree onto the copies.
 class CloneContext {
-public:
+  public:
     virtual ~CloneContext() = default;
     /// The copy of `source` if it lies inside the copied subtree, otherwise `source` itself.
     virtual Object* Remap(Object* source) const = 0;
@@ -53,7 +53,7 @@ public:
 
 /// One authored field of a type.
 class FieldInfo {
-public:
+  public:
     explicit FieldInfo(std::string name) : name_(std::move(name)) {}
     virtual ~FieldInfo() = default;
     const std::string& Name() const noexcept { return name_; }
@@ -62,13 +62,13 @@ public:
     /// Human-readable kind for error messages ("float", "list of Transform", ...).
     virtual std::string Kind() const = 0;
 
-private:
+  private:
     std::string name_;
 };
 
 /// Reflection record of a type.
 class TypeInfo {
-public:
+  public:
     using Factory = Object* (*)();
     using Caster = void* (*)(Object*);
 
@@ -96,10 +96,11 @@ public:
     void ForEachField(Object* object, F&& f) const {
         if (base_) base_->ForEachField(object, f);
         void* self = Cast(object);
-        for (const auto& field : fields_) f(*field, self);
+        for (const auto& field : fields_)
+            f(*field, self);
     }
 
-private:
+  private:
     std::string name_;
     const TypeInfo* base_;
     Factory factory_;
@@ -109,7 +110,7 @@ private:
 
 /// All registered types, by full or short name.
 class TypeRegistry {
-public:
+  public:
     static bool Add(const TypeInfo& type);
     /// Finds by full name, then by short name; nullptr when unknown.
     static const TypeInfo* Find(std::string_view name);
@@ -118,12 +119,12 @@ public:
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member);
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -160,27 +161,29 @@ const TypeInfo& MakeType(const char* fullName);
 
 }  // namespace Orrery::Engine
 
-#define ORRERY_ENUM_NAMES(Enum, ...)                                                      \
-    template <>                                                                           \
-    struct Orrery::Engine::EnumNames<Enum> {                                              \
-        static std::span<const ::Orrery::Engine::EnumEntry> Entries() {                   \
-            static constexpr ::Orrery::Engine::EnumEntry entries[] = {__VA_ARGS__};       \
-            return entries;                                                               \
-        }                                                                                 \
+#define ORRERY_ENUM_NAMES(Enum, ...)                                                \
+    template <>                                                                     \
+    struct Orrery::Engine::EnumNames<Enum> {                                        \
+        static std::span<const ::Orrery::Engine::EnumEntry> Entries() {             \
+            static constexpr ::Orrery::Engine::EnumEntry entries[] = {__VA_ARGS__}; \
+            return entries;                                                         \
+        }                                                                           \
     };
 
 /// Declares reflection for an Object-derived class. Leaves the class body in `public:`.
-#define ORRERY_TYPE(Class, BaseClass)                                                            \
-public:                                                                                          \
-    using Super = BaseClass;                                                                     \
-    static const ::Orrery::Engine::TypeInfo& StaticType();                                       \
-    const ::Orrery::Engine::TypeInfo& Type() const override { return StaticType(); }            \
+#define ORRERY_TYPE(Class, BaseClass)                         \
+  public:                                                     \
+    using Super = BaseClass;                                  \
+    static const ::Orrery::Engine::TypeInfo& StaticType();    \
+    const ::Orrery::Engine::TypeInfo& Type() const override { \
+        return StaticType();                                  \
+    }                                                         \
     static void Reflect(::Orrery::Engine::TypeBuilder<Class>& type);
 
 /// Declares reflection for a plain record (not an Object) with authored fields.
-#define ORRERY_RECORD(Class)                                      \
-public:                                                           \
-    static const ::Orrery::Engine::TypeInfo& StaticType();        \
+#define ORRERY_RECORD(Class)                               \
+  public:                                                  \
+    static const ::Orrery::Engine::TypeInfo& StaticType(); \
     static void Reflect(::Orrery::Engine::TypeBuilder<Class>& type);
 
 #define ORRERY_CONCAT_INNER(a, b) a##b
@@ -188,13 +191,13 @@ public:                                                           \
 
 /// Defines the reflection record of a type declared with ORRERY_TYPE or ORRERY_RECORD; the braced
 /// body that follows registers its fields through `type`. Needs "engine/core/FieldTraits.h".
-#define ORRERY_DEFINE_TYPE(Class, FullName)                                                          \
-    const ::Orrery::Engine::TypeInfo& Class::StaticType() {                                          \
+#define ORRERY_DEFINE_TYPE(Class, FullName)                                                                  \
+    const ::Orrery::Engine::TypeInfo& Class::StaticType() {                                                  \
         static const ::Orrery::Engine::TypeInfo& info = ::Orrery::Engine::Detail::MakeType<Class>(FullName); \
-        return info;                                                                                 \
-    }                                                                                                \
-    namespace {                                                                                      \
-    [[maybe_unused]] const bool ORRERY_CONCAT(orreryTypeRegistered_, __COUNTER__) =                  \
-        ::Orrery::Engine::TypeRegistry::Add(Class::StaticType());                                    \
-    }                                                                                                \
+        return info;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool ORRERY_CONCAT(orreryTypeRegistered_, __COUNTER__) =                          \
+        ::Orrery::Engine::TypeRegistry::Add(Class::StaticType());                                            \
+    }                                                                                                        \
     void Class::Reflect([[maybe_unused]] ::Orrery::Engine::TypeBuilder<Class>& type)
