@@ -188,7 +188,8 @@ void RoutineScheduler::ResumeList(std::vector<Waiter>& list, std::int64_t stamp)
                 continue;
             }
             const Routine::promise_type& p = r.handle.promise();
-            const bool due = p.stamp < stamp && (p.wait != RoutineWait::Seconds || now_ >= p.wakeTime);
+            // a microsecond of slack absorbs float frame times that add up to the wait
+            const bool due = p.stamp < stamp && (p.wait != RoutineWait::Seconds || now_ + 1e-6 >= p.wakeTime);
             if (!due) {
                 list.push_back(w);
                 continue;
