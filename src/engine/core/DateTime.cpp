@@ -1,0 +1,42 @@
+#include "engine/core/DateTime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace Orrery::Engine {
+
+namespace {
+struct LocalNow {
+    std::tm tm{};
+    std::int64_t unixSecondsLocal = 0;
+    std::int64_t subsecondTicks = 0;
+};
+LocalNow Now() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    LocalNow n;
+    localtime_r(&t, &n.tm);
+    n.unixSecondsLocal = static_cast<std::int64_t>(t) + n.tm.tm_gmtoff;
+    const auto since = now.time_since_epoch();
+    n.subsecondTicks = duration_cast<nanoseconds>(since - duration_cast<seconds>(since)).count() / 100;
+    return n;
+}
+}  // namespace
+
+std::string DateTime::LocalNowText() {
+    const LocalNow n = Now();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", n.tm.tm_mon + 1, n.tm.tm_mday,
+                  n.tm.tm_year + 1900, n.tm.tm_hour, n.tm.tm_min, n.tm.tm_sec);
+    return buf;
+}
+
+std::int64_t DateTime::LocalNowTicks() {
+    // 621355968000000000 ticks lie between 0001-01-01 and 1970-01-01.
+    const LocalNow n = Now();
+    return 621355968000000000LL + n.unixSecondsLocal * 10000000LL + n.subsecondTicks;
+}
+
+}  // namespace Orrery::Engine

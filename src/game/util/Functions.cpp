@@ -1,0 +1,132 @@
+#include "game/util/Functions.h"
+
+#include <algorithm>
+
+#include "engine/app/App.h"
+#include "game/services/ProcessorDebug.h"
+
+namespace Orrery::Source {
+
+using namespace Orrery::Engine;
+
+std::string Functions::GetFullName(const SceneObject& go) {
+    std::string name = go.Name();
+    for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent())
+        name = t->Owner().Name() + "/" + name;
+    return name;
+}
+
+SceneObject* Functions::FindObject(SceneObject& parent, std::string_view name) {
+    if (parent.Name() == name) return &parent;
+    const Transform& t = parent.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i)
+        if (SceneObject* found = FindObject(t.GetChild(i).Owner(), name)) return found;
+    return nullptr;
+}
+
+void Functions::SetActiveAllComponents(SceneObject& content, bool active) {
+    for (Behaviour* b : GetAllComponents<Behaviour>(content))
+        b->SetEnabled(active);
+}
+
+void Functions::SetLayerRecursively(SceneObject& obj, int layer) {
+    obj.SetLayer(layer);
+    const Transform& t = obj.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i)
+        SetLayerRecursively(t.GetChild(i).Owner(), layer);
+}
+
+void Functions::InitializeAllChilds(Transform& transform, Layer& layer) {
+    for (CachedBehaviour* b : GetAllComponents<CachedBehaviour>(transform.Owner()))
+        b->Bind(layer);
+}
+
+void Functions::Release(Actor& actor) {
+    if (auto* d = dynamic_cast<IDisposable*>(&actor)) d->Dispose();
+    actor.ReleaseEntity();
+}
+
+void Functions::Release(CachedBehaviour& mono) {
+    if (auto* d = dynamic_cast<IDisposable*>(&mono)) d->Dispose();
+    GameLayer().Pool().Release(mono.Owner(), 0);
+}
+
+void Functions::ReleaseAllChilds(Transform& transform, std::span<Transform* const> exclude) {
+    std::vector<Actor*> actors;
+    std::vector<SceneObject*> children;
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        Transform& child = transform.GetChild(i);
+        if (std::find(exclude.begin(), exclude.end(), &child) != exclude.end()) continue;
+        child.Owner().GetComponentsInChildren(actors, true);
+        children.push_back(&child.Owner());
+    }
+    for (Actor* a : actors)
+        Release(*a);
+    Layer& layer = GameLayer();
+    for (SceneObject* c : children)
+        layer.Pool().Release(*c, 0);
+}
+
+Transform* Functions::FindNearest(Vec3 pointFrom, std::span<Transform* const> objects,
+                                  std::span<Transform* const> exclude) {
+    Transform* nearest = nullptr;
+    float best = 0.0f;
+    for (Transform* t : objects) {
+        if (!t || std::find(exclude.begin(), exclude.end(), t) != exclude.end()) continue;
+        const float d = glm::distance(t->Position(), pointFrom);
+        if (!nearest || d < best) {
+            nearest = t;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+Transform* Functions::FindNearest(Vec2 pointFrom, std::span<Transform* const> objects,
+                                  std::span<Transform* const> exclude) {
+    return FindNearest(Vec3(pointFrom, 0.0f), objects, exclude);
+}
+
+Transform* Functions::FindNearest(const Transform& obj, std::span<Transform* const> objects,
+                                  std::span<Transform* const> exclude) {
+    std::vector<Transform*> excluded(exclude.begin(), exclude.end());
+    excluded.push_back(const_cast<Transform*>(&obj));
+    return FindNearest(obj.Position(), objects, excluded);
+}
+
+Transform* Functions::FindNearest(const Transform& obj, std::span<Transform* const> objects,
+                                  float maxSearchDistance, std::span<Transform* const> exclude) {
+    Transform* found = FindNearest(obj, objects, exclude);
+    if (!found) return nullptr;
+    const Vec2 a(found->Position()), b(obj.Position());
+    return glm::distance(a, b) > maxSearchDistance ? nullptr : found;
+}
+
+void Functions::Log(const Object* source, std::string_view message) {
+    ProcessorDebug::Log(source, message);
+}
+void Functions::LogWarning(const Object* source, std::string_view message) {
+    ProcessorDebug::LogWarning(source, message);
+}
+void Functions::LogError(const Object* source, std::string_view message) {
+    ProcessorDebug::LogError(source, message);
+}
+
+void Functions::AddState(StatesMap& statesMap, std::int32_t stateId, Action onStart,
+                         Delegate<void(std::int32_t)> onEnd) {
+    StateDefault<> state;
+    state.OnStart = std::move(onStart);
+    state.OnEnd = std::move(onEnd);
+    if (!statesMap.emplace(stateId, std::move(state)).second)
+        throw EngineError("An item with the same key has already been added. Key: " +
+                          std::to_string(stateId));
+}
+
+Layer& Functions::GameLayer() {
+    App* app = App::Current();
+    Layer* layer = app ? app->GetLayer() : nullptr;
+    if (!layer) throw EngineError("no game layer is running");
+    return *layer;
+}
+
+}  // namespace Orrery::Source

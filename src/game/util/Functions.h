@@ -1,0 +1,156 @@
+#pragma once
+// Small operations on the scene's object tree and the game's static entry points:
+//   naming and finding (GetFullName, FindObject, GetAllComponents, RemoveNull),
+//   changing subtrees (SetActiveAllComponents, SetLayerRecursively, InitializeAllChilds),
+//   releasing (Release, ReleaseAllChilds), creating (SpawnMass), nearest objects (FindNearest),
+//   logging (Log, LogWarning, LogError) and states (AddState).
+// A subtree is an object and all its descendants; tree order is depth first, parent before children.
+// Unless said otherwise inactive objects and disabled components are included.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/framework/Actor.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Layer.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/StateDefault.h"
+
+namespace Orrery::Source {
+
+class Functions {
+  public:
+    Functions() = delete;
+
+    // ---- naming and finding -----------------------------------------------------------------
+
+    /// The names of the object's ancestors, root first, and its own, joined with "/".
+    static std::string GetFullName(const Engine::SceneObject& go);
+    /// First object of `parent`'s subtree (itself included) named exactly `name`, or nullptr.
+    static Engine::SceneObject* FindObject(Engine::SceneObject& parent, std::string_view name);
+
+    /// Components of type T (a class or an interface) on `obj` in component order, then on each child's
+    /// subtree in child order.
+    template <class T>
+    static std::vector<T*> GetAllComponents(const Engine::SceneObject& obj) {
+        std::vector<T*> out;
+        obj.GetComponentsInChildren<T>(out, true);
+        return out;
+    }
+
+    /// Removes, in place and in order, the absent entries: null pointers, or handles that were never set.
+    /// Handles to destroyed objects are not absent.
+    template <class T>
+    static void RemoveNull(std::vector<T*>& list) {
+        std::erase(list, nullptr);
+    }
+    template <class T>
+    static void RemoveNull(std::vector<Engine::Handle<T>>& list) {
+        std::erase_if(list, [](const Engine::Handle<T>& h) { return h.Unset(); });
+    }
+
+    // ---- changing a subtree -----------------------------------------------------------------
+
+    /// Sets the enabled flag of every behaviour on `content` and its descendants.
+    static void SetActiveAllComponents(Engine::SceneObject& content, bool active);
+    /// Sets the physics layer of `obj` and of every descendant.
+    static void SetLayerRecursively(Engine::SceneObject& obj, int layer);
+    /// Binds every layer-aware behaviour of the subtree to `layer`, in tree order.
+    static void InitializeAllChilds(Engine::Transform& transform, Engine::Layer& layer);
+
+    // ---- releasing ----------------------------------------------------------------------------
+
+    /// Disposes the actor if it is disposable, then releases its entity (its object is destroyed).
+    static void Release(Engine::Actor& actor);
+    /// Disposes the behaviour if it is disposable, then releases its object through the pool (pool 0).
+    static void Release(Engine::CachedBehaviour& mono);
+    /// Releases every actor under each direct child that is not excluded, then the children themselves.
+    static void ReleaseAllChilds(Engine::Transform& transform,
+                                 std::span<Engine::Transform* const> exclude = {});
+
+    // ---- creating -----------------------------------------------------------------------------
+
+    /// `quantity` copies of `templateObject`'s object made through the layer's pool as children of
+    /// `holder`, each giving its first T. A negative quantity is an error and creates nothing.
+    template <class T>
+    static std::vector<T*> SpawnMass(Engine::Transform& holder, const Engine::SceneObject& templateObject,
+                                     int quantity);
+
+    // ---- nearest object -----------------------------------------------------------------------
+
+    /// The candidate of `objects` (not in `exclude`) nearest to `pointFrom` in 3D; the earliest wins ties.
+    static Engine::Transform* FindNearest(Engine::Vec3 pointFrom, std::span<Engine::Transform* const> objects,
+                                          std::span<Engine::Transform* const> exclude = {});
+    /// The same from the 2D point (x, y, 0).
+    static Engine::Transform* FindNearest(Engine::Vec2 pointFrom, std::span<Engine::Transform* const> objects,
+                                          std::span<Engine::Transform* const> exclude = {});
+    /// From `obj`'s position, never returning `obj` itself.
+    static Engine::Transform* FindNearest(const Engine::Transform& obj,
+                                          std::span<Engine::Transform* const> objects,
+                                          std::span<Engine::Transform* const> exclude = {});
+    /// As above; none when the nearest lies farther than `maxSearchDistance` in x and y (equal is accepted).
+    static Engine::Transform* FindNearest(const Engine::Transform& obj,
+                                          std::span<Engine::Transform* const> objects,
+                                          float maxSearchDistance,
+                                          std::span<Engine::Transform* const> exclude = {});
+    /// Over the transforms of components; the result is the first T on the object found (nullptr when no
+    /// candidate remains).
+    template <class T, class C, class B>
+    static T* FindNearest(const Engine::Transform& obj, std::span<C* const> objects,
+                          std::span<B* const> exclude = {});
+
+    // ---- logging ------------------------------------------------------------------------------
+
+    static void Log(const Engine::Object* source, std::string_view message);
+    static void LogWarning(const Engine::Object* source, std::string_view message);
+    static void LogError(const Engine::Object* source, std::string_view message);
+
+    // ---- states -------------------------------------------------------------------------------
+
+    /// Registers a record with the default guard and spare hook and the given entry and exit actions.
+    /// An id already present is an error.
+    static void AddState(StatesMap& statesMap, std::int32_t stateId, Engine::Action onStart,
+                         Engine::Delegate<void(std::int32_t)> onEnd);
+
+  private:
+    static Engine::Layer& GameLayer();
+};
+
+// ---- templates --------------------------------------------------------------------------------
+
+template <class T>
+std::vector<T*> Functions::SpawnMass(Engine::Transform& holder, const Engine::SceneObject& templateObject,
+                                     int quantity) {
+    if (quantity < 0)
+        throw Engine::EngineError("SpawnMass: quantity " + std::to_string(quantity) + " is negative");
+    std::vector<T*> out;
+    out.reserve(static_cast<std::size_t>(quantity));
+    Engine::Layer& layer = GameLayer();
+    for (int i = 0; i < quantity; ++i) {
+        Engine::SceneObject& copy = layer.Pool().Spawn(templateObject, Engine::Vec3(0.0f),
+                                                       Engine::Quat(0.0f, 0.0f, 0.0f, 0.0f), &holder);
+        out.push_back(copy.GetComponent<T>());
+    }
+    return out;
+}
+
+template <class T, class C, class B>
+T* Functions::FindNearest(const Engine::Transform& obj, std::span<C* const> objects,
+                          std::span<B* const> exclude) {
+    std::vector<Engine::Transform*> transforms, excluded;
+    for (C* c : objects)
+        transforms.push_back(&c->GetTransform());
+    for (B* b : exclude)
+        excluded.push_back(&b->GetTransform());
+    Engine::Transform* found = FindNearest(obj, transforms, excluded);
+    return found ? found->Owner().GetComponent<T>() : nullptr;
+}
+
+}  // namespace Orrery::Source

@@ -1,0 +1,59 @@
+#include "game/services/ProcessorDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+using namespace Orrery::Engine;
+using Orrery::Source::ProcessorDebug;
+
+namespace {
+
+class ProcessorDebugTest : public ::testing::Test {
+  protected:
+    ProcessorDebugTest() {
+        Log::ClearMemory();
+        Application::SetDevelopmentBuild(true);
+    }
+    ~ProcessorDebugTest() override { Application::SetDevelopmentBuild(true); }
+};
+
+TEST_F(ProcessorDebugTest, LineIsTimeSourceAndMessage) {
+    const ProcessorDebug service;
+    const std::string line = ProcessorDebug::FormatLog(&service, "hello");
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d ::: Orrery\.Source\.ProcessorDebug ::: hello)")))
+        << line;
+
+    Scene scene;
+    SceneObject& go = scene.CreateObject("Main Camera");
+    EXPECT_TRUE(line.find(" ::: ") != std::string::npos);
+    EXPECT_TRUE(ProcessorDebug::FormatLog(&go.GetTransform(), "m")
+                    .ends_with(" ::: Main Camera (Orrery.Engine.Transform) ::: m"));
+    // no source: the separators stand together; an empty message ends with the separator
+    EXPECT_TRUE(ProcessorDebug::FormatLog(nullptr, "m").ends_with(" :::  ::: m"));
+    EXPECT_TRUE(ProcessorDebug::FormatLog(nullptr, "").ends_with(" :::  ::: "));
+}
+
+TEST_F(ProcessorDebugTest, SeveritiesAndReleaseBuildsWriteNothing) {
+    ProcessorDebug::Log(nullptr, "a");
+    ProcessorDebug::LogWarning(nullptr, "b");
+    ProcessorDebug::LogError(nullptr, "c");
+    ASSERT_EQ(Log::Memory().size(), 3u);
+    EXPECT_EQ(Log::Memory()[0].severity, LogSeverity::Info);
+    EXPECT_EQ(Log::Memory()[1].severity, LogSeverity::Warning);
+    EXPECT_EQ(Log::Memory()[2].severity, LogSeverity::Error);
+
+    Log::ClearMemory();
+    Application::SetDevelopmentBuild(false);
+    ProcessorDebug::Log(nullptr, "a");
+    ProcessorDebug::LogWarning(nullptr, "b");
+    ProcessorDebug::LogError(nullptr, "c");
+    EXPECT_TRUE(Log::Memory().empty());
+}
+
+}  // namespace
