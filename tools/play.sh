@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target orrery-sim
-exec build/release/apps/orrery-sim/orrery-sim --autoplay "$@"
+exec build/release/apps/orrery-sim/orrery-sim "$@"

@@ -27,7 +27,7 @@ LocalNow Now() {
 
 std::string DateTime::LocalNowText() {
     const LocalNow n = Now();
-    char buf[32];
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", n.tm.tm_mon + 1, n.tm.tm_mday,
                   n.tm.tm_year + 1900, n.tm.tm_hour, n.tm.tm_min, n.tm.tm_sec);
     return buf;
