@@ -166,6 +166,16 @@ struct FieldTraits<Vec3> {
     static std::string Kind() { return "3D vector"; }
 };
 
+template <>
+struct FieldTraits<Vec4> {
+    static void Read(Vec4& v, const nlohmann::json& j, ReadContext& ctx) {
+        float f[4];
+        if (Detail::ReadFloats(j, f, 4, "a 4D vector [x, y, z, w]", ctx)) v = Vec4(f[0], f[1], f[2], f[3]);
+    }
+    static void Clone(Vec4& d, const Vec4& s, const CloneContext&) { d = s; }
+    static std::string Kind() { return "4D vector"; }
+};
+
 /// Rotations are authored as Euler angles in degrees [x, y, z].
 template <>
 struct FieldTraits<Quat> {
