@@ -112,6 +112,26 @@ void Functions::LogError(const Object* source, std::string_view message) {
     ProcessorDebug::LogError(source, message);
 }
 
+Handle<ProcessorTweens::Tween> Functions::DOCurveTween(const void* target, ProcessorTweens::Setter setter,
+                                                       float timeEnd, const AnimationCurve& curve,
+                                                       Action onComplete, Action onUpdateBefore,
+                                                       Action onUpdateAfter) {
+    return ProcessorTweens::DO(target, std::move(setter), timeEnd, curve, std::move(onComplete),
+                               std::move(onUpdateBefore), std::move(onUpdateAfter));
+}
+
+Handle<ProcessorTweens::Tween> Functions::DOCurveTween(const void* target, ProcessorTweens::Setter setter,
+                                                       const AnimationCurve& curve, Action onComplete,
+                                                       Action onUpdateBefore, Action onUpdateAfter) {
+    if (curve.Length() == 0) throw EngineError("DOCurveTween: the curve has no keys");
+    return ProcessorTweens::DO(target, std::move(setter), curve[curve.Length() - 1].time, curve,
+                               std::move(onComplete), std::move(onUpdateBefore), std::move(onUpdateAfter));
+}
+
+void Functions::DOKillTween(const void* target, bool complete) {
+    ProcessorTweens::DOKill(target, complete);
+}
+
 void Functions::AddState(StatesMap& statesMap, std::int32_t stateId, Action onStart,
                          Delegate<void(std::int32_t)> onEnd) {
     StateDefault<> state;

@@ -3,7 +3,7 @@
 //   naming and finding (GetFullName, FindObject, GetAllComponents, RemoveNull),
 //   changing subtrees (SetActiveAllComponents, SetLayerRecursively, InitializeAllChilds),
 //   releasing (Release, ReleaseAllChilds), creating (SpawnMass), nearest objects (FindNearest),
-//   logging (Log, LogWarning, LogError) and states (AddState).
+//   logging (Log, LogWarning, LogError), curve tweens (DOCurveTween, DOKillTween) and states (AddState).
 // A subtree is an object and all its descendants; tree order is depth first, parent before children.
 // Unless said otherwise inactive objects and disabled components are included.
 
@@ -22,6 +22,7 @@
 #include "engine/framework/Layer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/StateDefault.h"
+#include "game/services/ProcessorTweens.h"
 
 namespace Orrery::Source {
 
@@ -111,6 +112,25 @@ class Functions {
     static void Log(const Engine::Object* source, std::string_view message);
     static void LogWarning(const Engine::Object* source, std::string_view message);
     static void LogError(const Engine::Object* source, std::string_view message);
+
+    // ---- tweens -------------------------------------------------------------------------------
+
+    /// ProcessorTweens::DO.
+    static Engine::Handle<ProcessorTweens::Tween> DOCurveTween(const void* target,
+                                                               ProcessorTweens::Setter setter, float timeEnd,
+                                                               const Engine::AnimationCurve& curve,
+                                                               Engine::Action onComplete = {},
+                                                               Engine::Action onUpdateBefore = {},
+                                                               Engine::Action onUpdateAfter = {});
+    /// ProcessorTweens::DO lasting as long as the curve (the time of its last key).
+    static Engine::Handle<ProcessorTweens::Tween> DOCurveTween(const void* target,
+                                                               ProcessorTweens::Setter setter,
+                                                               const Engine::AnimationCurve& curve,
+                                                               Engine::Action onComplete = {},
+                                                               Engine::Action onUpdateBefore = {},
+                                                               Engine::Action onUpdateAfter = {});
+    /// ProcessorTweens::DOKill.
+    static void DOKillTween(const void* target, bool complete);
 
     // ---- states -------------------------------------------------------------------------------
 
