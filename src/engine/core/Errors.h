@@ -24,6 +24,12 @@ class StorageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Text that does not have the form it must have (a GUID that is not 32 hexadecimal digits, for example).
+class FormatError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 /// A lookup of something that is not there (the message says what and where).
 class KeyNotFoundError : public std::runtime_error {
   public:
