@@ -1,0 +1,168 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+
+namespace Orrery::Engine {
+
+namespace {
+
+constexpr std::string_view temporarySuffix = ".tmp";
+
+// Owns a file descriptor; closes it on every exit path.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Get() const noexcept { return fd_; }
+    bool Valid() const noexcept { return fd_ >= 0; }
+    /// Closes now and reports the result (a delayed write error can surface here).
+    int Close() noexcept {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
+    throw StorageError(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Makes a rename or unlink in `directory` durable. File systems that cannot sync a directory report
+// EINVAL; there is nothing more to do on them.
+void SyncDirectory(const std::filesystem::path& directory) {
+    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid()) Fail("cannot open directory", directory, errno);
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL) Fail("cannot sync directory", directory, errno);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            Fail("cannot write", path, errno);
+        }
+    }
+}
+
+}  // namespace
+
+std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& path) {
+    return DirectoryOf(path) / ("." + path.filename().string() + std::string(temporarySuffix));
+}
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("cannot open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) Fail("cannot read", path, errno);
+    if (!S_ISREG(info.st_mode)) throw StorageError("cannot read " + path.string() + ": not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        throw StorageError("cannot read " + path.string() + ": " + std::to_string(info.st_size) +
+                           " bytes, more than the " + std::to_string(maxBytes) + " a save file may have");
+    }
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            break;  // shrank while being read; what was read is what there is
+        } else if (errno != EINTR) {
+            Fail("cannot read", path, errno);
+        }
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path directory = DirectoryOf(path);
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) Fail("cannot create directory", directory, ec.value());
+
+    const std::filesystem::path temporary = TemporaryPath(path);
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.Valid()) Fail("cannot create", temporary, errno);
+    try {
+        WriteAll(fd.Get(), bytes, temporary);
+        if (::fsync(fd.Get()) != 0) Fail("cannot sync", temporary, errno);
+        if (fd.Close() != 0) Fail("cannot close", temporary, errno);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) Fail("cannot replace", path, errno);
+    } catch (...) {
+        ::unlink(temporary.c_str());  // best effort: the error being raised is the one that matters
+        throw;
+    }
+    SyncDirectory(directory);
+}
+
+bool AtomicFile::Remove(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return false;
+        Fail("cannot delete", path, errno);
+    }
+    SyncDirectory(DirectoryOf(path));
+    return true;
+}
+
+void AtomicFile::MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // The store runs on one thread, so checking first is enough to never replace a file already there
+    // (portable where hard links or renameat2 are not allowed).
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) Fail("cannot move " + from.string() + " to", to, EEXIST);
+    if (errno != ENOENT) Fail("cannot move " + from.string() + " to", to, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) Fail("cannot move " + from.string() + " to", to, errno);
+    SyncDirectory(DirectoryOf(to));
+}
+
+void AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& directory) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory, ec);
+    if (ec) return;  // no directory yet: nothing can be stale
+    for (const std::filesystem::directory_iterator end; it != end;) {
+        const std::filesystem::path path = it->path();
+        const std::string name = path.filename().string();
+        std::error_code entryError;
+        if (name.size() > 1 + temporarySuffix.size() && name.front() == '.' &&
+            name.ends_with(temporarySuffix) && it->is_regular_file(entryError) &&
+            !std::filesystem::remove(path, entryError) && entryError) {
+            Log::Warning("save store: cannot remove stale temporary file " + path.string() + ": " +
+                         entryError.message());
+        }
+        it.increment(ec);
+        if (ec) {
+            Log::Warning("save store: cannot list " + directory.string() + ": " + ec.message());
+            break;
+        }
+    }
+}
+
+}  // namespace Orrery::Engine

@@ -1,0 +1,76 @@
+#pragma once
+// One keyed save file on disk: typed values under tags, read and written whole (JSON, atomic replace).
+// Holds no data between calls: every operation goes to the file, so another SaveFile (or another run
+// of the program) on the same path sees every change at once.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/DataSet.h"
+#include "engine/storage/SaveValue.h"
+
+namespace Orrery::Engine {
+
+/// A damaged file that RecoverIfDamaged moved out of the way.
+struct DamagedSaveFile {
+    std::string error;              ///< Why the file could not be read (names the file and the place).
+    std::filesystem::path movedTo;  ///< Where it is now: "<name>.corrupt-<YYYYMMDDTHHMMSSZ>".
+};
+
+class SaveFile {
+  public:
+    /// `name` starts every error message ("saves.txt", "preferences"); the file need not exist yet.
+    SaveFile(std::filesystem::path path, std::string name);
+
+    const std::filesystem::path& Path() const noexcept { return path_; }
+    const std::string& Name() const noexcept { return name_; }
+
+    /// True when the file exists (its content is not checked).
+    bool IsPresent() const;
+    /// Every tag in stored order; StorageError when the file is missing, unreadable or damaged.
+    DataSet Load() const;
+    /// As Load, but nothing when the file is missing.
+    std::optional<DataSet> TryLoad() const;
+    /// True when the file exists and holds `tag`; StorageError when it exists but cannot be read.
+    bool Exists(std::string_view tag) const;
+
+    /// The value of `tag` as T; StorageError when the file or tag is missing or the tag holds another type.
+    template <StorableValue T>
+    T Load(std::string_view tag) const {
+        return Load().Get<T>(tag);
+    }
+    /// The value of `tag` as T, or `defaultValue` when the file or the tag is missing (a tag of another
+    /// type, or a damaged file, is still an error).
+    template <StorableValue T>
+    T Load(std::string_view tag, T defaultValue) const {
+        const std::optional<DataSet> data = TryLoad();
+        if (!data || !data->Contains(tag)) return defaultValue;
+        return data->Get<T>(tag);
+    }
+
+    /// Writes `value` under `tag`, keeping every other tag; creates the file when missing.
+    void Save(std::string_view tag, SaveValue value) const;
+    /// Writes every tag of `changes` in one replacement: tags already in the file get the new value in
+    /// their old place, new tags go at the end in `changes`' order, other tags stay as they were.
+    void Merge(const DataSet& changes) const;
+    /// Replaces the whole file with `data`. Errors about values that cannot be stored name `data`'s origin.
+    void Store(const DataSet& data) const;
+    /// Removes the file; false when there was none.
+    bool Delete() const;
+
+    /// Start-up check for the save service: when the file exists but cannot be decoded, moves it aside
+    /// as "<name>.corrupt-<UTC timestamp>" (nothing is lost; the caller logs the error) so the game
+    /// continues with an empty file. Nothing when the file is missing or sound. Errors reading or moving
+    /// the file itself propagate.
+    std::optional<DamagedSaveFile> RecoverIfDamaged() const;
+
+  private:
+    DataSet Decode(const std::string& text) const;
+
+    std::filesystem::path path_;
+    std::string name_;
+};
+
+}  // namespace Orrery::Engine
