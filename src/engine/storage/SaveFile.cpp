@@ -59,6 +59,10 @@ DataSet SaveFile::Load() const {
     throw StorageError(name_ + ": file not found (" + path_.string() + ")");
 }
 
+void SaveFile::ThrowMissing(std::string_view tag) const {
+    throw StorageError(TagPlace(name_, tag) + "file not found (" + path_.string() + ")");
+}
+
 bool SaveFile::Exists(std::string_view tag) const {
     const std::optional<DataSet> data = TryLoad();
     return data && data->Contains(tag);

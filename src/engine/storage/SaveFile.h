@@ -39,7 +39,9 @@ class SaveFile {
     /// The value of `tag` as T; StorageError when the file or tag is missing or the tag holds another type.
     template <StorableValue T>
     T Load(std::string_view tag) const {
-        return Load().Get<T>(tag);
+        const std::optional<DataSet> data = TryLoad();
+        if (!data) ThrowMissing(tag);
+        return data->Get<T>(tag);
     }
     /// The value of `tag` as T, or `defaultValue` when the file or the tag is missing (a tag of another
     /// type, or a damaged file, is still an error).
@@ -68,6 +70,7 @@ class SaveFile {
 
   private:
     DataSet Decode(const std::string& text) const;
+    [[noreturn]] void ThrowMissing(std::string_view tag) const;
 
     std::filesystem::path path_;
     std::string name_;

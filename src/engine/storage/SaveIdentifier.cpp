@@ -28,22 +28,21 @@ std::string Quoted(std::string_view text) {
 
 void ValidateFileName(std::string_view file) {
     const char* problem = nullptr;
+    for (const char c : file) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\') {
+            problem = "contains a path separator";
+            break;
+        }
+        if (u < 0x20 || u == 0x7F) {
+            problem = "contains a control character";
+            break;
+        }
+    }
     if (file.empty()) {
         problem = "is empty";
-    } else if (file.front() == '.') {
+    } else if (!problem && file.front() == '.') {
         problem = "starts with \".\"";
-    } else {
-        for (const char c : file) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '/' || c == '\\') {
-                problem = "contains a path separator";
-                break;
-            }
-            if (u < 0x20 || u == 0x7F) {
-                problem = "contains a control character";
-                break;
-            }
-        }
     }
     if (problem) {
         throw StorageError("save file name " + Quoted(file) + " " + problem +
