@@ -1,0 +1,95 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VoiceTable.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace Orrery::Engine {
+
+ORRERY_DEFINE_TYPE(AudioSource, "Orrery.Engine.AudioSource") {
+    type.Field("clip", &AudioSource::clip_);
+    type.Field("volume", &AudioSource::volume_);
+    type.Field("loop", &AudioSource::loop_);
+    type.Field("playOnAwake", &AudioSource::playOnAwake_);
+}
+
+AudioSource::~AudioSource() {
+    // Normally stopped by OnDisable already; this covers sources that go without their hooks.
+    if (voice_) Audio::Device().Stop(voice_);
+}
+
+float AudioSource::ClampedVolume() const noexcept {
+    return ClampVolume(volume_);
+}
+
+void AudioSource::SetClip(AudioClip* clip) noexcept {
+    if (clip_.Get() == clip) return;
+    Stop();
+    clip_.Reset(clip);
+}
+
+void AudioSource::SetVolume(float volume) noexcept {
+    volume_ = ClampVolume(volume);
+    if (voice_) Audio::Device().SetVolume(voice_, volume_);
+}
+
+void AudioSource::SetLoop(bool loop) noexcept {
+    loop_ = loop;
+    if (voice_) Audio::Device().SetLoop(voice_, loop);
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!IsActiveAndEnabled()) {
+        Log::Warning(ToString() + ": cannot play an audio source that is not active and enabled");
+        return;
+    }
+    const AudioClip* clip = clip_.Get();
+    if (!clip) {
+        Log::Warning(ToString() + ": Play without a clip");
+        return;
+    }
+    voice_ = Audio::Device().Play(*clip, ClampedVolume(), loop_);
+}
+
+void AudioSource::Stop() noexcept {
+    if (!voice_) return;
+    Audio::Device().Stop(voice_);
+    voice_ = {};
+}
+
+void AudioSource::Pause() noexcept {
+    if (voice_) Audio::Device().Pause(voice_);
+}
+
+void AudioSource::UnPause() noexcept {
+    if (voice_) Audio::Device().Resume(voice_);
+}
+
+bool AudioSource::IsPlaying() const noexcept {
+    if (!voice_) return false;
+    const IAudioDevice& device = Audio::Device();
+    return device.IsPlaying(voice_) && !device.IsPaused(voice_);
+}
+
+bool AudioSource::IsPaused() const noexcept {
+    return voice_ && Audio::Device().IsPaused(voice_);
+}
+
+void AudioSource::Awake() {
+    // The scene's audio system advances the device each frame; it exists once a source does.
+    GetScene().System<AudioSystem>();
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake_ && clip_) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace Orrery::Engine

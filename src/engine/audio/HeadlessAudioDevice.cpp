@@ -1,0 +1,75 @@
+#include "engine/audio/HeadlessAudioDevice.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+
+namespace Orrery::Engine {
+
+HeadlessAudioDevice::HeadlessAudioDevice(int initialVoices, int maxVoices)
+    : voices_(Serial(), initialVoices, maxVoices) {}
+
+AudioVoice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+    const int index = voices_.Acquire(Name());
+    if (index < 0) return {};
+    const AudioVoice voice = voices_.Start(index, volume, loop);
+    voices_.Find(voice)->duration = clip.Duration();
+    ++started_;
+    return voice;
+}
+
+void HeadlessAudioDevice::Stop(AudioVoice voice) noexcept {
+    if (Slot* s = voices_.Find(voice)) s->busy = false;
+}
+
+void HeadlessAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
+    if (Slot* s = voices_.Find(voice)) s->volume = ClampVolume(volume);
+}
+
+void HeadlessAudioDevice::SetLoop(AudioVoice voice, bool loop) noexcept {
+    if (Slot* s = voices_.Find(voice)) s->loop = loop;
+}
+
+void HeadlessAudioDevice::Pause(AudioVoice voice) noexcept {
+    if (Slot* s = voices_.Find(voice)) s->paused = true;
+}
+
+void HeadlessAudioDevice::Resume(AudioVoice voice) noexcept {
+    if (Slot* s = voices_.Find(voice)) s->paused = false;
+}
+
+bool HeadlessAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
+    return voices_.Find(voice) != nullptr;
+}
+
+bool HeadlessAudioDevice::IsPaused(AudioVoice voice) const noexcept {
+    const Slot* s = voices_.Find(voice);
+    return s && s->paused;
+}
+
+float HeadlessAudioDevice::Volume(AudioVoice voice) const noexcept {
+    const Slot* s = voices_.Find(voice);
+    return s ? s->volume : 0.0f;
+}
+
+double HeadlessAudioDevice::Position(AudioVoice voice) const noexcept {
+    const Slot* s = voices_.Find(voice);
+    return s ? s->position : 0.0;
+}
+
+void HeadlessAudioDevice::Update(float unscaledSeconds) noexcept {
+    if (allPaused_ || !(unscaledSeconds > 0.0f)) return;
+    for (Slot& s : voices_.Slots()) {
+        if (!s.busy || s.paused) continue;
+        s.position += unscaledSeconds;
+        if (s.position < s.duration) continue;
+        if (s.loop && s.duration > 0.0) {
+            s.position = std::fmod(s.position, s.duration);
+        } else {
+            s.busy = false;
+            s.position = 0.0;
+        }
+    }
+}
+
+}  // namespace Orrery::Engine
