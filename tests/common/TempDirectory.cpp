@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace Orrery::Test {
+namespace Orrery::Testing {
 
 TempDirectory::TempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
@@ -20,4 +20,4 @@ TempDirectory::~TempDirectory() {
     std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace Orrery::Test
+}  // namespace Orrery::Testing

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace Orrery::Test {
+namespace Orrery::Testing {
 
 class TempDirectory {
   public:
@@ -19,4 +19,4 @@ class TempDirectory {
     std::filesystem::path path_;
 };
 
-}  // namespace Orrery::Test
+}  // namespace Orrery::Testing

@@ -6,12 +6,12 @@
 #include "engine/core/Errors.h"
 
 using namespace Orrery::Engine;
-using Orrery::Test::StorageErrorOf;
+using Orrery::Testing::StorageErrorOf;
 
 namespace {
 
 TEST(DataSetCodec, JsonAndBytesKeepTagsOrderAndTypes) {
-    const DataSet data = Orrery::Test::EveryTypeSample();
+    const DataSet data = Orrery::Testing::EveryTypeSample();
     EXPECT_EQ(DataSetFromJson(DataSetToJson(data), "saves.txt"), data);
     const std::vector<std::uint8_t> bytes = DataSetToBytes(data);
     const DataSet back = DataSetFromBytes(bytes);
@@ -76,7 +76,7 @@ TEST(DataSetCodec, DamagedJsonNamesTheFileAndThePlace) {
 }
 
 TEST(DataSetCodec, TruncatedOrExtendedBytesAreRejected) {
-    const std::vector<std::uint8_t> bytes = DataSetToBytes(Orrery::Test::EveryTypeSample());
+    const std::vector<std::uint8_t> bytes = DataSetToBytes(Orrery::Testing::EveryTypeSample());
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         EXPECT_THROW(DataSetFromBytes(std::span(bytes.data(), size)), StorageError) << size;
     }

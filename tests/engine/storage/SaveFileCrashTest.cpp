@@ -25,7 +25,7 @@ DataSet Round(std::int32_t n, const std::string& a, const std::string& b) {
 }
 
 TEST(SaveFileCrash, KilledWriterLeavesTheOldOrTheNewFile) {
-    Orrery::Test::TempDirectory dir;
+    Orrery::Testing::TempDirectory dir;
     const SaveFile file(dir.Path() / "saves.txt", "saves.txt");
     const std::string a(40000, 'a');
     const std::string b(60000, 'b');

@@ -10,14 +10,14 @@
 #include "engine/storage/SaveStore.h"
 
 using namespace Orrery::Engine;
-using Orrery::Test::ReadRaw;
-using Orrery::Test::StorageErrorOf;
-using Orrery::Test::WriteRaw;
+using Orrery::Testing::ReadRaw;
+using Orrery::Testing::StorageErrorOf;
+using Orrery::Testing::WriteRaw;
 
 namespace {
 
 const char* const levelId = "saves.txt?tag=LastLevelIndex";
-const SaveSettings prefs = Orrery::Test::PreferencesSettings();
+const SaveSettings prefs = Orrery::Testing::PreferencesSettings();
 
 // "saves.txt.corrupt-YYYYMMDDTHHMMSSZ"
 bool IsCorruptName(const std::string& name) {
@@ -33,7 +33,7 @@ bool IsCorruptName(const std::string& name) {
 
 class SaveFileRecoveryTest : public ::testing::Test {
   protected:
-    Orrery::Test::TempDirectory dir;
+    Orrery::Testing::TempDirectory dir;
     SaveStore store{dir.Path()};
     std::filesystem::path saves = dir.Path() / "saves.txt";
 };

@@ -10,17 +10,17 @@
 #include "engine/core/Errors.h"
 
 using namespace Orrery::Engine;
-using Orrery::Test::ReadRaw;
-using Orrery::Test::StorageErrorOf;
+using Orrery::Testing::ReadRaw;
+using Orrery::Testing::StorageErrorOf;
 
 namespace {
 
 const char* const levelId = "saves.txt?tag=LastLevelIndex";
-const SaveSettings prefs = Orrery::Test::PreferencesSettings();
+const SaveSettings prefs = Orrery::Testing::PreferencesSettings();
 
 class SaveStoreTest : public ::testing::Test {
   protected:
-    Orrery::Test::TempDirectory dir;
+    Orrery::Testing::TempDirectory dir;
     SaveStore store{dir.Path()};
 };
 
@@ -39,7 +39,7 @@ TEST_F(SaveStoreTest, FirstRunHasNoFileAndYieldsDefaultsWithoutTouchingDisk) {
 }
 
 TEST_F(SaveStoreTest, EveryTypeSurvivesAFreshStoreInStoredOrder) {
-    const DataSet sample = Orrery::Test::EveryTypeSample();
+    const DataSet sample = Orrery::Testing::EveryTypeSample();
     for (const auto& [tag, value] : sample)
         store.Save("saves.txt?tag=" + tag, value);
 
@@ -265,7 +265,7 @@ TEST_F(SaveStoreTest, BadIdentifiersAndEscapingFileNamesAreRejected) {
 TEST(SaveStoreDefault, NeedsASaveDirectory) {
     EXPECT_FALSE(SaveStore::HasDefault());
     EXPECT_THROW(SaveStore::Default(), StorageError);
-    Orrery::Test::TempDirectory dir;
+    Orrery::Testing::TempDirectory dir;
     SaveStore::SetSaveDirectory(dir.Path() / "created" / "later");
     SaveStore::Default().Save(levelId, 4);
     EXPECT_EQ(SaveStore(dir.Path() / "created" / "later").Load(levelId, 0), 4);

@@ -12,7 +12,7 @@
 #include "engine/storage/DataSet.h"
 #include "engine/storage/SaveSettings.h"
 
-namespace Orrery::Test {
+namespace Orrery::Testing {
 
 /// Settings that address the preferences store.
 inline Engine::SaveSettings PreferencesSettings() {
@@ -60,4 +60,4 @@ std::string StorageErrorOf(Call&& call) {
     return {};
 }
 
-}  // namespace Orrery::Test
+}  // namespace Orrery::Testing
