@@ -1,0 +1,303 @@
+#include "backends/sdl/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+
+namespace Orrery::Sdl {
+
+using Engine::AudioClip;
+using Engine::AudioVoice;
+using Engine::ClampVolume;
+using Engine::EngineError;
+using Engine::Log;
+
+namespace {
+
+bool& OpenFlag() noexcept {
+    static bool open = false;
+    return open;
+}
+
+int MixerVolume(float volume) noexcept {
+    return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME));
+}
+
+std::uint64_t Now() noexcept {
+    return SDL_GetTicks64();
+}
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(int initialVoices, int maxVoices)
+    : voices_(Serial(), initialVoices, maxVoices) {
+    if (OpenFlag()) throw EngineError("audio: an SDL_mixer device is open already");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw EngineError(std::string("audio: SDL audio cannot start: ") + SDL_GetError());
+    if (Mix_OpenAudioDevice(48000, AUDIO_S16SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        const std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw EngineError("audio: no sound output can be opened: " + reason);
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    outputSdlFormat_ = format;
+    output_ = Engine::PcmFormat{rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format))};
+    Mix_AllocateChannels(voices_.Size());
+    const char* driver = SDL_GetCurrentAudioDriver();
+    name_ = std::string("SDL_mixer on ") + (driver ? driver : "an unknown driver");
+    clips_.reserve(64);
+    OpenFlag() = true;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [id, cached] : clips_)
+        Mix_FreeChunk(cached.chunk);
+    clips_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    OpenFlag() = false;
+}
+
+// ---- clips ----------------------------------------------------------------------------------
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
+    if (auto it = clips_.find(clip.InstanceId()); it != clips_.end()) return it->second.chunk;
+    DropDeadClips();
+
+    // Converted once, kept for the device's life (clips are assets and live as long).
+    const Engine::PcmFormat& in = clip.Format();
+    const SDL_AudioFormat inFormat = in.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, inFormat, static_cast<Uint8>(in.channels), in.sampleRate, outputSdlFormat_,
+                          static_cast<Uint8>(output_.channels), output_.sampleRate) < 0) {
+        Log::Error("audio: " + clip.ToString() + " cannot be converted for playback: " + SDL_GetError());
+        return nullptr;
+    }
+    const auto samples = clip.Samples();
+    CachedClip cached;
+    cached.clip.Reset(const_cast<AudioClip*>(&clip));
+    cached.data.resize(samples.size() * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    if (!samples.empty()) std::memcpy(cached.data.data(), samples.data(), samples.size());
+    if (cvt.needed) {
+        cvt.buf = cached.data.data();
+        cvt.len = static_cast<int>(samples.size());
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("audio: " + clip.ToString() + " cannot be converted for playback: " + SDL_GetError());
+            return nullptr;
+        }
+        cached.data.resize(static_cast<std::size_t>(cvt.len_cvt));
+    } else {
+        cached.data.resize(samples.size());
+    }
+    cached.chunk = Mix_QuickLoad_RAW(cached.data.data(), static_cast<Uint32>(cached.data.size()));
+    if (!cached.chunk) {
+        Log::Error("audio: " + clip.ToString() + " cannot be loaded into the mixer: " + Mix_GetError());
+        return nullptr;
+    }
+    return clips_.emplace(clip.InstanceId(), std::move(cached)).first->second.chunk;
+}
+
+void SdlAudioDevice::DropDeadClips() noexcept {
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        bool inUse = false;
+        for (const Slot& s : voices_.Slots())
+            inUse = inUse || (s.busy && s.chunk == it->second.chunk);
+        if (!it->second.clip && !inUse) {
+            Mix_FreeChunk(it->second.chunk);
+            it = clips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- voices ---------------------------------------------------------------------------------
+
+AudioVoice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return {};
+    if (voices_.BusyCount() == voices_.Size()) Reclaim();
+    const int before = voices_.Size();
+    const int index = voices_.Acquire(Name());
+    if (index < 0) return {};
+    if (voices_.Size() != before) Mix_AllocateChannels(voices_.Size());
+    const AudioVoice voice = voices_.Start(index, volume, loop);
+    Slot& s = *voices_.Find(voice);
+    s.chunk = chunk;
+    s.durationMs = static_cast<std::uint32_t>(std::ceil(clip.Duration() * 1000.0));
+    return voice;
+}
+
+void SdlAudioDevice::Start(int channel, Slot& s, bool loops) noexcept {
+    s.pending = false;
+    s.restartOnEnd = false;
+    s.mixerLoops = loops;
+    s.startedAt = Now();
+    s.heldMs = 0;
+    Mix_Volume(channel, MixerVolume(s.volume));
+    if (Mix_PlayChannel(channel, s.chunk, loops ? -1 : 0) < 0) {
+        Log::Error(std::string("audio: the mixer refused a sound: ") + Mix_GetError());
+        s.busy = false;
+        return;
+    }
+    if (Held(s)) {
+        s.heldSince = s.startedAt;
+        Mix_Pause(channel);
+    }
+}
+
+bool SdlAudioDevice::Sounding(int channel, const Slot& s) const noexcept {
+    return s.pending || s.restartOnEnd || Mix_Playing(channel) != 0;
+}
+
+void SdlAudioDevice::Reclaim() noexcept {
+    auto slots = voices_.Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].busy && !Sounding(static_cast<int>(i), slots[i])) slots[i].busy = false;
+}
+
+void SdlAudioDevice::Stop(AudioVoice voice) noexcept {
+    Slot* s = voices_.Find(voice);
+    if (!s) return;
+    if (!s->pending) Mix_HaltChannel(Channel(voice));
+    s->busy = false;
+}
+
+void SdlAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
+    Slot* s = voices_.Find(voice);
+    if (!s) return;
+    s->volume = ClampVolume(volume);
+    if (!s->pending) Mix_Volume(Channel(voice), MixerVolume(s->volume));
+}
+
+void SdlAudioDevice::SetLoop(AudioVoice voice, bool loop) noexcept {
+    Slot* s = voices_.Find(voice);
+    if (!s || s->loop == loop) return;
+    s->loop = loop;
+    if (s->pending) return;
+    const int channel = Channel(voice);
+    if (s->mixerLoops) {
+        // The mixer loops endlessly: let it go on, or end it with the current pass.
+        if (loop) {
+            Mix_ExpireChannel(channel, -1);
+            return;
+        }
+        const std::uint64_t now = Now();
+        const std::uint64_t held = s->heldMs + (Held(*s) ? now - s->heldSince : 0);
+        const std::uint64_t played = now - s->startedAt - held;
+        const std::uint64_t length = s->durationMs > 0 ? s->durationMs : 1;
+        Mix_ExpireChannel(channel, static_cast<int>(length - played % length));
+    } else {
+        // A single pass is playing: play again, looping, when it ends (Update), or not.
+        s->restartOnEnd = loop;
+    }
+}
+
+void SdlAudioDevice::Hold(int channel, Slot& s) noexcept {
+    s.heldSince = Now();
+    if (!s.pending) Mix_Pause(channel);
+}
+
+void SdlAudioDevice::Release(int channel, Slot& s) noexcept {
+    s.heldMs += Now() - s.heldSince;
+    if (!s.pending) Mix_Resume(channel);
+}
+
+void SdlAudioDevice::Pause(AudioVoice voice) noexcept {
+    Slot* s = voices_.Find(voice);
+    if (!s || s->paused) return;
+    if (!Held(*s)) Hold(Channel(voice), *s);
+    s->paused = true;
+}
+
+void SdlAudioDevice::Resume(AudioVoice voice) noexcept {
+    Slot* s = voices_.Find(voice);
+    if (!s || !s->paused) return;
+    s->paused = false;
+    if (!Held(*s)) Release(Channel(voice), *s);
+}
+
+void SdlAudioDevice::PauseAll() noexcept {
+    if (allPaused_) return;
+    auto slots = voices_.Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].busy && !slots[i].paused) Hold(static_cast<int>(i), slots[i]);
+    allPaused_ = true;
+}
+
+void SdlAudioDevice::ResumeAll() noexcept {
+    if (!allPaused_) return;
+    allPaused_ = false;
+    auto slots = voices_.Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].busy && !slots[i].paused) Release(static_cast<int>(i), slots[i]);
+}
+
+bool SdlAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
+    const Slot* s = voices_.Find(voice);
+    return s && Sounding(Channel(voice), *s);
+}
+
+bool SdlAudioDevice::IsPaused(AudioVoice voice) const noexcept {
+    const Slot* s = voices_.Find(voice);
+    return s && s->paused;
+}
+
+float SdlAudioDevice::Volume(AudioVoice voice) const noexcept {
+    const Slot* s = voices_.Find(voice);
+    return s ? s->volume : 0.0f;
+}
+
+int SdlAudioDevice::PlayingCount() const noexcept {
+    int n = 0;
+    auto slots = voices_.Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        n += slots[i].busy && Sounding(static_cast<int>(i), slots[i]) ? 1 : 0;
+    return n;
+}
+
+void SdlAudioDevice::Update(float /*unscaledSeconds*/) noexcept {
+    auto slots = voices_.Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Slot& s = slots[i];
+        const int channel = static_cast<int>(i);
+        if (!s.busy) continue;
+        if (s.pending) {
+            Start(channel, s, s.loop);
+        } else if (Mix_Playing(channel) == 0) {
+            if (s.restartOnEnd)
+                Start(channel, s, true);
+            else
+                s.busy = false;
+        }
+    }
+}
+
+// ---- installation ---------------------------------------------------------------------------
+
+bool InstallAudioDevice() {
+    // The old device goes first: SDL_mixer's output is process-wide.
+    Engine::Audio::SetDevice(nullptr);
+    try {
+        Engine::Audio::SetDevice(std::make_unique<SdlAudioDevice>());
+    } catch (const EngineError& e) {
+        Log::Warning(std::string(e.what()) + "; the game runs silently");
+        return false;
+    }
+    Log::Info("audio: " + std::string(Engine::Audio::Device().Name()));
+    return true;
+}
+
+}  // namespace Orrery::Sdl
