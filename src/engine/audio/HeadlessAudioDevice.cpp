@@ -43,13 +43,11 @@ bool HeadlessAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
 }
 
 bool HeadlessAudioDevice::IsPaused(AudioVoice voice) const noexcept {
-    const Slot* s = voices_.Find(voice);
-    return s && s->paused;
+    return voices_.IsPaused(voice);
 }
 
 float HeadlessAudioDevice::Volume(AudioVoice voice) const noexcept {
-    const Slot* s = voices_.Find(voice);
-    return s ? s->volume : 0.0f;
+    return voices_.Volume(voice);
 }
 
 double HeadlessAudioDevice::Position(AudioVoice voice) const noexcept {

@@ -51,6 +51,17 @@ class VoiceTable {
     }
     const Slot* Find(AudioVoice voice) const noexcept { return const_cast<VoiceTable*>(this)->Find(voice); }
 
+    /// Paused on its own; false for a stale voice.
+    bool IsPaused(AudioVoice voice) const noexcept {
+        const Slot* s = Find(voice);
+        return s && s->paused;
+    }
+    /// 0 for a stale voice.
+    float Volume(AudioVoice voice) const noexcept {
+        const Slot* s = Find(voice);
+        return s ? s->volume : 0.0f;
+    }
+
     /// Index of a free slot, growing the table when every voice is busy; -1 when all of the maximum are
     /// busy (the first refusal is logged as a warning naming `deviceName`).
     int Acquire(std::string_view deviceName) {

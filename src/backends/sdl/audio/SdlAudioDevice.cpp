@@ -251,13 +251,11 @@ bool SdlAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
 }
 
 bool SdlAudioDevice::IsPaused(AudioVoice voice) const noexcept {
-    const Slot* s = voices_.Find(voice);
-    return s && s->paused;
+    return voices_.IsPaused(voice);
 }
 
 float SdlAudioDevice::Volume(AudioVoice voice) const noexcept {
-    const Slot* s = voices_.Find(voice);
-    return s ? s->volume : 0.0f;
+    return voices_.Volume(voice);
 }
 
 int SdlAudioDevice::PlayingCount() const noexcept {
