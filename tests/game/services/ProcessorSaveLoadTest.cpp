@@ -1,0 +1,348 @@
+#include "game/services/ProcessorSaveLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "common/TempDirectory.h"
+#include "engine/app/Application.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DataSetCodec.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/storage/StorageTestSupport.h"
+#include "game/services/ProcessorDebug.h"
+#include "game/services/ProcessorDeferredOperation.h"
+
+using namespace Orrery::Engine;
+using Orrery::Source::ProcessorDebug;
+using Orrery::Source::ProcessorDeferredOperation;
+using Orrery::Source::ProcessorSaveLoad;
+using Orrery::Testing::ReadRaw;
+using Orrery::Testing::WriteRaw;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const std::string startLine = "Start Migration(Updating save file version).";
+std::string VersionLine(int version) {
+    return "Current save file version: " + std::to_string(version) + "\nLast save file version: 0";
+}
+
+/// A save service with its own stage list.
+class StagedSaveLoad : public ProcessorSaveLoad {
+  public:
+    explicit StagedSaveLoad(std::vector<MigrateStage> stages) : ProcessorSaveLoad(std::move(stages)) {}
+};
+
+/// A running layer holding the log service, a save directory of its own, and a count of data-ready
+/// announcements.
+class SaveLoadBase : public Orrery::Testing::EngineFixture {
+  protected:
+    SaveLoadBase() : layer(StartLayer()) {
+        SaveStore::SetSaveDirectory(dir.Path());
+        layer.Add<ProcessorDebug>();
+        ProcessorSaveLoad::OnLocalDataUpdated += countUpdates;
+    }
+    ~SaveLoadBase() override { ProcessorSaveLoad::OnLocalDataUpdated -= countUpdates; }
+
+    /// The messages the save service logged since the last call, without time stamp and source.
+    static Strings TakeMessages() {
+        const std::string marker = " ::: Orrery.Source.ProcessorSaveLoad ::: ";
+        Strings messages;
+        for (const LogEntry& entry : Log::Memory())
+            if (const auto at = entry.line.find(marker); at != std::string::npos)
+                messages.push_back(entry.line.substr(at + marker.size()));
+        Log::ClearMemory();
+        return messages;
+    }
+    /// The engine log's lines since the last call, as written.
+    static Strings TakeLines(LogSeverity severity) {
+        Strings lines;
+        for (const LogEntry& entry : Log::Memory())
+            if (entry.severity == severity) lines.push_back(entry.line);
+        Log::ClearMemory();
+        return lines;
+    }
+    DataSet SavesFile() const { return SaveStore::Default().LoadAll("saves.txt"); }
+
+    Orrery::Testing::TempDirectory dir;
+    Layer& layer;
+    int updates = 0;
+    Action countUpdates = [this] { ++updates; };
+};
+
+class SaveLoadTest : public SaveLoadBase {
+  protected:
+    SaveLoadTest() : deferred(layer.Add<ProcessorDeferredOperation>()) { Log::ClearMemory(); }
+    ProcessorDeferredOperation& deferred;
+};
+
+class SaveLoadWithoutDeferredTest : public SaveLoadBase {};
+
+TEST_F(SaveLoadTest, FirstRunMigratesToVersion1AndLaterRunsOnlyReport) {
+    EXPECT_FALSE(ProcessorSaveLoad::Exists("LastLevelIndex"));
+    EXPECT_EQ(ProcessorSaveLoad::Load("LastLevelIndex", 0), 0);
+
+    ProcessorSaveLoad& first = layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(ProcessorSaveLoad::Default(), &first);
+    EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(0), "Migration to version 1 was successful!"}));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
+
+    ProcessorSaveLoad& second = layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(ProcessorSaveLoad::Default(), &second);
+    EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(1)}));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
+    Frames(2);
+    EXPECT_EQ(updates, 2) << "every construction announces the data";
+}
+
+TEST_F(SaveLoadTest, DataIsAnnouncedOnTheDeferredServicesSecondTick) {
+    layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(updates, 0);
+    deferred.Tick(0.0f);
+    EXPECT_EQ(updates, 0);
+    deferred.Tick(0.0f);
+    EXPECT_EQ(updates, 1);
+    Frames(3);
+    EXPECT_EQ(updates, 1) << "announced once";
+    ProcessorSaveLoad::OnLocalDataUpdated.Invoke();  // the do-nothing handler alone is harmless too
+    EXPECT_EQ(updates, 2);
+}
+
+TEST_F(SaveLoadTest, SavedValuesSurviveARestartWithTheirTypes) {
+    ProcessorSaveLoad::Save("LastLevelIndex", 3);
+    ProcessorSaveLoad::Save("Spot", Vec3(1.0f, 2.0f, 3.5f));
+    ProcessorSaveLoad::Save("Name", std::string("caf\xc3\xa9"));
+    ProcessorSaveLoad::Save("LastLevelIndex", 4);  // replaces
+    SaveStore::SetSaveDirectory(dir.Path());       // a new store over the same folder
+    EXPECT_EQ(ProcessorSaveLoad::Load("LastLevelIndex", 0), 4);
+    EXPECT_EQ(ProcessorSaveLoad::Load("Spot", Vec3()), Vec3(1.0f, 2.0f, 3.5f));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::string>("Name"), "caf\xc3\xa9");
+    EXPECT_EQ(SaveStore::Default().Load<std::int32_t>("saves.txt?tag=LastLevelIndex"), 4)
+        << "keys are tags of saves.txt";
+}
+
+TEST_F(SaveLoadTest, TheSaveFileAndThePreferencesAreSeparate) {
+    ProcessorSaveLoad::SavePP("k", 1);
+    ProcessorSaveLoad::Save("j", 2);
+    EXPECT_TRUE(ProcessorSaveLoad::ExistsPP("k"));
+    EXPECT_FALSE(ProcessorSaveLoad::Exists("k"));
+    EXPECT_TRUE(ProcessorSaveLoad::Exists("j"));
+    EXPECT_FALSE(ProcessorSaveLoad::ExistsPP("j"));
+    EXPECT_EQ(ProcessorSaveLoad::LoadPP("k", 0), 1);
+    EXPECT_EQ(ProcessorSaveLoad::LoadPP("j", 7), 7);
+    EXPECT_EQ(ProcessorSaveLoad::Load("k", 7), 7);
+}
+
+TEST_F(SaveLoadTest, CleanSavesRemovesTheFileAndEveryPreference) {
+    layer.Add<ProcessorSaveLoad>();
+    ProcessorSaveLoad::Save("LastLevelIndex", 3);
+    ProcessorSaveLoad::SavePP("k", 1.5f);
+    SaveStore::Default().Save("other", true, Orrery::Testing::PreferencesSettings());  // not through SavePP
+    TakeMessages();
+
+    ProcessorSaveLoad::CleanSaves();
+    EXPECT_FALSE(SaveStore::Default().FileExists("saves.txt"));
+    EXPECT_FALSE(ProcessorSaveLoad::Exists("LastLevelIndex"));
+    EXPECT_FALSE(ProcessorSaveLoad::ExistsPP("k"));
+    EXPECT_TRUE(SaveStore::Default().Preferences().LoadAll().Empty());
+    EXPECT_EQ(ProcessorSaveLoad::Load("LastLevelIndex", 9), 9);
+    EXPECT_EQ(ProcessorSaveLoad::LoadPP("k", 2.5f), 2.5f);
+    EXPECT_EQ(TakeMessages(), (Strings{"::: Local saves was deleted!"}));
+}
+
+TEST_F(SaveLoadTest, CleanSavesBeforeAnyInstanceLogsWithoutASource) {
+    ProcessorSaveLoad::CleanSaves();
+    ASSERT_EQ(Log::Memory().size(), 1u);
+    EXPECT_TRUE(Log::Memory()[0].line.ends_with(" :::  ::: ::: Local saves was deleted!"))
+        << Log::Memory()[0].line;
+}
+
+TEST_F(SaveLoadTest, StoreErrorsPropagateUnchanged) {
+    EXPECT_THROW(ProcessorSaveLoad::Load<std::int32_t>("Never"), StorageError) << "no file";
+    ProcessorSaveLoad::Save("Name", std::string("x"));
+    EXPECT_THROW(ProcessorSaveLoad::Load<std::int32_t>("Never"), StorageError) << "no tag";
+    EXPECT_EQ(ProcessorSaveLoad::Load("Never", 5), 5);
+    EXPECT_THROW(ProcessorSaveLoad::Load<std::int32_t>("Name"), StorageError);
+    EXPECT_THROW(ProcessorSaveLoad::Load("Name", 0), StorageError) << "a default does not cover another type";
+    ProcessorSaveLoad::SavePP("Pref", 1);
+    EXPECT_THROW(ProcessorSaveLoad::LoadPP("Pref", false), StorageError);
+}
+
+TEST_F(SaveLoadTest, TestMigrationMakesTheNextConstructionRunEveryStage) {
+    layer.Add<ProcessorSaveLoad>();
+    ProcessorSaveLoad::TestMigration();
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 0);
+    TakeMessages();
+    layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(0), "Migration to version 1 was successful!"}));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
+}
+
+TEST_F(SaveLoadTest, AFailedStageStoresNothingAndThePassGoesOn) {
+    Strings seen;  // the stored version each stage finds
+    auto stage = [&](bool result) {
+        return ProcessorSaveLoad::MigrateStage([&seen, result] {
+            seen.push_back(std::to_string(ProcessorSaveLoad::Load("SaveFileVersion", -1)));
+            return result;
+        });
+    };
+    layer.Add<StagedSaveLoad>(std::vector{stage(true), stage(false), stage(true)});
+    EXPECT_EQ(seen, (Strings{"-1", "1", "1"})) << "version 2 is never stored";
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 3);
+    EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(0), "Migration to version 1 was successful!",
+                                       "Migration to version 2 was NOT successful!",
+                                       "Migration to version 3 was successful!"}));
+}
+
+TEST_F(SaveLoadTest, AFailingStageStopsThePassWithoutAnnouncing) {
+    std::vector<ProcessorSaveLoad::MigrateStage> stages{
+        [] { return true; }, []() -> bool { throw StorageError("stage 2 broke"); }};
+    EXPECT_THROW(layer.Add<StagedSaveLoad>(stages), StorageError);
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
+    EXPECT_TRUE(deferred.Items().empty());
+}
+
+TEST_F(SaveLoadTest, AVersionBelowZeroMigratesFromZero) {
+    ProcessorSaveLoad::Save("SaveFileVersion", -2);
+    layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
+    EXPECT_TRUE(Log::MemoryContains("saves.txt: tag \"SaveFileVersion\": version -2 is below 0"));
+}
+
+TEST_F(SaveLoadWithoutDeferredTest, ConstructionFailsAfterTheMigration) {
+    try {
+        layer.Add<ProcessorSaveLoad>();
+        ADD_FAILURE() << "constructed without the deferred-operation service";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("ProcessorDeferredOperation"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
+}
+
+TEST_F(SaveLoadTest, OverwritingWithNothingChangesNoTagAndAnnouncesAgain) {
+    ProcessorSaveLoad& service = layer.Add<ProcessorSaveLoad>();
+    ProcessorSaveLoad::Save("LastLevelIndex", 2);
+    Frames(2);
+    const DataSet before = SavesFile();
+    TakeMessages();
+    updates = 0;
+
+    service.SaveDataLocal(DataSet());
+    EXPECT_EQ(SavesFile(), before);
+    EXPECT_EQ(TakeMessages(), (Strings{"Orrery.Source.ProcessorSaveLoad::: Overwriting local data start...",
+                                       "Orrery.Source.ProcessorSaveLoad::: Overwriting local data end!",
+                                       startLine, VersionLine(1)}));
+    Frames(1);
+    EXPECT_EQ(updates, 0);
+    Frames(1);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(SaveLoadTest, OverwritingReplacesTheGivenTagsAndKeepsTheOthers) {
+    ProcessorSaveLoad& service = layer.Add<ProcessorSaveLoad>();
+    ProcessorSaveLoad::Save("LastLevelIndex", 2);
+    ProcessorSaveLoad::Save("Name", std::string("old"));
+    TakeMessages();
+
+    DataSet incoming;
+    incoming.Set("Name", "new");
+    incoming.Set("Spot", Vec2(1.0f, 2.5f));
+    service.SaveDataLocal(incoming);
+
+    DataSet expected;
+    expected.Set("SaveFileVersion", 1);
+    expected.Set("LastLevelIndex", 2);
+    expected.Set("Name", "new");
+    expected.Set("Spot", Vec2(1.0f, 2.5f));
+    EXPECT_EQ(SavesFile(), expected);
+    const Strings messages = TakeMessages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(Strings(messages.begin() + 1, messages.begin() + 3),
+              (Strings{"Orrery.Source.ProcessorSaveLoad::: Overwrite key Name with value: new",
+                       "Orrery.Source.ProcessorSaveLoad::: Overwrite key Spot with value: (1, 2.5)"}));
+}
+
+TEST_F(SaveLoadTest, GameDataRoundTripsThroughBytesAndRefusesOthers) {
+    DataSet data;
+    data.Set("Level", -7);
+    data.Set("Speed", 0.1f);
+    data.Set("Name", "caf\xc3\xa9");
+    data.Set("Spot", Vec3(1.0f, 2.0f, 3.25f));
+    data.Set("Id", Guid::Parse("00112233-4455-6677-8899-aabbccddeeff"));
+    const std::vector<std::uint8_t> bytes = ProcessorSaveLoad::GameDataToBytes(data);
+    EXPECT_EQ(ProcessorSaveLoad::BytesToGameData(bytes), data);
+
+    std::vector<std::uint8_t> truncated(bytes.begin(), bytes.end() - 1);
+    std::vector<std::uint8_t> trailing = bytes;
+    trailing.push_back(0);
+    const std::vector<std::uint8_t> hostile[] = {
+        {},
+        {0xff},
+        truncated,
+        trailing,
+        {0xbb, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},  // a map claiming 2^64 entries
+    };
+    for (const auto& input : hostile)
+        EXPECT_THROW(ProcessorSaveLoad::BytesToGameData(input), StorageError) << input.size() << " bytes";
+}
+
+TEST_F(SaveLoadTest, SelfTestsLogToTheEngineLogInEveryBuild) {
+    Application::SetDevelopmentBuild(false);
+    ProcessorSaveLoad::TestSerialization();
+    EXPECT_EQ(TakeLines(LogSeverity::Info), (Strings{"Test Success!"}));
+    EXPECT_TRUE(Guid::TryParse(SaveStore::Default().Load<std::string>("test.txt?tag=guid")));
+
+    EXPECT_THROW(ProcessorSaveLoad::TestSyncronization(), StorageError) << "saves.txt is required";
+    ProcessorSaveLoad::Save("LastLevelIndex", 3);
+    ProcessorSaveLoad::Save("Speed", 0.1f);
+    const std::string file = ReadRaw(dir.Path() / "saves.txt");
+    Log::ClearMemory();
+    ProcessorSaveLoad::TestSyncronization();
+    EXPECT_EQ(
+        TakeLines(LogSeverity::Info),
+        (Strings{"::: Overwriting local originalData start...",
+                 "::: Overwrite key LastLevelIndex with value: 3", "::: Overwrite key Speed with value: 0.1",
+                 "::: Overwriting local originalData end!", "Sync test ended!"}));
+    EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), file);
+    Application::SetDevelopmentBuild(true);
+}
+
+TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
+    const std::string damagedFiles[] = {"not json at all", "[]", R"({"SaveFileVersion": {"type": "int"}})"};
+    for (const std::string& damaged : damagedFiles) {
+        WriteRaw(dir.Path() / "saves.txt", damaged);
+        EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << damaged;
+
+        std::filesystem::path movedTo;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().starts_with("saves.txt.corrupt-")) movedTo = entry.path();
+        ASSERT_FALSE(movedTo.empty()) << damaged;
+        EXPECT_EQ(ReadRaw(movedTo), damaged) << "nothing is lost";
+        const Strings errors = TakeLines(LogSeverity::Error);
+        ASSERT_EQ(errors.size(), 1u) << damaged;
+        EXPECT_NE(errors[0].find("\"saves.txt\""), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("(saves.txt: "), std::string::npos) << "the store's error: " << errors[0];
+        EXPECT_NE(errors[0].find(movedTo.string()), std::string::npos) << errors[0];
+
+        DataSet fresh;
+        fresh.Set("SaveFileVersion", 1);
+        EXPECT_EQ(SavesFile(), fresh) << "an empty file, migrated";
+        std::filesystem::remove(movedTo);
+    }
+    Frames(2);
+    EXPECT_EQ(updates, 3);
+}
+
+TEST_F(SaveLoadTest, ASoundFileWithAVersionOfAnotherTypeStillFails) {
+    ProcessorSaveLoad::Save("SaveFileVersion", std::string("one"));
+    const std::string file = ReadRaw(dir.Path() / "saves.txt");
+    EXPECT_THROW(layer.Add<ProcessorSaveLoad>(), StorageError);
+    EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), file);
+}
+
+}  // namespace
