@@ -27,14 +27,27 @@ ORRERY_DEFINE_TYPE(Spinner, "Orrery.Bench.Spinner") {}
 
 namespace {
 
-void BM_TickBehaviours(benchmark::State& state) {
+void AddSpinners(Scene& s, Layer& l, int n) {
+    for (int i = 0; i < n; ++i)
+        s.CreateObject("spinner").AddComponent<Spinner>().Bind(l);
+}
+
+/// A running app with an empty scene and a plain layer.
+struct BenchApp {
+    BenchApp() {
+        auto scene = std::make_unique<Scene>();
+        auto layer = std::make_unique<Layer>(*scene);
+        app.Start(std::move(scene), std::move(layer));
+    }
     Orrery::Headless::HeadlessPlatform platform;
-    App app(platform);
-    auto scene = std::make_unique<Scene>();
-    auto layer = std::make_unique<Layer>(*scene);
-    Layer& l = *layer;
-    Scene& s = *scene;
-    app.Start(std::move(scene), std::move(layer));
+    App app{platform};
+};
+
+void BM_TickBehaviours(benchmark::State& state) {
+    BenchApp bench;
+    App& app = bench.app;
+    Layer& l = *app.GetLayer();
+    Scene& s = app.GetScene();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
         s.CreateObject("spinner").AddComponent<Spinner>().Bind(l);
@@ -47,13 +60,10 @@ void BM_TickBehaviours(benchmark::State& state) {
 BENCHMARK(BM_TickBehaviours)->Arg(10000);
 
 void BM_FrameWithBehaviours(benchmark::State& state) {
-    Orrery::Headless::HeadlessPlatform platform;
-    App app(platform);
-    auto scene = std::make_unique<Scene>();
-    auto layer = std::make_unique<Layer>(*scene);
-    Layer& l = *layer;
-    Scene& s = *scene;
-    app.Start(std::move(scene), std::move(layer));
+    BenchApp bench;
+    App& app = bench.app;
+    Layer& l = *app.GetLayer();
+    Scene& s = app.GetScene();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
         s.CreateObject("spinner").AddComponent<Spinner>().Bind(l);
@@ -64,13 +74,10 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
 BENCHMARK(BM_FrameWithBehaviours)->Arg(10000);
 
 void BM_CreateDestroyObjects(benchmark::State& state) {
-    Orrery::Headless::HeadlessPlatform platform;
-    App app(platform);
-    auto scene = std::make_unique<Scene>();
-    auto layer = std::make_unique<Layer>(*scene);
-    Layer& l = *layer;
-    Scene& s = *scene;
-    app.Start(std::move(scene), std::move(layer));
+    BenchApp bench;
+    App& app = bench.app;
+    Layer& l = *app.GetLayer();
+    Scene& s = app.GetScene();
     const int n = static_cast<int>(state.range(0));
     Scene templates(Scene::Kind::Template);
     SceneObject& proto = templates.CreateObject("ball");
