@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempDirectory.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavReader.h"
 #include "engine/audio/WavWriter.h"
@@ -122,24 +122,6 @@ std::string ContentErrorOf(F&& f) {
     ADD_FAILURE() << "no error";
     return {};
 }
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-audio-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const noexcept { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -274,7 +256,7 @@ TEST(WavReader, ReportsEveryFaultNamingTheFileAndThePlace) {
 // ---- files on disk --------------------------------------------------------------------------
 
 TEST(AudioClipFile, LoadsAWrittenFileAndNamesTheFileInEveryFailure) {
-    TempFolder dir;
+    Orrery::Testing::TempDirectory dir;
     const std::vector<std::int16_t> samples(2205, 1000);
     const auto good = dir.Path() / "tone.wav";
     WavWriter::Write(good, samples, 22050);
@@ -314,7 +296,7 @@ TEST(AudioClipFile, RegistersTheWavLoader) {
         loader = load;
     });
     ASSERT_EQ(extensions, std::vector<std::string>{".wav"});
-    TempFolder dir;
+    Orrery::Testing::TempDirectory dir;
     const std::vector<std::int16_t> samples(800, 0);
     WavWriter::Write(dir.Path() / "a.wav", samples, 8000);
     const auto asset = loader(dir.Path() / "a.wav");
@@ -341,7 +323,7 @@ TEST(WavWriter, WritesMono16BitThatReadsBack) {
             << i;
 
     EXPECT_THROW(WavWriter::Encode(samples, 0), EngineError);
-    TempFolder dir;
+    Orrery::Testing::TempDirectory dir;
     try {
         WavWriter::Write(dir.Path() / "no" / "such" / "x.wav", samples, 8000);
         ADD_FAILURE() << "no error";
