@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/App.h"
+#include "engine/render/Frustum.h"
 #include "game/services/ProcessorDebug.h"
 
 namespace Orrery::Source {
@@ -22,6 +23,20 @@ SceneObject* Functions::FindObject(SceneObject& parent, std::string_view name) {
     for (int i = 0; i < t.ChildCount(); ++i)
         if (SceneObject* found = FindObject(t.GetChild(i).Owner(), name)) return found;
     return nullptr;
+}
+
+bool Functions::IsObjectVisible(const Camera& camera, const Renderer& renderer) {
+    return Frustum::FromCamera(camera).Intersects(renderer.WorldBounds());
+}
+
+void Functions::ChangeLayerForAll(std::span<SpriteRenderer* const> renders, int increment) {
+    for (SpriteRenderer* r : renders)
+        r->SetSortingOrder(r->SortingOrder() + increment);
+}
+
+void Functions::SetSortingLayerRecursively(SceneObject& obj, const std::string& layer) {
+    for (SpriteRenderer* r : GetAllComponents<SpriteRenderer>(obj))
+        r->SetSortingLayerName(layer);
 }
 
 void Functions::SetActiveAllComponents(SceneObject& content, bool active) {

@@ -1,7 +1,8 @@
 #pragma once
 // Small operations on the scene's object tree and the game's static entry points:
-//   naming and finding (GetFullName, FindObject, GetAllComponents, RemoveNull),
-//   changing subtrees (SetActiveAllComponents, SetLayerRecursively, InitializeAllChilds),
+//   naming and finding (GetFullName, FindObject, GetAllComponents, RemoveNull, IsObjectVisible),
+//   changing subtrees (SetActiveAllComponents, ChangeLayerForAll, SetLayerRecursively,
+//   SetSortingLayerRecursively, InitializeAllChilds),
 //   releasing (Release, ReleaseAllChilds), creating (SpawnMass), nearest objects (FindNearest),
 //   logging (Log, LogWarning, LogError), curve tweens (DOCurveTween, DOKillTween) and states (AddState).
 // A subtree is an object and all its descendants; tree order is depth first, parent before children.
@@ -20,6 +21,9 @@
 #include "engine/framework/Actor.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Layer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/StateDefault.h"
 #include "game/services/ProcessorTweens.h"
@@ -57,7 +61,15 @@ class Functions {
         std::erase_if(list, [](const Engine::Handle<T>& h) { return h.Unset(); });
     }
 
+    /// True when the renderer's world bounding box meets the camera's view frustum.
+    static bool IsObjectVisible(const Engine::Camera& camera, const Engine::Renderer& renderer);
+
     // ---- changing a subtree -----------------------------------------------------------------
+
+    /// Adds `increment` to the sorting order of every sprite renderer given.
+    static void ChangeLayerForAll(std::span<Engine::SpriteRenderer* const> renders, int increment);
+    /// Sets the sorting layer name of every sprite renderer under `obj` (itself included).
+    static void SetSortingLayerRecursively(Engine::SceneObject& obj, const std::string& layer);
 
     /// Sets the enabled flag of every behaviour on `content` and its descendants.
     static void SetActiveAllComponents(Engine::SceneObject& content, bool active);

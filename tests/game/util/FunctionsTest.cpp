@@ -160,3 +160,37 @@ TEST_F(FunctionsTest, FindNearestForms) {
 }
 
 }  // namespace
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+TEST_F(FunctionsTest, VisibilityAndSortingOfRenderers) {
+    SceneObject& camObject = Make("Camera", nullptr, {0, 0, -10});
+    auto& camera = camObject.AddComponent<Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    SceneObject& inside = Make("Inside", nullptr, {0, 0, 0});
+    SceneObject& outside = Make("Outside", nullptr, {40, 0, 0});
+    SceneObject& edge = Make("Edge", nullptr, {0, 5.2f, 0});  // its bounds straddle the top edge
+    auto& ri = inside.AddComponent<MeshRenderer>();
+    auto& ro = outside.AddComponent<MeshRenderer>();
+    auto& re = edge.AddComponent<MeshRenderer>();
+    EXPECT_TRUE(Functions::IsObjectVisible(camera, ri));
+    EXPECT_FALSE(Functions::IsObjectVisible(camera, ro));
+    EXPECT_TRUE(Functions::IsObjectVisible(camera, re));
+
+    auto& s1 = inside.AddComponent<SpriteRenderer>();
+    auto& s2 = Make("Child", &inside).AddComponent<SpriteRenderer>();
+    s2.SetSortingOrder(3);
+    SpriteRenderer* const both[] = {&s1, &s2};
+    Functions::ChangeLayerForAll(both, 2);
+    EXPECT_EQ(s1.SortingOrder(), 2);
+    EXPECT_EQ(s2.SortingOrder(), 5);
+    Functions::SetSortingLayerRecursively(inside, "UI");
+    EXPECT_EQ(s2.SortingLayerName(), "UI");
+}
+
+}  // namespace
