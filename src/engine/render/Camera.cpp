@@ -91,8 +91,19 @@ void Camera::SetFarClipPlane(float distance) {
     farClipPlane_ = distance;
 }
 
+void Camera::SetClipPlanes(float nearDistance, float farDistance) {
+    if (!(nearDistance > 0.0f)) BadLens(*this, "near plane must be positive", nearDistance);
+    if (!(farDistance > nearDistance) || !std::isfinite(farDistance))
+        BadLens(*this, "far plane must lie beyond the near plane", farDistance);
+    nearClipPlane_ = nearDistance;
+    farClipPlane_ = farDistance;
+}
+
 float Camera::Aspect() const noexcept {
-    if (aspect_ > 0.0f) return aspect_;
+    return aspect_ > 0.0f ? aspect_ : ScreenAspect();
+}
+
+float Camera::ScreenAspect() noexcept {
     const int h = Screen::Height();
     return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.0f;
 }

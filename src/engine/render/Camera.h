@@ -58,8 +58,12 @@ class Camera : public Behaviour {
     void SetNearClipPlane(float distance);
     float FarClipPlane() const noexcept { return farClipPlane_; }
     void SetFarClipPlane(float distance);
+    /// Both planes at once (so that a move past the other plane's old distance is not refused).
+    void SetClipPlanes(float nearDistance, float farDistance);
     /// Width / height of the view: the value set, or the screen's while none is set.
     float Aspect() const noexcept;
+    /// The screen's width / height (1 while the screen has no height).
+    static float ScreenAspect() noexcept;
     /// Throws EngineError unless positive.
     void SetAspect(float aspect);
     /// Goes back to following the screen's aspect.
