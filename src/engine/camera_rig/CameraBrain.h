@@ -32,8 +32,8 @@ class CameraBrain : public Behaviour {
     const AnimationCurve& BlendCurve() const noexcept { return blendCurve_; }
     void SetBlendCurve(AnimationCurve curve) { blendCurve_ = std::move(curve); }
 
-    /// The live virtual camera the camera follows or is blending to; nullptr before the first rig update
-    /// and while none is live.
+    /// The live virtual camera the camera follows or is blending to; nullptr before the first rig update,
+    /// while none is live and while the brain is disabled.
     VirtualCamera* ActiveVirtualCamera() const noexcept { return active_.Get(); }
     /// True between a change of virtual camera and the end of its blend.
     bool IsBlending() const noexcept { return blending_; }
