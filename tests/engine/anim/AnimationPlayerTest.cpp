@@ -266,6 +266,25 @@ TEST_F(AnimationPlayerTest, PlayersLeaveTheSystemWhenDisabledOrDestroyed) {
     EXPECT_EQ(system.Count(), 0u);
 }
 
+TEST_F(AnimationPlayerTest, ACopyOfATemplatePlaysOnItsOwnSubtree) {
+    Scene templates(Scene::Kind::Template);
+    SceneObject& prototype = templates.CreateObject("Trampoline");
+    templates.CreateObject("Spring", &prototype.GetTransform());
+    AnimationPlayer& original = prototype.AddComponent<AnimationPlayer>();
+    original.AddClip(lift);
+    original.SetSpeed(2.0f);
+    EXPECT_FALSE(original.IsPlaying());  // nothing runs in a template scene
+
+    SceneObject& copy = GetScene().Instantiate(prototype);
+    AnimationPlayer* player = copy.GetComponent<AnimationPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->Speed(), 2.0f);
+    Frames(1, 0.125);
+    EXPECT_NEAR(copy.GetTransform().Find("Spring")->LocalPosition().y, 0.25f, 1e-5f);
+    EXPECT_EQ(prototype.GetTransform().Find("Spring")->LocalPosition().y, 0.0f);
+}
+
 TEST_F(AnimationPlayerTest, SteadyStatePlaybackAllocatesNothing) {
     lift.SetLoop(true);
     std::vector<AnimationPlayer*> players;
