@@ -1,0 +1,26 @@
+#include "game/core/DataGameMain.h"
+
+#include "engine/core/FieldTraits.h"
+#include "engine/scene/LayerTable.h"
+#include "game/services/ProcessorSaveLoad.h"
+
+namespace Orrery::Source {
+
+using namespace Orrery::Engine;
+
+ORRERY_DEFINE_TYPE(DataGameMain, "Orrery.Source.DataGameMain") {
+    type.Field("ballSpeed", &DataGameMain::ballSpeed);
+    type.Field("autoDestroyBallDistance", &DataGameMain::autoDestroyBallDistance);
+    type.Field("audioOnPanelShow", &DataGameMain::audioOnPanelShow);
+    type.Field("audioOnPanelHide", &DataGameMain::audioOnPanelHide);
+    type.Field("ballsReflecting", &DataGameMain::ballsReflecting);
+}
+
+void DataGameMain::Plug() {
+    _default.Reset(this);
+    LayerFloor = LayerTable::NameToLayer("Floor");
+    LayerSelector = LayerTable::NameToLayer("Selector");
+    ProcessorSaveLoad::OnLocalDataUpdated += Action::Member<&DataGameMain::HandleLocalDataUpdated>(this);
+}
+
+}  // namespace Orrery::Source
