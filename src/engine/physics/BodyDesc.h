@@ -1,0 +1,39 @@
+#pragma once
+// How a rigid body of the 3D physics world moves, and the settings it is created with.
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace Orrery::Engine {
+
+/// Dynamic bodies are moved by the simulation; kinematic bodies only by their owner (MovePosition,
+/// MoveRotation, SetPose) and push dynamic bodies out of the way; static bodies do not move in steps.
+enum class BodyType : std::uint8_t { Dynamic, Kinematic, Static };
+
+/// How rendering places the body between physics steps. Stored only; the physics world ignores it.
+enum class BodyInterpolation : std::uint8_t { None, Interpolate, Extrapolate };
+
+struct BodyDesc {
+    BodyType type = BodyType::Dynamic;
+    /// World pose at creation.
+    Vec3 position{0.0f};
+    Quat rotation = Math::Identity();
+    /// Mass in kilograms; dynamic bodies only, must be above 0.
+    float mass = 1.0f;
+    /// Dynamic bodies only: the world's gravity accelerates the body.
+    bool useGravity = true;
+    /// False: the body's colliders touch, trigger and block nothing and rays pass through them.
+    bool detectCollisions = true;
+    /// True: fast moves do not tunnel. Kinematic moves are swept and stop at the first solid collider
+    /// newly touched on the way; dynamic bodies use the simulation's continuous collision detection.
+    bool continuous = true;
+    BodyInterpolation interpolation = BodyInterpolation::None;
+    /// Initial velocity in units per second.
+    Vec3 linearVelocity{0.0f};
+    /// Velocity damping per second (dynamic bodies), 0 = none.
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+};
+
+}  // namespace Orrery::Engine

@@ -1,0 +1,337 @@
+// PhysicsWorld: the step (queued moves, the simulation step, dynamic poses) and the events it produces.
+// Nothing here allocates once the event and pair arrays have grown to the scene's busiest step.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorldState.h"
+
+namespace Orrery::Engine {
+
+using namespace PhysicsInternal;
+
+namespace {
+
+/// How far a swept kinematic move goes on past the first touch, so that the contact it stopped for is
+/// found by the step (touching starts at distance ≤ 0).
+constexpr float SweepContactDepth = 0.01f;
+
+
+/// Finds the first static or kinematic solid collider a kinematic collider newly runs into. Colliders
+/// it already touches, triggers, dynamic bodies and surfaces it leaves or slides along are passed by.
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(const PhysicsWorld::State& state, std::uint32_t self, const btVector3& motion)
+        : state_(state), motion_(motion) {
+        const ColliderRecord& c = state.colliders.At(self);
+        body_ = static_cast<int>(c.body);
+        layer_ = c.desc.layer;
+        selfKey_ = state.ColliderIdOf(self).Key();
+        m_collisionFilterGroup = static_cast<int>(1u << static_cast<unsigned>(layer_));
+        m_collisionFilterMask = static_cast<int>(state.matrix.Mask(layer_));
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object->hasContactResponse()) return false;
+        if (object->getUserIndex() < 0) return false;  // a dynamic body's core
+        return object->getUserIndex2() < 0 || object->getUserIndex2() != body_;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        const std::uint32_t other = state_.ColliderOf(result.m_hitCollisionObject, child);
+        if (other == NoSlot) return m_closestHitFraction;
+        const ColliderRecord& o = state_.colliders.At(other);
+        if (o.desc.trigger || !state_.matrix.Collides(layer_, o.desc.layer)) return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                          result.m_hitNormalLocal;
+        if (normal.dot(motion_) >= 0.0f) return m_closestHitFraction;
+        const std::uint64_t otherKey = state_.ColliderIdOf(other).Key();
+        if (state_.WasTouching(std::min(selfKey_, otherKey), std::max(selfKey_, otherKey)))
+            return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        return result.m_hitFraction;
+    }
+
+private:
+    const PhysicsWorld::State& state_;
+    btVector3 motion_;
+    int body_ = -1;
+    int layer_ = 0;
+    std::uint64_t selfKey_ = 0;
+};
+
+bool PairLess(const TouchingPair& p, std::uint64_t a, std::uint64_t b) noexcept {
+    return p.a < a || (p.a == a && p.b < b);
+}
+
+}  // namespace
+
+// ---- moves -----------------------------------------------------------------------------------------
+
+bool PhysicsWorld::State::WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
+    const auto it = std::lower_bound(touching.begin(), touching.end(), a,
+                                     [b](const TouchingPair& p, std::uint64_t key) { return PairLess(p, key, b); });
+    return it != touching.end() && it->a == a && it->b == b;
+}
+
+Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const {
+    const BodyRecord& b = bodies.At(bodySlot);
+    const Vec3 motion = to - from;
+    const float length = glm::length(motion);
+    if (!(length > 0.0f) || !b.desc.detectCollisions) return to;
+
+    // Moves shorter than half the thinnest collider cannot tunnel; only longer ones are swept.
+    float inner = 0.0f;
+    bool any = false;
+    for (std::uint32_t s : b.colliders) {
+        const ColliderRecord& c = colliders.At(s);
+        if (!c.object || c.desc.trigger || c.desc.shape == ColliderShape::Plane) continue;
+        const float size = InnerSize(c.desc);
+        inner = any ? std::min(inner, size) : size;
+        any = true;
+    }
+    if (!any || length < 0.5f * inner) return to;
+
+    float fraction = 1.0f;
+    const btVector3 btMotion = ToBt(motion);
+    for (std::uint32_t s : b.colliders) {
+        const ColliderRecord& c = colliders.At(s);
+        if (!c.object || c.desc.trigger || c.desc.shape == ColliderShape::Plane) continue;
+        const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
+        const btTransform start = ToBt(from, rotation) * local;
+        const btTransform end = ToBt(to, rotation) * local;
+        SweepCallback callback(*this, s, btMotion);
+        callback.m_closestHitFraction = fraction;
+        world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()), start, end, callback, 0.0f);
+        if (callback.hasHit()) fraction = std::min(fraction, callback.m_closestHitFraction);
+    }
+    if (fraction >= 1.0f) return to;
+    const float travel = fraction * length + SweepContactDepth;
+    if (travel >= length) return to;
+    return from + motion * (travel / length);
+}
+
+void PhysicsWorld::State::ApplyKinematicMoves(float) {
+    for (std::uint32_t slot : pendingMoves) {
+        BodyRecord& b = bodies.At(slot);
+        if (b.desc.type == BodyType::Dynamic) continue;
+        const Vec3 from = b.desc.position;
+        const Quat rotation = b.hasMoveRotation ? b.moveRotation : b.desc.rotation;
+        Vec3 to = b.hasMovePosition ? b.movePosition : from;
+        if (b.desc.type == BodyType::Kinematic && b.desc.continuous && b.hasMovePosition)
+            to = SweepKinematic(slot, from, rotation, to);
+        b.desc.position = to;
+        b.desc.rotation = rotation;
+        // Kinematic objects get the move as velocity in the step; static ones are simply placed.
+        PlaceBodyObjects(slot, b.desc.type == BodyType::Static);
+        b.movePending = b.hasMovePosition = b.hasMoveRotation = false;
+    }
+}
+
+void PhysicsWorld::State::ApplyDynamicMoves() {
+    for (std::uint32_t slot : pendingMoves) {
+        BodyRecord& b = bodies.At(slot);
+        if (!b.movePending) continue;
+        const btTransform& current = b.core->getWorldTransform();
+        const Vec3 position = b.hasMovePosition ? b.movePosition : ToVec3(current.getOrigin());
+        const Quat rotation = b.hasMoveRotation ? b.moveRotation : ToQuat(current.getRotation());
+        const btTransform pose = ToBt(position, rotation);
+        b.core->setWorldTransform(pose);
+        b.core->setInterpolationWorldTransform(pose);
+        b.core->activate(true);
+        b.movePending = b.hasMovePosition = b.hasMoveRotation = false;
+    }
+    pendingMoves.clear();
+}
+
+void PhysicsWorld::State::ReadDynamicPoses() {
+    for (std::uint32_t slot : dynamicBodies) {
+        BodyRecord& b = bodies.At(slot);
+        if (!b.core->isActive()) continue;
+        const btTransform& pose = b.core->getWorldTransform();
+        b.desc.position = ToVec3(pose.getOrigin());
+        b.desc.rotation = ToQuat(pose.getRotation());
+        // Triggers of a dynamic body follow it; the next step turns the change into their velocity.
+        for (std::uint32_t s : b.colliders) {
+            ColliderRecord& c = colliders.At(s);
+            if (!c.object) continue;
+            const btTransform follower = pose * ToBt(c.desc.localPosition, c.desc.localRotation);
+            c.object->setWorldTransform(follower);
+            c.motion->pose = follower;
+        }
+    }
+}
+
+// ---- events ----------------------------------------------------------------------------------------
+
+void PhysicsWorld::State::ProduceEvents() {
+    triggerEnters.clear();
+    triggerExits.clear();
+    collisionEnters.clear();
+    contacts.clear();
+    manifolds.clear();
+    touchingNext.clear();
+
+    // Every manifold with points, mapped onto its two colliders.
+    const int count = dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btManifoldPoint& first = m->getContactPoint(0);
+        const std::uint32_t c0 = ColliderOf(m->getBody0(), first.m_index0);
+        const std::uint32_t c1 = ColliderOf(m->getBody1(), first.m_index1);
+        if (c0 == NoSlot || c1 == NoSlot || c0 == c1) continue;
+        float minDistance = first.getDistance();
+        for (int p = 1; p < points; ++p) minDistance = std::min(minDistance, m->getContactPoint(p).getDistance());
+        const std::uint64_t k0 = ColliderIdOf(c0).Key();
+        const std::uint64_t k1 = ColliderIdOf(c1).Key();
+        ManifoldEntry e;
+        e.a = std::min(k0, k1);
+        e.b = std::max(k0, k1);
+        e.seq = static_cast<std::uint32_t>(i);
+        e.minDistance = minDistance;
+        e.manifold = m;
+        e.aIsBody1 = k0 > k1;
+        manifolds.push_back(e);
+    }
+    std::sort(manifolds.begin(), manifolds.end(), [](const ManifoldEntry& x, const ManifoldEntry& y) {
+        if (x.a != y.a) return x.a < y.a;
+        if (x.b != y.b) return x.b < y.b;
+        return x.seq < y.seq;
+    });
+
+    // Pairs touching now, in key order; new ones produce enter events.
+    for (std::size_t i = 0; i < manifolds.size();) {
+        std::size_t end = i + 1;
+        float minDistance = manifolds[i].minDistance;
+        while (end < manifolds.size() && manifolds[end].a == manifolds[i].a && manifolds[end].b == manifolds[i].b) {
+            minDistance = std::min(minDistance, manifolds[end].minDistance);
+            ++end;
+        }
+        const std::uint64_t a = manifolds[i].a;
+        const std::uint64_t b = manifolds[i].b;
+        const auto slotA = static_cast<std::uint32_t>(a >> 32);
+        const auto slotB = static_cast<std::uint32_t>(b >> 32);
+        const ColliderRecord& ca = colliders.At(slotA);
+        const ColliderRecord& cb = colliders.At(slotB);
+        const bool trigger = ca.desc.trigger || cb.desc.trigger;
+        const auto prev = std::lower_bound(touching.begin(), touching.end(), a, [b](const TouchingPair& p, std::uint64_t key) {
+            return PairLess(p, key, b);
+        });
+        const bool was = prev != touching.end() && prev->a == a && prev->b == b && prev->trigger == trigger;
+        // Triggers are exact; solid pairs stay touching while the simulation keeps their points.
+        const bool now = minDistance <= 0.0f || (was && !trigger);
+        if (now) {
+            touchingNext.push_back(TouchingPair{a, b, trigger});
+            const ColliderId idA = ColliderIdOf(slotA);
+            const ColliderId idB = ColliderIdOf(slotB);
+            const BodyId bodyA = BodyIdOf(ca.body);
+            const BodyId bodyB = BodyIdOf(cb.body);
+            if (!was && trigger) {
+                if (ca.desc.trigger)
+                    triggerEnters.push_back(TriggerEvent{idA, bodyA, idB, bodyB});
+                else
+                    triggerEnters.push_back(TriggerEvent{idB, bodyB, idA, bodyA});
+            } else if (!was) {
+                // Contacts seen from a: the manifold normal points from body 1 to body 0.
+                const auto firstA = static_cast<std::uint32_t>(contacts.size());
+                for (std::size_t k = i; k < end; ++k) {
+                    const ManifoldEntry& e = manifolds[k];
+                    const float sign = e.aIsBody1 ? -1.0f : 1.0f;
+                    for (int p = 0; p < e.manifold->getNumContacts(); ++p) {
+                        const btManifoldPoint& pt = e.manifold->getContactPoint(p);
+                        ContactPoint cp;
+                        cp.point = ToVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                        cp.normal = glm::normalize(ToVec3(pt.m_normalWorldOnB * sign));
+                        cp.separation = pt.getDistance();
+                        contacts.push_back(cp);
+                    }
+                }
+                const auto countA = static_cast<std::uint32_t>(contacts.size()) - firstA;
+                std::sort(contacts.begin() + firstA, contacts.end(),
+                          [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+                const auto firstB = static_cast<std::uint32_t>(contacts.size());
+                for (std::uint32_t k = 0; k < countA; ++k) {
+                    ContactPoint cp = contacts[firstA + k];
+                    cp.normal = -cp.normal;
+                    contacts.push_back(cp);
+                }
+                collisionEnters.push_back(CollisionEvent{idA, bodyA, idB, bodyB, firstA, countA});
+                collisionEnters.push_back(CollisionEvent{idB, bodyB, idA, bodyA, firstB, countA});
+            }
+        }
+        i = end;
+    }
+
+    // Trigger pairs touching before and not now have left.
+    auto next = touchingNext.begin();
+    for (const TouchingPair& p : touching) {
+        while (next != touchingNext.end() && PairLess(*next, p.a, p.b)) ++next;
+        const bool still = next != touchingNext.end() && next->a == p.a && next->b == p.b && next->trigger == p.trigger;
+        if (still || !p.trigger) continue;
+        const auto slotA = static_cast<std::uint32_t>(p.a >> 32);
+        const auto slotB = static_cast<std::uint32_t>(p.b >> 32);
+        const ColliderRecord& ca = colliders.At(slotA);
+        const ColliderRecord& cb = colliders.At(slotB);
+        if (ca.desc.trigger)
+            triggerExits.push_back(TriggerEvent{ColliderIdOf(slotA), BodyIdOf(ca.body), ColliderIdOf(slotB), BodyIdOf(cb.body)});
+        else
+            triggerExits.push_back(TriggerEvent{ColliderIdOf(slotB), BodyIdOf(cb.body), ColliderIdOf(slotA), BodyIdOf(ca.body)});
+    }
+    std::swap(touching, touchingNext);
+
+    std::sort(collisionEnters.begin(), collisionEnters.end(), [](const CollisionEvent& x, const CollisionEvent& y) {
+        if (x.collider != y.collider) return x.collider < y.collider;
+        return x.other < y.other;
+    });
+}
+
+// ---- PhysicsWorld: stepping ------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+    if (!std::isfinite(dt) || dt <= 0.0f)
+        throw EngineError("PhysicsWorld::Step: step length " + std::to_string(dt) + " is not a positive number");
+    State& s = *state_;
+    // Moves are applied in body order, so the outcome does not depend on the order of the calls.
+    std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
+    s.ApplyKinematicMoves(dt);
+    s.world->stepSimulation(dt, 0, dt);
+    s.ApplyDynamicMoves();
+    s.ReadDynamicPoses();
+    s.ProduceEvents();
+    ++s.stepCount;
+    // Dynamic bodies moved after their bounds were taken; queries refresh them first.
+    s.aabbsDirty = true;
+}
+
+std::uint64_t PhysicsWorld::StepCount() const noexcept {
+    return state_->stepCount;
+}
+
+std::span<const TriggerEvent> PhysicsWorld::TriggerEnters() const noexcept {
+    return state_->triggerEnters;
+}
+
+std::span<const TriggerEvent> PhysicsWorld::TriggerExits() const noexcept {
+    return state_->triggerExits;
+}
+
+std::span<const CollisionEvent> PhysicsWorld::CollisionEnters() const noexcept {
+    return state_->collisionEnters;
+}
+
+std::span<const ContactPoint> PhysicsWorld::Contacts(const CollisionEvent& event) const noexcept {
+    const auto& all = state_->contacts;
+    if (event.firstContact > all.size() || event.contactCount > all.size() - event.firstContact) return {};
+    return std::span<const ContactPoint>(all).subspan(event.firstContact, event.contactCount);
+}
+
+}  // namespace Orrery::Engine

@@ -1,0 +1,180 @@
+#pragma once
+// Internal: the Bullet objects and tables behind PhysicsWorld. Included by the physics sources only;
+// nothing outside src/engine/physics sees Bullet.
+//
+// How colliders map onto Bullet objects:
+//   - colliders without a body or on a static body: one static btCollisionObject each;
+//   - colliders on a kinematic body, and triggers on a dynamic body: one kinematic btRigidBody each,
+//     moved through its motion state (a trigger of a dynamic body follows the body after each step);
+//   - solid colliders on a dynamic body: the body's one btRigidBody ("core"), whose shape is the single
+//     collider's shape or a compound of all of them.
+// Every object's filter group is its layer's bit and its mask the layer's matrix row (0 and 0 while the
+// body does not detect collisions), so kinematic and static objects meet like any others. The pair
+// filter also keeps static-static pairs and pairs within one body apart.
+// User indices: object index = collider slot (standalone) or -1 - body slot (core); object index 2 =
+// body slot or -1; shape index = layer, shape index 2 = the layer's matrix row (used to filter compound
+// children).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/SlotTable.h"
+
+namespace Orrery::Engine {
+
+namespace PhysicsInternal {
+
+inline btVector3 ToBt(Vec3 v) noexcept { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quat q) noexcept { return {q.x, q.y, q.z, q.w}; }
+inline btTransform ToBt(Vec3 p, Quat q) noexcept { return btTransform(ToBt(q), ToBt(p)); }
+inline Vec3 ToVec3(const btVector3& v) noexcept { return {v.x(), v.y(), v.z()}; }
+inline Quat ToQuat(const btQuaternion& q) noexcept { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// Half the thickness of the thinnest part of a shape: how far it may move in one step without a sweep.
+inline float InnerSize(const ColliderDesc& d) noexcept {
+    switch (d.shape) {
+        case ColliderShape::Sphere:
+        case ColliderShape::Capsule:
+            return d.radius;
+        case ColliderShape::Box:
+            return std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
+        case ColliderShape::Plane:
+            break;
+    }
+    return 0.0f;
+}
+
+/// The pose a kinematic object reads at the start of each step.
+class KinematicMotionState final : public btMotionState {
+public:
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = pose; }
+    void setWorldTransform(const btTransform& in) override { pose = in; }
+};
+
+struct ColliderRecord {
+    ColliderDesc desc;
+    std::uint32_t body = NoSlot;
+    std::unique_ptr<btCollisionShape> shape;
+    /// Standalone object while in the world (null for a core child or a disabled collider).
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<KinematicMotionState> motion;
+    /// Child index in the body's core while it is one of the core's shapes, else -1.
+    int childIndex = -1;
+};
+
+struct BodyRecord {
+    BodyDesc desc;  // position/rotation hold the current pose
+    Vec3 storedVelocity{0.0f};
+    std::vector<std::uint32_t> colliders;
+    /// Dynamic bodies: the simulated body, always in the world.
+    std::unique_ptr<btRigidBody> core;
+    /// The core's compound or empty shape when it does not use a collider's shape directly.
+    std::unique_ptr<btCollisionShape> coreShape;
+    /// Core child index -> collider slot.
+    std::vector<std::uint32_t> children;
+    bool movePending = false;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition{0.0f};
+    Quat moveRotation = Math::Identity();
+};
+
+/// A pair of colliders touching after a step, ordered a < b by id key.
+struct TouchingPair {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool trigger = false;
+};
+
+/// A contact manifold of the last step mapped onto its two colliders.
+struct ManifoldEntry {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::uint32_t seq = 0;
+    float minDistance = 0.0f;
+    const btPersistentManifold* manifold = nullptr;
+    /// True when collider `a` is the manifold's body 1.
+    bool aIsBody1 = false;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+}  // namespace PhysicsInternal
+
+struct PhysicsWorld::State {
+    explicit State(const PhysicsSettings& settings);
+    ~State();
+
+    // lookups (throw EngineError naming `where` for a missing id)
+    PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where);
+    const PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) const;
+    PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where);
+    const PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) const;
+    BodyId BodyIdOf(std::uint32_t slot) const noexcept;
+    ColliderId ColliderIdOf(std::uint32_t slot) const noexcept;
+    /// The collider behind a Bullet object (child index for cores with a compound), or NoSlot.
+    std::uint32_t ColliderOf(const btCollisionObject* object, int childIndex) const noexcept;
+
+    // placing colliders in the Bullet world
+    bool Detects(const PhysicsInternal::ColliderRecord& c) const noexcept;
+    bool IsCoreChild(const PhysicsInternal::ColliderRecord& c) const noexcept;
+    btTransform ColliderWorldTransform(const PhysicsInternal::ColliderRecord& c) const noexcept;
+    /// Puts an enabled collider into the Bullet world (a core child rebuilds its body's core).
+    void Insert(std::uint32_t colliderSlot);
+    /// Takes the collider out of the Bullet world. True when it was one of its body's core shapes: the
+    /// caller rebuilds that core once it has changed whatever made the collider leave.
+    bool Eject(std::uint32_t colliderSlot);
+    void Reinsert(std::uint32_t colliderSlot);
+    void RebuildShape(std::uint32_t colliderSlot);
+    void CreateCore(std::uint32_t bodySlot);
+    void DestroyCore(std::uint32_t bodySlot);
+    void RebuildCore(std::uint32_t bodySlot);
+    void ReinsertBody(std::uint32_t bodySlot);
+    void ForgetPairs(std::uint32_t colliderSlot);
+    void PlaceBodyObjects(std::uint32_t bodySlot, bool teleport);
+
+    // stepping (PhysicsWorldStep.cpp)
+    void ApplyKinematicMoves(float dt);
+    void ApplyDynamicMoves();
+    void ReadDynamicPoses();
+    Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const;
+    void ProduceEvents();
+    bool WasTouching(std::uint64_t a, std::uint64_t b) const noexcept;
+
+    PhysicsSettings settings;
+    LayerCollisionMatrix matrix;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PhysicsInternal::PairFilter pairFilter;
+
+    PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;
+    PhysicsInternal::SlotTable<PhysicsInternal::ColliderRecord> colliders;
+    std::vector<std::uint32_t> dynamicBodies;  // sorted body slots
+    std::vector<std::uint32_t> pendingMoves;   // body slots with a queued move
+
+    std::vector<PhysicsInternal::TouchingPair> touching;  // after the last step, sorted
+    std::vector<PhysicsInternal::TouchingPair> touchingNext;
+    std::vector<PhysicsInternal::ManifoldEntry> manifolds;
+    std::vector<TriggerEvent> triggerEnters;
+    std::vector<TriggerEvent> triggerExits;
+    std::vector<CollisionEvent> collisionEnters;
+    std::vector<ContactPoint> contacts;
+
+    std::uint64_t stepCount = 0;
+    bool aabbsDirty = true;
+};
+
+}  // namespace Orrery::Engine
