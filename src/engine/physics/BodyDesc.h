@@ -25,8 +25,10 @@ struct BodyDesc {
     bool useGravity = true;
     /// False: the body's colliders touch, trigger and block nothing and rays pass through them.
     bool detectCollisions = true;
-    /// True: fast moves do not tunnel. Kinematic moves are swept and stop at the first solid collider
-    /// newly touched on the way; dynamic bodies use the simulation's continuous collision detection.
+    /// True: moves do not tunnel. A kinematic move is swept: it stops just inside the first static or
+    /// kinematic solid collider it newly meets (so that contact is reported) and slides along solid
+    /// colliders it already touches instead of entering them. Dynamic bodies use the simulation's
+    /// continuous collision detection. False: kinematic moves go straight to their target.
     bool continuous = true;
     BodyInterpolation interpolation = BodyInterpolation::None;
     /// Initial velocity in units per second.

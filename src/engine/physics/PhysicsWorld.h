@@ -5,8 +5,8 @@
 // Contents: PhysicsSettings · PhysicsWorld (bodies, colliders, layers, stepping and events, queries)
 //
 // A step (Step) runs, in this order:
-//   1. queued moves: kinematic bodies go to their MovePosition/MoveRotation targets (swept when
-//      `continuous`), static bodies are placed there;
+//   1. queued moves, in body order: kinematic bodies go to their MovePosition/MoveRotation targets
+//      (swept when `continuous`, see BodyDesc), static bodies are placed there;
 //   2. one simulation step of the given length;
 //   3. queued moves of dynamic bodies: the body is placed at the target, velocity kept (the target is
 //      the position the body has after the step; the step's contacts were found before it);

@@ -15,17 +15,20 @@ using namespace PhysicsInternal;
 
 namespace {
 
-/// How far a swept kinematic move goes on past the first touch, so that the contact it stopped for is
-/// found by the step (touching starts at distance ≤ 0).
+/// How far a swept kinematic move goes on past a new touch, so that the contact it stopped for is found
+/// by the step (touching starts at distance ≤ 0).
 constexpr float SweepContactDepth = 0.01f;
+/// Surfaces met at a steeper angle than this (cosine) are pushed against; flatter ones are passed.
+constexpr float SweepTangentCosine = 1e-4f;
+/// Sliding along surfaces already touched is repeated at most this many times per move.
+constexpr int SweepSlides = 3;
 
-
-/// Finds the first static or kinematic solid collider a kinematic collider newly runs into. Colliders
-/// it already touches, triggers, dynamic bodies and surfaces it leaves or slides along are passed by.
+/// The nearest static or kinematic solid collider a kinematic collider runs into along `motion`.
+/// Triggers, dynamic bodies, the body's own colliders and surfaces it leaves or slides along are passed.
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCallback(const PhysicsWorld::State& state, std::uint32_t self, const btVector3& motion)
-        : state_(state), motion_(motion) {
+    SweepCallback(const PhysicsWorld::State& state, std::uint32_t self, const btVector3& direction)
+        : state_(state), direction_(direction) {
         const ColliderRecord& c = state.colliders.At(self);
         body_ = static_cast<int>(c.body);
         layer_ = c.desc.layer;
@@ -48,20 +51,26 @@ public:
         if (other == NoSlot) return m_closestHitFraction;
         const ColliderRecord& o = state_.colliders.At(other);
         if (o.desc.trigger || !state_.matrix.Collides(layer_, o.desc.layer)) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                          result.m_hitNormalLocal;
-        if (normal.dot(motion_) >= 0.0f) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace
+                          ? result.m_hitNormalLocal
+                          : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        n.normalize();
+        if (n.dot(direction_) >= -SweepTangentCosine) return m_closestHitFraction;
         const std::uint64_t otherKey = state_.ColliderIdOf(other).Key();
-        if (state_.WasTouching(std::min(selfKey_, otherKey), std::max(selfKey_, otherKey)))
-            return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
+        normal = ToVec3(n);
+        isNew = !state_.WasTouching(std::min(selfKey_, otherKey), std::max(selfKey_, otherKey));
         return result.m_hitFraction;
     }
 
+    /// Of the nearest hit: the surface normal (towards the moving collider) and whether the two were
+    /// apart after the last step.
+    Vec3 normal{0.0f};
+    bool isNew = false;
+
 private:
     const PhysicsWorld::State& state_;
-    btVector3 motion_;
+    btVector3 direction_;
     int body_ = -1;
     int layer_ = 0;
     std::uint64_t selfKey_ = 0;
@@ -83,39 +92,46 @@ bool PhysicsWorld::State::WasTouching(std::uint64_t a, std::uint64_t b) const no
 
 Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const {
     const BodyRecord& b = bodies.At(bodySlot);
-    const Vec3 motion = to - from;
-    const float length = glm::length(motion);
-    if (!(length > 0.0f) || !b.desc.detectCollisions) return to;
+    if (!b.desc.detectCollisions) return to;
+    auto swept = [](const ColliderRecord& c) {
+        return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
+    };
+    if (std::none_of(b.colliders.begin(), b.colliders.end(), [&](std::uint32_t s) { return swept(colliders.At(s)); }))
+        return to;
 
-    // Moves shorter than half the thinnest collider cannot tunnel; only longer ones are swept.
-    float inner = 0.0f;
-    bool any = false;
-    for (std::uint32_t s : b.colliders) {
-        const ColliderRecord& c = colliders.At(s);
-        if (!c.object || c.desc.trigger || c.desc.shape == ColliderShape::Plane) continue;
-        const float size = InnerSize(c.desc);
-        inner = any ? std::min(inner, size) : size;
-        any = true;
+    // Move until the first surface not touched before (stopping just inside it, so the step reports the
+    // contact); slide along surfaces already touched instead of going into them.
+    Vec3 position = from;
+    Vec3 remaining = to - from;
+    for (int slide = 0; slide <= SweepSlides; ++slide) {
+        const float length = glm::length(remaining);
+        if (!(length > 1e-6f)) break;
+        const btVector3 direction = ToBt(remaining / length);
+        float fraction = 1.0f;
+        Vec3 normal{0.0f};
+        bool isNew = false;
+        for (std::uint32_t s : b.colliders) {
+            const ColliderRecord& c = colliders.At(s);
+            if (!swept(c)) continue;
+            const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
+            SweepCallback callback(*this, s, direction);
+            callback.m_closestHitFraction = fraction;
+            world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()), ToBt(position, rotation) * local,
+                                   ToBt(position + remaining, rotation) * local, callback, 0.0f);
+            if (callback.m_closestHitFraction < fraction) {
+                fraction = callback.m_closestHitFraction;
+                normal = callback.normal;
+                isNew = callback.isNew;
+            }
+        }
+        if (fraction >= 1.0f) return position + remaining;
+        const Vec3 reached = position + remaining * fraction;
+        if (isNew) return reached + (remaining / length) * std::min(SweepContactDepth, length * (1.0f - fraction));
+        const Vec3 rest = remaining * (1.0f - fraction);
+        position = reached;
+        remaining = rest - normal * glm::dot(rest, normal);
     }
-    if (!any || length < 0.5f * inner) return to;
-
-    float fraction = 1.0f;
-    const btVector3 btMotion = ToBt(motion);
-    for (std::uint32_t s : b.colliders) {
-        const ColliderRecord& c = colliders.At(s);
-        if (!c.object || c.desc.trigger || c.desc.shape == ColliderShape::Plane) continue;
-        const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
-        const btTransform start = ToBt(from, rotation) * local;
-        const btTransform end = ToBt(to, rotation) * local;
-        SweepCallback callback(*this, s, btMotion);
-        callback.m_closestHitFraction = fraction;
-        world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()), start, end, callback, 0.0f);
-        if (callback.hasHit()) fraction = std::min(fraction, callback.m_closestHitFraction);
-    }
-    if (fraction >= 1.0f) return to;
-    const float travel = fraction * length + SweepContactDepth;
-    if (travel >= length) return to;
-    return from + motion * (travel / length);
+    return position;
 }
 
 void PhysicsWorld::State::ApplyKinematicMoves(float) {

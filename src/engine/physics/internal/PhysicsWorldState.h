@@ -103,6 +103,16 @@ struct ManifoldEntry {
     bool aIsBody1 = false;
 };
 
+/// Bullet's dynamics world, with predictive contacts (continuous collision of dynamic bodies) kept in an
+/// array that is emptied rather than freed each step, so that stepping stays allocation-free.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+};
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -157,7 +167,7 @@ struct PhysicsWorld::State {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<PhysicsInternal::DynamicsWorld> world;
     PhysicsInternal::PairFilter pairFilter;
 
     PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;

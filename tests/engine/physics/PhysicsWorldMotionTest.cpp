@@ -1,0 +1,269 @@
+// Motion in the 3D physics world: queued moves, teleports, gravity, velocity changes, fast driven balls
+// against thin walls, and the errors for bad input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsTestScenes.h"
+#include "engine/core/Errors.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace Orrery::Engine;
+using namespace Orrery::Testing;
+
+namespace {
+
+void ExpectVec(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tol);
+    EXPECT_NEAR(actual.y, expected.y, tol);
+    EXPECT_NEAR(actual.z, expected.z, tol);
+}
+
+TEST(PhysicsMotion, KinematicMoveIsAppliedByTheNextStep) {
+    PhysicsWorld w(NoGravity());
+    const BodyId body = AddBody(w, BodyType::Kinematic, Vec3(0.0f));
+    const ColliderId c = AddSphere(w, 0.5f, body, Vec3(0.0f, 1.0f, 0.0f));
+    const Quat turned = Math::FromEuler(Vec3(0.0f, 90.0f, 0.0f));
+    w.MovePosition(body, Vec3(5.0f, 0.0f, 0.0f));
+    w.MovePosition(body, Vec3(1.0f, 0.0f, 0.0f));  // the last one wins
+    w.MoveRotation(body, turned);
+    ExpectVec(w.Position(body), Vec3(0.0f));
+    w.Step(Step);
+    ExpectVec(w.Position(body), Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_LT(Math::Angle(w.Rotation(body), turned), 1e-3f);
+    ExpectVec(w.WorldPosition(c), Vec3(1.0f, 1.0f, 0.0f));
+    // nothing queued: it stays
+    w.Step(Step);
+    ExpectVec(w.Position(body), Vec3(1.0f, 0.0f, 0.0f));
+}
+
+// A dynamic body's move is where the body is after the step; its velocity is kept.
+TEST(PhysicsMotion, DynamicMoveIsThePoseAfterTheStep) {
+    PhysicsWorld w;
+    const BodyId body = AddBody(w, BodyType::Dynamic, Vec3(0.0f), true);
+    AddSphere(w, 0.5f, body);
+    w.SetLinearVelocity(body, Vec3(1.0f, 0.0f, 0.0f));
+    w.MovePosition(body, Vec3(0.0f, 3.0f, 0.0f));
+    w.Step(Step);
+    ExpectVec(w.Position(body), Vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_NEAR(w.LinearVelocity(body).x, 1.0f, 1e-4f);
+    w.Step(Step);
+    EXPECT_NEAR(w.Position(body).x, 0.02f, 1e-4f);
+    EXPECT_LT(w.Position(body).y, 3.0f);
+}
+
+TEST(PhysicsMotion, SetPosePlacesNowWithoutVelocity) {
+    PhysicsWorld w(NoGravity());
+    const BodyId k = AddBody(w, BodyType::Kinematic, Vec3(0.0f));
+    const ColliderId kc = AddSphere(w, 0.5f, k);
+    // a dynamic box resting just past where the kinematic body lands
+    const BodyId box = AddBody(w, BodyType::Dynamic, Vec3(10.6f, 0.0f, 0.0f));
+    AddBox(w, Vec3(0.25f), box);
+    w.SetPose(k, Vec3(10.0f, 0.0f, 0.0f), Math::Identity());
+    ExpectVec(w.Position(k), Vec3(10.0f, 0.0f, 0.0f));
+    ExpectVec(w.WorldPosition(kc), Vec3(10.0f, 0.0f, 0.0f));
+    const auto hit = w.Raycast(Vec3(10.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, kc);
+    // a teleport is not a 10 units per step motion: the overlapped box is pushed out gently
+    for (int i = 0; i < 10; ++i) w.Step(Step);
+    EXPECT_LT(glm::length(w.LinearVelocity(box)), 5.0f);
+}
+
+TEST(PhysicsMotion, GravityAndVelocityChangesIgnoreMass) {
+    PhysicsWorld w;
+    const BodyId falling = AddBody(w, BodyType::Dynamic, Vec3(0.0f), true);
+    const BodyId floating = AddBody(w, BodyType::Dynamic, Vec3(5.0f, 0.0f, 0.0f), false);
+    AddSphere(w, 0.5f, falling);
+    AddSphere(w, 0.5f, floating);
+    w.SetMass(floating, 10.0f);
+    w.AddVelocityChange(falling, Vec3(0.0f, 0.0f, 2.0f));
+    w.AddVelocityChange(floating, Vec3(0.0f, 0.0f, 2.0f));
+    for (int i = 0; i < 50; ++i) w.Step(Step);
+    EXPECT_NEAR(w.LinearVelocity(falling).y, -9.81f, 0.05f);
+    EXPECT_NEAR(w.LinearVelocity(floating).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(w.LinearVelocity(falling).z, 2.0f, 1e-3f);
+    EXPECT_NEAR(w.LinearVelocity(floating).z, 2.0f, 1e-3f);
+    EXPECT_NEAR(w.Position(floating).z, 2.0f, 0.05f);
+    // switching gravity on later works, also for a body that was at rest
+    w.SetUseGravity(floating, true);
+    w.Step(Step);
+    EXPECT_LT(w.LinearVelocity(floating).y, -0.1f);
+}
+
+TEST(PhysicsMotion, KinematicVelocityIsKeptButDoesNotMove) {
+    PhysicsWorld w(NoGravity());
+    const BodyId k = AddBody(w, BodyType::Kinematic, Vec3(0.0f));
+    AddSphere(w, 0.5f, k);
+    w.SetLinearVelocity(k, Vec3(1.0f, 0.0f, 0.0f));
+    w.AddVelocityChange(k, Vec3(0.0f, 0.0f, 3.0f));
+    w.Step(Step);
+    ExpectVec(w.LinearVelocity(k), Vec3(1.0f, 0.0f, 3.0f));
+    ExpectVec(w.Position(k), Vec3(0.0f));
+}
+
+// Changing a body's type keeps its pose and velocity; destroying it leaves its colliders in place.
+TEST(PhysicsMotion, TypeChangesAndBodyRemovalKeepColliders) {
+    PhysicsWorld w(NoGravity());
+    const BodyId body = AddBody(w, BodyType::Kinematic, Vec3(1.0f, 2.0f, 3.0f));
+    const ColliderId c = AddSphere(w, 0.5f, body, Vec3(0.0f, 1.0f, 0.0f));
+    w.SetLinearVelocity(body, Vec3(0.0f, 0.0f, 1.0f));
+    w.SetType(body, BodyType::Dynamic);
+    w.Step(Step);
+    EXPECT_NEAR(w.Position(body).z, 3.02f, 1e-4f);
+    w.SetType(body, BodyType::Static);
+    EXPECT_EQ(w.Type(body), BodyType::Static);
+    const Vec3 at = w.WorldPosition(c);
+    w.DestroyBody(body);
+    EXPECT_FALSE(w.Exists(body));
+    EXPECT_FALSE(w.Body(c).Valid());
+    ExpectVec(w.WorldPosition(c), at);
+    const auto hit = w.Raycast(at + Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, c);
+}
+
+// Growing a trigger sphere around a ball makes the ball enter it.
+TEST(PhysicsMotion, ResizedTriggerMeetsWhatItNowReaches) {
+    PhysicsWorld w(NoGravity());
+    const ColliderId field = AddSphere(w, 0.5f, {}, Vec3(0.0f), true);
+    const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(1.5f, 0.0f, 0.0f));
+    AddSphere(w, 0.25f, ball);
+    EventLog log;
+    w.Step(Step);
+    log.Record(w);
+    EXPECT_TRUE(log.enters.empty());
+    w.SetRadius(field, 2.0f);
+    EXPECT_EQ(w.Desc(field).radius, 2.0f);
+    w.Step(Step);
+    log.Record(w);
+    ASSERT_EQ(log.enters.size(), 1u);
+    EXPECT_EQ(log.enters[0].event.trigger, field);
+}
+
+struct FastCase {
+    float radius;
+    float thickness;
+    float speed;
+    float angleDegrees;
+    float phase;  // start offset, so the last step before the wall ends at different distances
+};
+
+class PhysicsFastBall : public ::testing::TestWithParam<FastCase> {};
+
+// The game moves its kinematic balls by velocity × dt and turns them around on collision enter with a
+// wall. At three times the usual ball speed a ball must still be stopped by the first touch and bounce.
+TEST_P(PhysicsFastBall, DrivenBallBouncesOffAThinWallWithoutPassing) {
+    const FastCase c = GetParam();
+    PhysicsWorld w(NoGravity());
+    const float face = 3.0f;  // the wall's near face
+    const ColliderId wall = AddBox(w, Vec3(0.5f * c.thickness, 2.0f, 10.0f), {}, Vec3(face + 0.5f * c.thickness, 0.0f, 0.0f));
+    const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(-c.phase, 0.0f, 0.0f));
+    const ColliderId sphere = AddSphere(w, c.radius, ball);
+    const float a = c.angleDegrees * Math::Deg2Rad;
+    Vec3 v = Vec3(std::cos(a), 0.0f, std::sin(a)) * c.speed;
+    int bounces = 0;
+    float deepest = -1.0f;
+    for (int i = 0; i < 60; ++i) {
+        w.MovePosition(ball, w.Position(ball) + v * Step);
+        w.Step(Step);
+        deepest = std::max(deepest, w.Position(ball).x + c.radius - face);
+        for (const CollisionEvent& e : w.CollisionEnters()) {
+            if (e.collider != sphere) continue;
+            EXPECT_EQ(e.other, wall);
+            const Vec3 n = w.Contacts(e)[0].normal;
+            Vec3 r = Math::Reflect(v, n);
+            r.y = 0.0f;
+            v = Math::Normalized(r) * c.speed;
+            ++bounces;
+        }
+    }
+    EXPECT_EQ(bounces, 1);
+    EXPECT_LT(v.x, 0.0f);
+    EXPECT_LE(deepest, 0.02f) << "the ball went " << deepest << " into the wall";
+    EXPECT_LT(w.Position(ball).x, face);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PhysicsFastBall,
+                         ::testing::Values(FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.0f}, FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.13f},
+                                           FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.29f}, FastCase{0.25f, 0.2f, 18.0f, 35.0f, 0.07f},
+                                           FastCase{0.5f, 0.2f, 18.0f, 0.0f, 0.21f}, FastCase{0.25f, 0.5f, 9.0f, 0.0f, 0.05f},
+                                           FastCase{0.5f, 0.5f, 18.0f, 60.0f, 0.31f}, FastCase{0.25f, 0.05f, 18.0f, 0.0f, 0.17f}));
+
+// A ball that another ball sends back into the wall it is touching (no new collision enter, so the game
+// does not turn it around) slides along the wall instead of going through it.
+TEST(PhysicsFastBallControl, BallPushedIntoAWallItTouchesSlidesAlongIt) {
+    PhysicsWorld w(NoGravity());
+    AddBox(w, Vec3(0.1f, 2.0f, 20.0f), {}, Vec3(3.1f, 0.0f, 0.0f));
+    const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(2.5f, 0.0f, 0.0f));
+    AddSphere(w, 0.25f, ball);
+    int enters = 0;
+    for (int i = 0; i < 60; ++i) {
+        const Vec3 v = i < 10 ? Vec3(5.0f, 0.0f, 0.0f) : Vec3(4.0f, 0.0f, 3.0f);
+        w.MovePosition(ball, w.Position(ball) + v * Step);
+        w.Step(Step);
+        enters += static_cast<int>(w.CollisionEnters().size());
+        EXPECT_LE(w.Position(ball).x + 0.25f - 3.0f, 0.02f) << "step " << i;
+    }
+    EXPECT_EQ(enters, 2);
+    EXPECT_NEAR(w.Position(ball).z, 50.0f * 3.0f * Step, 0.05f);
+}
+
+// Without sweeping, the same ball at the same speed sinks deep into the wall before its contact is seen.
+TEST(PhysicsFastBallControl, DiscreteMovesSinkIntoTheWall) {
+    PhysicsWorld w(NoGravity());
+    AddBox(w, Vec3(0.1f, 2.0f, 4.0f), {}, Vec3(3.1f, 0.0f, 0.0f));
+    const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(-0.29f, 0.0f, 0.0f));
+    AddSphere(w, 0.25f, ball);
+    w.SetContinuous(ball, false);
+    float deepest = -1.0f;
+    for (int i = 0; i < 20; ++i) {
+        w.MovePosition(ball, w.Position(ball) + Vec3(18.0f * Step, 0.0f, 0.0f));
+        w.Step(Step);
+        deepest = std::max(deepest, w.Position(ball).x + 0.25f - 3.0f);
+        if (!w.CollisionEnters().empty()) break;
+    }
+    EXPECT_GT(deepest, 0.1f);
+}
+
+// A dynamic ball thrown at three times the ball speed at a thin wall stays on its side.
+TEST(PhysicsFastBallControl, FastDynamicBallDoesNotTunnel) {
+    PhysicsWorld w(NoGravity());
+    AddBox(w, Vec3(0.1f, 2.0f, 4.0f), {}, Vec3(3.1f, 0.0f, 0.0f));
+    const BodyId ball = AddBody(w, BodyType::Dynamic, Vec3(-0.29f, 0.0f, 0.0f));
+    AddSphere(w, 0.25f, ball);
+    w.SetLinearVelocity(ball, Vec3(18.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 40; ++i) w.Step(Step);
+    EXPECT_LT(w.Position(ball).x, 3.0f);
+}
+
+TEST(PhysicsErrors, BadInputIsRejectedWithTheFunctionNamed) {
+    PhysicsWorld w;
+    const BodyId body = AddBody(w, BodyType::Dynamic, Vec3(0.0f));
+    const ColliderId c = AddSphere(w, 0.5f, body);
+    auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const EngineError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { w.Step(0.0f); }), "PhysicsWorld::Step: step length 0.000000 is not a positive number");
+    EXPECT_EQ(message([&] { AddSphere(w, 0.0f); }), "PhysicsWorld::CreateCollider: sphere radius 0.000000 is not above 0");
+    EXPECT_EQ(message([&] { AddSphere(w, 0.5f, {}, Vec3(0.0f), false, 32); }),
+              "PhysicsWorld::CreateCollider: physics layer 32 is out of range 0..31");
+    EXPECT_EQ(message([&] { w.CreateCollider(ColliderDesc::Plane(), body); }),
+              "PhysicsWorld::CreateCollider: a plane collider cannot be attached to dynamic body 0:1");
+    EXPECT_EQ(message([&] { w.SetHalfExtents(c, Vec3(1.0f)); }), "PhysicsWorld::SetHalfExtents: collider 0:1 is not a box");
+    EXPECT_EQ(message([&] { w.SetMass(body, -1.0f); }), "PhysicsWorld::SetMass: mass -1.000000 is not above 0");
+    w.DestroyCollider(c);
+    EXPECT_EQ(message([&] { w.Layer(c); }), "PhysicsWorld::Layer: collider 0:1 does not exist");
+    w.DestroyBody(body);
+    EXPECT_EQ(message([&] { w.MovePosition(body, Vec3(0.0f)); }), "PhysicsWorld::MovePosition: body 0:1 does not exist");
+    EXPECT_EQ(message([&] { w.CreateCollider(ColliderDesc::Sphere(1.0f), body); }),
+              "PhysicsWorld::CreateCollider: body 0:1 does not exist");
+}
+
+}  // namespace
