@@ -12,7 +12,9 @@ void CheckLayer(int layer, const char* where) {
         throw EngineError(std::string("LayerCollisionMatrix::") + where + ": physics layer " +
                           std::to_string(layer) + " is out of range 0..31");
 }
-std::uint32_t Bit(int layer) noexcept { return 1u << static_cast<unsigned>(layer); }
+std::uint32_t Bit(int layer) noexcept {
+    return 1u << static_cast<unsigned>(layer);
+}
 }  // namespace
 
 bool LayerCollisionMatrix::Collides(int a, int b) const {

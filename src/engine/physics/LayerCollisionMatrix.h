@@ -8,7 +8,7 @@
 namespace Orrery::Engine {
 
 class LayerCollisionMatrix {
-public:
+  public:
     static constexpr int LayerCount = 32;
 
     /// All pairs meet.
@@ -23,7 +23,7 @@ public:
 
     friend bool operator==(const LayerCollisionMatrix&, const LayerCollisionMatrix&) = default;
 
-private:
+  private:
     std::array<std::uint32_t, LayerCount> rows_{};
 };
 

@@ -20,7 +20,9 @@ using namespace PhysicsInternal;
 
 namespace {
 
-std::uint32_t LayerBit(int layer) noexcept { return 1u << static_cast<unsigned>(layer); }
+std::uint32_t LayerBit(int layer) noexcept {
+    return 1u << static_cast<unsigned>(layer);
+}
 
 // Compound children are filtered one by one: every shape carries its layer and its layer's mask.
 bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
@@ -41,7 +43,9 @@ std::string IdText(PhysicsId<Tag> id) {
     throw EngineError(std::string("PhysicsWorld::") + where + ": " + what);
 }
 
-bool Positive(float v) noexcept { return std::isfinite(v) && v > 0.0f; }
+bool Positive(float v) noexcept {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 void CheckLayer(int layer, const char* where) {
     if (layer < 0 || layer >= LayerCollisionMatrix::LayerCount)
@@ -51,14 +55,16 @@ void CheckLayer(int layer, const char* where) {
 void CheckShape(const ColliderDesc& d, const char* where) {
     switch (d.shape) {
         case ColliderShape::Sphere:
-            if (!Positive(d.radius)) Fail(where, "sphere radius " + std::to_string(d.radius) + " is not above 0");
+            if (!Positive(d.radius))
+                Fail(where, "sphere radius " + std::to_string(d.radius) + " is not above 0");
             break;
         case ColliderShape::Box:
             if (!Positive(d.halfExtents.x) || !Positive(d.halfExtents.y) || !Positive(d.halfExtents.z))
                 Fail(where, "box half extents must all be above 0");
             break;
         case ColliderShape::Capsule:
-            if (!Positive(d.radius)) Fail(where, "capsule radius " + std::to_string(d.radius) + " is not above 0");
+            if (!Positive(d.radius))
+                Fail(where, "capsule radius " + std::to_string(d.radius) + " is not above 0");
             if (!std::isfinite(d.height) || d.height < 0.0f)
                 Fail(where, "capsule height " + std::to_string(d.height) + " is negative");
             break;
@@ -91,7 +97,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d) {
     return std::make_unique<btSphereShape>(d.radius);
 }
 
-
 bool IsIdentity(Vec3 p, Quat q) noexcept {
     return p == Vec3(0.0f) && q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
 }
@@ -113,7 +118,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 // ---- DynamicsWorld -------------------------------------------------------------------------------
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
-    for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
     m_predictiveManifolds.resize(0);
     if (m_nonStaticRigidBodies.size() > 0)
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
@@ -130,7 +136,7 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+                                            configuration.get());
     world->setGravity(ToBt(s.gravity));
     // Static objects sleep and have their bounds updated when they are placed; see Raycast for the rest.
     world->setForceUpdateAllAabbs(false);
@@ -150,7 +156,8 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
 PhysicsWorld::State::~State() {
     // Take everything out of the Bullet world before the records that own the objects go.
     for (std::uint32_t i = 0; i < colliders.Size(); ++i)
-        if (colliders.Alive(i) && colliders.At(i).object) world->removeCollisionObject(colliders.At(i).object.get());
+        if (colliders.Alive(i) && colliders.At(i).object)
+            world->removeCollisionObject(colliders.At(i).object.get());
     for (std::uint32_t i = 0; i < bodies.Size(); ++i)
         if (bodies.Alive(i) && bodies.At(i).core && bodies.At(i).core->getBroadphaseHandle())
             world->removeRigidBody(bodies.At(i).core.get());
@@ -181,7 +188,8 @@ ColliderId PhysicsWorld::State::ColliderIdOf(std::uint32_t slot) const noexcept 
     return ColliderId{slot, colliders.Generation(slot)};
 }
 
-std::uint32_t PhysicsWorld::State::ColliderOf(const btCollisionObject* object, int childIndex) const noexcept {
+std::uint32_t PhysicsWorld::State::ColliderOf(const btCollisionObject* object,
+                                              int childIndex) const noexcept {
     const int index = object->getUserIndex();
     if (index >= 0) return static_cast<std::uint32_t>(index);
     const BodyRecord& b = bodies.At(static_cast<std::uint32_t>(-1 - index));
@@ -305,7 +313,8 @@ void PhysicsWorld::State::DestroyCore(std::uint32_t bodySlot) {
     if (!b.core) return;
     b.storedVelocity = ToVec3(b.core->getLinearVelocity());
     if (b.core->getBroadphaseHandle()) world->removeRigidBody(b.core.get());
-    for (std::uint32_t child : b.children) colliders.At(child).childIndex = -1;
+    for (std::uint32_t child : b.children)
+        colliders.At(child).childIndex = -1;
     b.children.clear();
     b.core.reset();
     b.coreShape.reset();
@@ -316,7 +325,8 @@ void PhysicsWorld::State::RebuildCore(std::uint32_t bodySlot) {
     BodyRecord& b = bodies.At(bodySlot);
     btRigidBody& core = *b.core;
     if (core.getBroadphaseHandle()) world->removeRigidBody(&core);
-    for (std::uint32_t child : b.children) colliders.At(child).childIndex = -1;
+    for (std::uint32_t child : b.children)
+        colliders.At(child).childIndex = -1;
     b.children.clear();
     for (std::uint32_t s : b.colliders) {
         const ColliderRecord& c = colliders.At(s);
@@ -333,8 +343,9 @@ void PhysicsWorld::State::RebuildCore(std::uint32_t bodySlot) {
         b.coreShape->setUserIndex(-1);
         shape = b.coreShape.get();
     } else {
-        const bool direct = b.children.size() == 1 && IsIdentity(colliders.At(b.children[0]).desc.localPosition,
-                                                                 colliders.At(b.children[0]).desc.localRotation);
+        const bool direct =
+            b.children.size() == 1 && IsIdentity(colliders.At(b.children[0]).desc.localPosition,
+                                                 colliders.At(b.children[0]).desc.localRotation);
         btCompoundShape* compound = nullptr;
         if (!direct) {
             // No child tree: a few children are looped over, and the tree's queries would allocate.
@@ -386,7 +397,8 @@ void PhysicsWorld::State::RebuildCore(std::uint32_t bodySlot) {
 
 void PhysicsWorld::State::ReinsertBody(std::uint32_t bodySlot) {
     BodyRecord& b = bodies.At(bodySlot);
-    for (std::uint32_t s : b.colliders) Eject(s);
+    for (std::uint32_t s : b.colliders)
+        Eject(s);
     if (b.core) RebuildCore(bodySlot);
     for (std::uint32_t s : b.colliders)
         if (!IsCoreChild(colliders.At(s))) Insert(s);
@@ -454,9 +466,11 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     }
     s.DestroyCore(id.index);
     std::erase(s.pendingMoves, id.index);
-    for (std::uint32_t c : attached) s.colliders.At(c).body = NoSlot;
+    for (std::uint32_t c : attached)
+        s.colliders.At(c).body = NoSlot;
     s.bodies.Erase(id.index);
-    for (std::uint32_t c : attached) s.Insert(c);
+    for (std::uint32_t c : attached)
+        s.Insert(c);
 }
 
 bool PhysicsWorld::Exists(BodyId id) const noexcept {
@@ -477,7 +491,8 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
             if (s.colliders.At(c).desc.shape == ColliderShape::Plane)
                 Fail("SetType", "body " + IdText(id) + " has a plane collider and cannot be dynamic");
     }
-    for (std::uint32_t c : b.colliders) s.Eject(c);
+    for (std::uint32_t c : b.colliders)
+        s.Eject(c);
     s.DestroyCore(id.index);
     b.desc.type = type;
     if (type == BodyType::Dynamic) s.CreateCore(id.index);
@@ -521,7 +536,8 @@ void PhysicsWorld::SetDetectCollisions(BodyId id, bool detect) {
     if (b.desc.detectCollisions == detect) return;
     b.desc.detectCollisions = detect;
     if (!detect)
-        for (std::uint32_t c : b.colliders) s.ForgetPairs(c);
+        for (std::uint32_t c : b.colliders)
+            s.ForgetPairs(c);
     s.ReinsertBody(id.index);
 }
 
@@ -767,7 +783,8 @@ void PhysicsWorld::SetRadius(ColliderId id, float radius) {
 void PhysicsWorld::SetHalfExtents(ColliderId id, Vec3 halfExtents) {
     State& s = *state_;
     ColliderRecord& c = s.ColliderAt(id, "SetHalfExtents");
-    if (c.desc.shape != ColliderShape::Box) Fail("SetHalfExtents", "collider " + IdText(id) + " is not a box");
+    if (c.desc.shape != ColliderShape::Box)
+        Fail("SetHalfExtents", "collider " + IdText(id) + " is not a box");
     ColliderDesc changed = c.desc;
     changed.halfExtents = halfExtents;
     CheckShape(changed, "SetHalfExtents");
@@ -778,7 +795,8 @@ void PhysicsWorld::SetHalfExtents(ColliderId id, Vec3 halfExtents) {
 void PhysicsWorld::SetHeight(ColliderId id, float height) {
     State& s = *state_;
     ColliderRecord& c = s.ColliderAt(id, "SetHeight");
-    if (c.desc.shape != ColliderShape::Capsule) Fail("SetHeight", "collider " + IdText(id) + " is not a capsule");
+    if (c.desc.shape != ColliderShape::Capsule)
+        Fail("SetHeight", "collider " + IdText(id) + " is not a capsule");
     ColliderDesc changed = c.desc;
     changed.height = height;
     CheckShape(changed, "SetHeight");

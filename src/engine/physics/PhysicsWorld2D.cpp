@@ -21,8 +21,12 @@ using PhysicsInternal::SlotTable;
 
 namespace {
 
-b2Vec2 ToB2(Vec2 v) noexcept { return {v.x, v.y}; }
-Vec2 ToVec2(const b2Vec2& v) noexcept { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) noexcept {
+    return {v.x, v.y};
+}
+Vec2 ToVec2(const b2Vec2& v) noexcept {
+    return {v.x, v.y};
+}
 
 b2BodyType ToB2(BodyType type) noexcept {
     switch (type) {
@@ -45,7 +49,9 @@ std::string IdText(PhysicsId<Tag> id) {
     throw EngineError(std::string("PhysicsWorld2D::") + where + ": " + what);
 }
 
-bool Positive(float v) noexcept { return std::isfinite(v) && v > 0.0f; }
+bool Positive(float v) noexcept {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 struct BodyRecord2D {
     BodyDesc2D desc;
@@ -68,13 +74,19 @@ struct ColliderRecord2D {
     b2Fixture* fixture = nullptr;
 };
 
-std::uintptr_t SlotData(std::uint32_t slot) noexcept { return static_cast<std::uintptr_t>(slot) + 1u; }
-std::uint32_t DataSlot(std::uintptr_t data) noexcept { return static_cast<std::uint32_t>(data - 1u); }
+std::uintptr_t SlotData(std::uint32_t slot) noexcept {
+    return static_cast<std::uintptr_t>(slot) + 1u;
+}
+std::uint32_t DataSlot(std::uintptr_t data) noexcept {
+    return static_cast<std::uint32_t>(data - 1u);
+}
 
 }  // namespace
 
 struct PhysicsWorld2D::State final : b2ContactFilter {
-    explicit State(const PhysicsSettings2D& s) : settings(s), world(ToB2(s.gravity)) { world.SetContactFilter(this); }
+    explicit State(const PhysicsSettings2D& s) : settings(s), world(ToB2(s.gravity)) {
+        world.SetContactFilter(this);
+    }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const int la = colliders.At(DataSlot(a->GetUserData().pointer)).desc.layer;
@@ -110,7 +122,8 @@ struct PhysicsWorld2D::State final : b2ContactFilter {
         b2CircleShape circle;
         b2FixtureDef def;
         if (c.desc.shape == ColliderShape2D::Box) {
-            box.SetAsBox(c.desc.halfExtents.x, c.desc.halfExtents.y, ToB2(c.desc.offset), c.desc.angle * Math::Deg2Rad);
+            box.SetAsBox(c.desc.halfExtents.x, c.desc.halfExtents.y, ToB2(c.desc.offset),
+                         c.desc.angle * Math::Deg2Rad);
             def.shape = &box;
         } else {
             circle.m_p = ToB2(c.desc.offset);
@@ -141,7 +154,8 @@ struct PhysicsWorld2D::State final : b2ContactFilter {
     std::uint64_t stepCount = 0;
 };
 
-PhysicsWorld2D::PhysicsWorld2D(const PhysicsSettings2D& settings) : state_(std::make_unique<State>(settings)) {}
+PhysicsWorld2D::PhysicsWorld2D(const PhysicsSettings2D& settings)
+    : state_(std::make_unique<State>(settings)) {}
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 // ---- bodies ----------------------------------------------------------------------------------------
@@ -244,7 +258,8 @@ void PhysicsWorld2D::SetLinearVelocity(Body2DId id, Vec2 velocity) {
 
 Collider2DId PhysicsWorld2D::CreateCollider(const ColliderDesc2D& desc, Body2DId body) {
     State& s = *state_;
-    if (desc.shape == ColliderShape2D::Box && (!Positive(desc.halfExtents.x) || !Positive(desc.halfExtents.y)))
+    if (desc.shape == ColliderShape2D::Box &&
+        (!Positive(desc.halfExtents.x) || !Positive(desc.halfExtents.y)))
         Fail("CreateCollider", "box half extents must both be above 0");
     if (desc.shape == ColliderShape2D::Circle && !Positive(desc.radius))
         Fail("CreateCollider", "circle radius " + std::to_string(desc.radius) + " is not above 0");
@@ -318,7 +333,8 @@ void PhysicsWorld2D::SetLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld2D::Step(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f)
-        throw EngineError("PhysicsWorld2D::Step: step length " + std::to_string(dt) + " is not a positive number");
+        throw EngineError("PhysicsWorld2D::Step: step length " + std::to_string(dt) +
+                          " is not a positive number");
     State& s = *state_;
     std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
     // Kinematic bodies keep their own velocities, given back after the step.

@@ -72,7 +72,7 @@ struct PhysicsSettings2D {
 };
 
 class PhysicsWorld2D {
-public:
+  public:
     explicit PhysicsWorld2D(const PhysicsSettings2D& settings = {});
     ~PhysicsWorld2D();
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
@@ -121,7 +121,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

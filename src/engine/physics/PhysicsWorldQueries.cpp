@@ -14,7 +14,7 @@ namespace {
 /// Rays are filtered by the target's layer only (a ray has no layer of its own): Bullet's two-way
 /// group/mask test is replaced, and compound children are checked one by one.
 class RayCallback final : public btCollisionWorld::RayResultCallback {
-public:
+  public:
     RayCallback(const PhysicsWorld::State& state, std::uint32_t mask, bool hitTriggers)
         : state_(state), mask_(mask), hitTriggers_(hitTriggers) {}
 
@@ -43,7 +43,7 @@ public:
     std::uint32_t collider = NoSlot;
     btVector3 normal{0.0f, 0.0f, 0.0f};
 
-private:
+  private:
     const PhysicsWorld::State& state_;
     std::uint32_t mask_;
     bool hitTriggers_;

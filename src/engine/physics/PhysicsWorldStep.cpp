@@ -26,7 +26,7 @@ constexpr int SweepSlides = 3;
 /// The nearest static or kinematic solid collider a kinematic collider runs into along `motion`.
 /// Triggers, dynamic bodies, the body's own colliders and surfaces it leaves or slides along are passed.
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
-public:
+  public:
     SweepCallback(const PhysicsWorld::State& state, std::uint32_t self, const btVector3& direction)
         : state_(state), direction_(direction) {
         const ColliderRecord& c = state.colliders.At(self);
@@ -51,9 +51,9 @@ public:
         if (other == NoSlot) return m_closestHitFraction;
         const ColliderRecord& o = state_.colliders.At(other);
         if (o.desc.trigger || !state_.matrix.Collides(layer_, o.desc.layer)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace
-                          ? result.m_hitNormalLocal
-                          : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
         n.normalize();
         if (n.dot(direction_) >= -SweepTangentCosine) return m_closestHitFraction;
         const std::uint64_t otherKey = state_.ColliderIdOf(other).Key();
@@ -68,7 +68,7 @@ public:
     Vec3 normal{0.0f};
     bool isNew = false;
 
-private:
+  private:
     const PhysicsWorld::State& state_;
     btVector3 direction_;
     int body_ = -1;
@@ -85,8 +85,9 @@ bool PairLess(const TouchingPair& p, std::uint64_t a, std::uint64_t b) noexcept 
 // ---- moves -----------------------------------------------------------------------------------------
 
 bool PhysicsWorld::State::WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
-    const auto it = std::lower_bound(touching.begin(), touching.end(), a,
-                                     [b](const TouchingPair& p, std::uint64_t key) { return PairLess(p, key, b); });
+    const auto it =
+        std::lower_bound(touching.begin(), touching.end(), a,
+                         [b](const TouchingPair& p, std::uint64_t key) { return PairLess(p, key, b); });
     return it != touching.end() && it->a == a && it->b == b;
 }
 
@@ -96,7 +97,8 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
     auto swept = [](const ColliderRecord& c) {
         return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
     };
-    if (std::none_of(b.colliders.begin(), b.colliders.end(), [&](std::uint32_t s) { return swept(colliders.At(s)); }))
+    if (std::none_of(b.colliders.begin(), b.colliders.end(),
+                     [&](std::uint32_t s) { return swept(colliders.At(s)); }))
         return to;
 
     // Move until the first surface not touched before (stopping just inside it, so the step reports the
@@ -116,7 +118,8 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
             const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
             SweepCallback callback(*this, s, direction);
             callback.m_closestHitFraction = fraction;
-            world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()), ToBt(position, rotation) * local,
+            world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()),
+                                   ToBt(position, rotation) * local,
                                    ToBt(position + remaining, rotation) * local, callback, 0.0f);
             if (callback.m_closestHitFraction < fraction) {
                 fraction = callback.m_closestHitFraction;
@@ -126,7 +129,8 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
         }
         if (fraction >= 1.0f) return position + remaining;
         const Vec3 reached = position + remaining * fraction;
-        if (isNew) return reached + (remaining / length) * std::min(SweepContactDepth, length * (1.0f - fraction));
+        if (isNew)
+            return reached + (remaining / length) * std::min(SweepContactDepth, length * (1.0f - fraction));
         const Vec3 rest = remaining * (1.0f - fraction);
         position = reached;
         remaining = rest - normal * glm::dot(rest, normal);
@@ -206,7 +210,8 @@ void PhysicsWorld::State::ProduceEvents() {
         const std::uint32_t c1 = ColliderOf(m->getBody1(), first.m_index1);
         if (c0 == NoSlot || c1 == NoSlot || c0 == c1) continue;
         float minDistance = first.getDistance();
-        for (int p = 1; p < points; ++p) minDistance = std::min(minDistance, m->getContactPoint(p).getDistance());
+        for (int p = 1; p < points; ++p)
+            minDistance = std::min(minDistance, m->getContactPoint(p).getDistance());
         const std::uint64_t k0 = ColliderIdOf(c0).Key();
         const std::uint64_t k1 = ColliderIdOf(c1).Key();
         ManifoldEntry e;
@@ -228,7 +233,8 @@ void PhysicsWorld::State::ProduceEvents() {
     for (std::size_t i = 0; i < manifolds.size();) {
         std::size_t end = i + 1;
         float minDistance = manifolds[i].minDistance;
-        while (end < manifolds.size() && manifolds[end].a == manifolds[i].a && manifolds[end].b == manifolds[i].b) {
+        while (end < manifolds.size() && manifolds[end].a == manifolds[i].a &&
+               manifolds[end].b == manifolds[i].b) {
             minDistance = std::min(minDistance, manifolds[end].minDistance);
             ++end;
         }
@@ -239,9 +245,9 @@ void PhysicsWorld::State::ProduceEvents() {
         const ColliderRecord& ca = colliders.At(slotA);
         const ColliderRecord& cb = colliders.At(slotB);
         const bool trigger = ca.desc.trigger || cb.desc.trigger;
-        const auto prev = std::lower_bound(touching.begin(), touching.end(), a, [b](const TouchingPair& p, std::uint64_t key) {
-            return PairLess(p, key, b);
-        });
+        const auto prev =
+            std::lower_bound(touching.begin(), touching.end(), a,
+                             [b](const TouchingPair& p, std::uint64_t key) { return PairLess(p, key, b); });
         const bool was = prev != touching.end() && prev->a == a && prev->b == b && prev->trigger == trigger;
         // Triggers are exact; solid pairs stay touching while the simulation keeps their points.
         const bool now = minDistance <= 0.0f || (was && !trigger);
@@ -272,8 +278,9 @@ void PhysicsWorld::State::ProduceEvents() {
                     }
                 }
                 const auto countA = static_cast<std::uint32_t>(contacts.size()) - firstA;
-                std::sort(contacts.begin() + firstA, contacts.end(),
-                          [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+                std::sort(
+                    contacts.begin() + firstA, contacts.end(),
+                    [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
                 const auto firstB = static_cast<std::uint32_t>(contacts.size());
                 for (std::uint32_t k = 0; k < countA; ++k) {
                     ContactPoint cp = contacts[firstA + k];
@@ -290,31 +297,37 @@ void PhysicsWorld::State::ProduceEvents() {
     // Trigger pairs touching before and not now have left.
     auto next = touchingNext.begin();
     for (const TouchingPair& p : touching) {
-        while (next != touchingNext.end() && PairLess(*next, p.a, p.b)) ++next;
-        const bool still = next != touchingNext.end() && next->a == p.a && next->b == p.b && next->trigger == p.trigger;
+        while (next != touchingNext.end() && PairLess(*next, p.a, p.b))
+            ++next;
+        const bool still =
+            next != touchingNext.end() && next->a == p.a && next->b == p.b && next->trigger == p.trigger;
         if (still || !p.trigger) continue;
         const auto slotA = static_cast<std::uint32_t>(p.a >> 32);
         const auto slotB = static_cast<std::uint32_t>(p.b >> 32);
         const ColliderRecord& ca = colliders.At(slotA);
         const ColliderRecord& cb = colliders.At(slotB);
         if (ca.desc.trigger)
-            triggerExits.push_back(TriggerEvent{ColliderIdOf(slotA), BodyIdOf(ca.body), ColliderIdOf(slotB), BodyIdOf(cb.body)});
+            triggerExits.push_back(
+                TriggerEvent{ColliderIdOf(slotA), BodyIdOf(ca.body), ColliderIdOf(slotB), BodyIdOf(cb.body)});
         else
-            triggerExits.push_back(TriggerEvent{ColliderIdOf(slotB), BodyIdOf(cb.body), ColliderIdOf(slotA), BodyIdOf(ca.body)});
+            triggerExits.push_back(
+                TriggerEvent{ColliderIdOf(slotB), BodyIdOf(cb.body), ColliderIdOf(slotA), BodyIdOf(ca.body)});
     }
     std::swap(touching, touchingNext);
 
-    std::sort(collisionEnters.begin(), collisionEnters.end(), [](const CollisionEvent& x, const CollisionEvent& y) {
-        if (x.collider != y.collider) return x.collider < y.collider;
-        return x.other < y.other;
-    });
+    std::sort(collisionEnters.begin(), collisionEnters.end(),
+              [](const CollisionEvent& x, const CollisionEvent& y) {
+                  if (x.collider != y.collider) return x.collider < y.collider;
+                  return x.other < y.other;
+              });
 }
 
 // ---- PhysicsWorld: stepping ------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f)
-        throw EngineError("PhysicsWorld::Step: step length " + std::to_string(dt) + " is not a positive number");
+        throw EngineError("PhysicsWorld::Step: step length " + std::to_string(dt) +
+                          " is not a positive number");
     State& s = *state_;
     // Moves are applied in body order, so the outcome does not depend on the order of the calls.
     std::sort(s.pendingMoves.begin(), s.pendingMoves.end());

@@ -43,7 +43,8 @@ struct RollingBallsScene {
 };
 
 /// `ballCount` balls on a grid 1.5 units apart, each with a horizontal speed of 1 to 3 units per second.
-inline RollingBallsScene MakeRollingBallsScene(int ballCount, int triggerCount = 20, std::uint32_t seed = 12345u) {
+inline RollingBallsScene MakeRollingBallsScene(int ballCount, int triggerCount = 20,
+                                               std::uint32_t seed = 12345u) {
     RollingBallsScene scene;
     std::uint32_t state = seed;
     auto next = [&state]() {
@@ -58,7 +59,8 @@ inline RollingBallsScene MakeRollingBallsScene(int ballCount, int triggerCount =
         const float z = -scene.halfSize + 1.0f + spacing * (0.5f + static_cast<float>(i / perRow));
         const float angle = next() * 2.0f * Engine::Math::Pi;
         const float speed = 1.0f + 2.0f * next();
-        scene.balls.push_back({{x, scene.ballRadius, z}, {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed}});
+        scene.balls.push_back(
+            {{x, scene.ballRadius, z}, {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed}});
     }
     const float h = scene.halfSize;
     const float t = 0.25f;
@@ -67,7 +69,8 @@ inline RollingBallsScene MakeRollingBallsScene(int ballCount, int triggerCount =
                    {{0.0f, 0.5f, h + t}, {h, 0.5f, t}},
                    {{0.0f, 0.5f, -h - t}, {h, 0.5f, t}}};
     for (int i = 0; i < triggerCount; ++i)
-        scene.triggers.push_back({{(2.0f * next() - 1.0f) * (h - 1.0f), 0.5f, (2.0f * next() - 1.0f) * (h - 1.0f)}, 1.0f});
+        scene.triggers.push_back(
+            {{(2.0f * next() - 1.0f) * (h - 1.0f), 0.5f, (2.0f * next() - 1.0f) * (h - 1.0f)}, 1.0f});
     return scene;
 }
 
@@ -130,7 +133,8 @@ inline void DriveBalls(Engine::PhysicsWorld& world, RollingBallsWorld& built, fl
     for (const CollisionEvent& e : world.CollisionEnters()) {
         if (e.other == built.floor) continue;
         std::size_t ball = 0;
-        while (ball < built.drivenVelocity.size() && built.ballColliders[ball] != e.collider) ++ball;
+        while (ball < built.drivenVelocity.size() && built.ballColliders[ball] != e.collider)
+            ++ball;
         if (ball == built.drivenVelocity.size()) continue;
         const auto contacts = world.Contacts(e);
         if (contacts.empty()) continue;

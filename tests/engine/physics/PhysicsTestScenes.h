@@ -25,7 +25,8 @@ inline Engine::BodyId AddBody(Engine::PhysicsWorld& w, Engine::BodyType type, En
 }
 
 inline Engine::ColliderId AddSphere(Engine::PhysicsWorld& w, float radius, Engine::BodyId body = {},
-                                    Engine::Vec3 position = Engine::Vec3(0.0f), bool trigger = false, int layer = 0) {
+                                    Engine::Vec3 position = Engine::Vec3(0.0f), bool trigger = false,
+                                    int layer = 0) {
     Engine::ColliderDesc d = Engine::ColliderDesc::Sphere(radius);
     d.localPosition = position;
     d.trigger = trigger;
@@ -34,7 +35,8 @@ inline Engine::ColliderId AddSphere(Engine::PhysicsWorld& w, float radius, Engin
 }
 
 inline Engine::ColliderId AddBox(Engine::PhysicsWorld& w, Engine::Vec3 halfExtents, Engine::BodyId body = {},
-                                 Engine::Vec3 position = Engine::Vec3(0.0f), bool trigger = false, int layer = 0) {
+                                 Engine::Vec3 position = Engine::Vec3(0.0f), bool trigger = false,
+                                 int layer = 0) {
     Engine::ColliderDesc d = Engine::ColliderDesc::Box(halfExtents);
     d.localPosition = position;
     d.trigger = trigger;
@@ -59,8 +61,10 @@ struct EventLog {
 
     void Record(const Engine::PhysicsWorld& w) {
         const int step = static_cast<int>(w.StepCount());
-        for (const auto& e : w.TriggerEnters()) enters.push_back({step, e});
-        for (const auto& e : w.TriggerExits()) exits.push_back({step, e});
+        for (const auto& e : w.TriggerEnters())
+            enters.push_back({step, e});
+        for (const auto& e : w.TriggerExits())
+            exits.push_back({step, e});
         for (const auto& e : w.CollisionEnters()) {
             const auto c = w.Contacts(e);
             collisions.push_back({step, e, {c.begin(), c.end()}});

@@ -67,7 +67,8 @@ TEST(PhysicsWorld2D, DisabledCollidersLeaveAtOnce) {
     const Collider2DId ground = w.CreateCollider(ColliderDesc2D::Box(Vec2(5.0f, 0.5f)));
     const Body2DId ball = AddBody(w, BodyType::Dynamic, Vec2(0.0f, 1.0f));
     const Collider2DId ballCollider = w.CreateCollider(ColliderDesc2D::Circle(0.5f), ball);
-    for (int i = 0; i < 50; ++i) w.Step(Step);
+    for (int i = 0; i < 50; ++i)
+        w.Step(Step);
     EXPECT_NEAR(w.Position(ball).y, 1.0f, 0.02f);
     EXPECT_EQ(w.OverlapPoint(Vec2(2.0f, 0.0f)), ground);
 
@@ -75,11 +76,13 @@ TEST(PhysicsWorld2D, DisabledCollidersLeaveAtOnce) {
     w.SetEnabled(ground, false);
     EXPECT_FALSE(w.Enabled(ground));
     EXPECT_FALSE(w.OverlapPoint(Vec2(2.0f, 0.0f)));
-    for (int i = 0; i < 3; ++i) w.Step(Step);
+    for (int i = 0; i < 3; ++i)
+        w.Step(Step);
     EXPECT_LT(w.Position(ball).y, resting - 0.01f);  // free fall: 9.81 × 0.06² / 2 ≈ 0.018
     w.SetEnabled(ground, true);
     w.SetPose(ball, Vec2(0.0f, 3.0f), 0.0f);
-    for (int i = 0; i < 100; ++i) w.Step(Step);
+    for (int i = 0; i < 100; ++i)
+        w.Step(Step);
     EXPECT_NEAR(w.Position(ball).y, 1.0f, 0.02f);
     EXPECT_EQ(w.OverlapPoint(Vec2(0.0f, 1.0f)), ballCollider);
     EXPECT_EQ(w.Body(ballCollider), ball);
@@ -96,7 +99,8 @@ TEST(PhysicsWorld2D, LayersAndMasksFilterContactsAndQueries) {
     ColliderDesc2D c = ColliderDesc2D::Circle(0.5f);
     c.layer = 2;
     w.CreateCollider(c, ball);
-    for (int i = 0; i < 10; ++i) w.Step(Step);
+    for (int i = 0; i < 10; ++i)
+        w.Step(Step);
     EXPECT_LT(w.Position(ball).y, 0.9f);
     EXPECT_EQ(w.OverlapPoint(Vec2(2.0f, 0.0f), 1u << 1), g);
     EXPECT_FALSE(w.OverlapPoint(Vec2(2.0f, 0.0f), 1u << 2));

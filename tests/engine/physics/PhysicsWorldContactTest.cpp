@@ -64,8 +64,8 @@ TEST_P(PhysicsContactPairs, CollisionEnterReportsEachSideWithItsNormal) {
     PhysicsWorld w(NoGravity());
     BodyId targetBody;
     if (c.target != BodyType::Static) targetBody = AddBody(w, c.target, Vec3(2.0f, 0.0f, 0.0f));
-    const ColliderId box =
-        AddBox(w, Vec3(0.25f, 1.0f, 1.0f), targetBody, c.target == BodyType::Static ? Vec3(2.0f, 0.0f, 0.0f) : Vec3(0.0f));
+    const ColliderId box = AddBox(w, Vec3(0.25f, 1.0f, 1.0f), targetBody,
+                                  c.target == BodyType::Static ? Vec3(2.0f, 0.0f, 0.0f) : Vec3(0.0f));
     const BodyId ball = AddBody(w, c.mover, Vec3(0.0f));
     const ColliderId sphere = AddSphere(w, 0.5f, ball);
     if (c.mover == BodyType::Dynamic) w.SetLinearVelocity(ball, Vec3(3.0f, 0.0f, 0.0f));
@@ -95,17 +95,18 @@ TEST_P(PhysicsContactPairs, CollisionEnterReportsEachSideWithItsNormal) {
     EXPECT_TRUE(log.enters.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, PhysicsContactPairs,
-                         ::testing::Values(PairCase{"kinematic-static", BodyType::Kinematic, BodyType::Static},
-                                           PairCase{"kinematic-kinematic", BodyType::Kinematic, BodyType::Kinematic},
-                                           PairCase{"kinematic-dynamic", BodyType::Kinematic, BodyType::Dynamic},
-                                           PairCase{"dynamic-static", BodyType::Dynamic, BodyType::Static},
-                                           PairCase{"dynamic-kinematic", BodyType::Dynamic, BodyType::Kinematic}),
-                         [](const ::testing::TestParamInfo<PairCase>& p) {
-                             std::string n = p.param.name;
-                             std::erase(n, '-');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , PhysicsContactPairs,
+    ::testing::Values(PairCase{"kinematic-static", BodyType::Kinematic, BodyType::Static},
+                      PairCase{"kinematic-kinematic", BodyType::Kinematic, BodyType::Kinematic},
+                      PairCase{"kinematic-dynamic", BodyType::Kinematic, BodyType::Dynamic},
+                      PairCase{"dynamic-static", BodyType::Dynamic, BodyType::Static},
+                      PairCase{"dynamic-kinematic", BodyType::Dynamic, BodyType::Kinematic}),
+    [](const ::testing::TestParamInfo<PairCase>& p) {
+        std::string n = p.param.name;
+        std::erase(n, '-');
+        return n;
+    });
 
 // Kinematic bodies never fall asleep: after five idle seconds a kinematic ball still leaves its trigger
 // and still hits a wall.
@@ -168,7 +169,8 @@ TEST(PhysicsContacts, CollidersLeaveAtOnceWithoutExitEvents) {
     // disabled trigger: nothing now, nothing while disabled, a new enter once enabled again
     log = {};
     w.SetEnabled(trigger, false);
-    const auto hit = w.Raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f, ~0u, TriggerQuery::Hit);
+    const auto hit =
+        w.Raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f, ~0u, TriggerQuery::Hit);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, sphere);
     for (int i = 0; i < 3; ++i) {
@@ -247,8 +249,9 @@ TEST_P(PhysicsLayerMatrix, DecidesContactsAndTriggers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PhysicsLayerMatrix,
-                         ::testing::Values(LayerCase{0, 0, true}, LayerCase{5, 6, false}, LayerCase{6, 5, false},
-                                           LayerCase{5, 5, true}, LayerCase{7, 7, false}, LayerCase{31, 7, true}));
+                         ::testing::Values(LayerCase{0, 0, true}, LayerCase{5, 6, false},
+                                           LayerCase{6, 5, false}, LayerCase{5, 5, true},
+                                           LayerCase{7, 7, false}, LayerCase{31, 7, true}));
 
 // Separating two layers while their colliders overlap ends the overlap (an exit, both still exist);
 // joining them again starts it anew.

@@ -67,7 +67,8 @@ TEST(PhysicsMotion, SetPosePlacesNowWithoutVelocity) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, kc);
     // a teleport is not a 10 units per step motion: the overlapped box is pushed out gently
-    for (int i = 0; i < 10; ++i) w.Step(Step);
+    for (int i = 0; i < 10; ++i)
+        w.Step(Step);
     EXPECT_LT(glm::length(w.LinearVelocity(box)), 5.0f);
 }
 
@@ -80,7 +81,8 @@ TEST(PhysicsMotion, GravityAndVelocityChangesIgnoreMass) {
     w.SetMass(floating, 10.0f);
     w.AddVelocityChange(falling, Vec3(0.0f, 0.0f, 2.0f));
     w.AddVelocityChange(floating, Vec3(0.0f, 0.0f, 2.0f));
-    for (int i = 0; i < 50; ++i) w.Step(Step);
+    for (int i = 0; i < 50; ++i)
+        w.Step(Step);
     EXPECT_NEAR(w.LinearVelocity(falling).y, -9.81f, 0.05f);
     EXPECT_NEAR(w.LinearVelocity(floating).y, 0.0f, 1e-5f);
     EXPECT_NEAR(w.LinearVelocity(falling).z, 2.0f, 1e-3f);
@@ -158,7 +160,8 @@ TEST_P(PhysicsFastBall, DrivenBallBouncesOffAThinWallWithoutPassing) {
     const FastCase c = GetParam();
     PhysicsWorld w(NoGravity());
     const float face = 3.0f;  // the wall's near face
-    const ColliderId wall = AddBox(w, Vec3(0.5f * c.thickness, 2.0f, 10.0f), {}, Vec3(face + 0.5f * c.thickness, 0.0f, 0.0f));
+    const ColliderId wall =
+        AddBox(w, Vec3(0.5f * c.thickness, 2.0f, 10.0f), {}, Vec3(face + 0.5f * c.thickness, 0.0f, 0.0f));
     const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(-c.phase, 0.0f, 0.0f));
     const ColliderId sphere = AddSphere(w, c.radius, ball);
     const float a = c.angleDegrees * Math::Deg2Rad;
@@ -185,11 +188,12 @@ TEST_P(PhysicsFastBall, DrivenBallBouncesOffAThinWallWithoutPassing) {
     EXPECT_LT(w.Position(ball).x, face);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PhysicsFastBall,
-                         ::testing::Values(FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.0f}, FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.13f},
-                                           FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.29f}, FastCase{0.25f, 0.2f, 18.0f, 35.0f, 0.07f},
-                                           FastCase{0.5f, 0.2f, 18.0f, 0.0f, 0.21f}, FastCase{0.25f, 0.5f, 9.0f, 0.0f, 0.05f},
-                                           FastCase{0.5f, 0.5f, 18.0f, 60.0f, 0.31f}, FastCase{0.25f, 0.05f, 18.0f, 0.0f, 0.17f}));
+INSTANTIATE_TEST_SUITE_P(
+    , PhysicsFastBall,
+    ::testing::Values(FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.0f}, FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.13f},
+                      FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.29f}, FastCase{0.25f, 0.2f, 18.0f, 35.0f, 0.07f},
+                      FastCase{0.5f, 0.2f, 18.0f, 0.0f, 0.21f}, FastCase{0.25f, 0.5f, 9.0f, 0.0f, 0.05f},
+                      FastCase{0.5f, 0.5f, 18.0f, 60.0f, 0.31f}, FastCase{0.25f, 0.05f, 18.0f, 0.0f, 0.17f}));
 
 // A ball that another ball sends back into the wall it is touching (no new collision enter, so the game
 // does not turn it around) slides along the wall instead of going through it.
@@ -234,7 +238,8 @@ TEST(PhysicsFastBallControl, FastDynamicBallDoesNotTunnel) {
     const BodyId ball = AddBody(w, BodyType::Dynamic, Vec3(-0.29f, 0.0f, 0.0f));
     AddSphere(w, 0.25f, ball);
     w.SetLinearVelocity(ball, Vec3(18.0f, 0.0f, 0.0f));
-    for (int i = 0; i < 40; ++i) w.Step(Step);
+    for (int i = 0; i < 40; ++i)
+        w.Step(Step);
     EXPECT_LT(w.Position(ball).x, 3.0f);
 }
 
@@ -250,18 +255,23 @@ TEST(PhysicsErrors, BadInputIsRejectedWithTheFunctionNamed) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([&] { w.Step(0.0f); }), "PhysicsWorld::Step: step length 0.000000 is not a positive number");
-    EXPECT_EQ(message([&] { AddSphere(w, 0.0f); }), "PhysicsWorld::CreateCollider: sphere radius 0.000000 is not above 0");
+    EXPECT_EQ(message([&] { w.Step(0.0f); }),
+              "PhysicsWorld::Step: step length 0.000000 is not a positive number");
+    EXPECT_EQ(message([&] { AddSphere(w, 0.0f); }),
+              "PhysicsWorld::CreateCollider: sphere radius 0.000000 is not above 0");
     EXPECT_EQ(message([&] { AddSphere(w, 0.5f, {}, Vec3(0.0f), false, 32); }),
               "PhysicsWorld::CreateCollider: physics layer 32 is out of range 0..31");
     EXPECT_EQ(message([&] { w.CreateCollider(ColliderDesc::Plane(), body); }),
               "PhysicsWorld::CreateCollider: a plane collider cannot be attached to dynamic body 0:1");
-    EXPECT_EQ(message([&] { w.SetHalfExtents(c, Vec3(1.0f)); }), "PhysicsWorld::SetHalfExtents: collider 0:1 is not a box");
-    EXPECT_EQ(message([&] { w.SetMass(body, -1.0f); }), "PhysicsWorld::SetMass: mass -1.000000 is not above 0");
+    EXPECT_EQ(message([&] { w.SetHalfExtents(c, Vec3(1.0f)); }),
+              "PhysicsWorld::SetHalfExtents: collider 0:1 is not a box");
+    EXPECT_EQ(message([&] { w.SetMass(body, -1.0f); }),
+              "PhysicsWorld::SetMass: mass -1.000000 is not above 0");
     w.DestroyCollider(c);
     EXPECT_EQ(message([&] { w.Layer(c); }), "PhysicsWorld::Layer: collider 0:1 does not exist");
     w.DestroyBody(body);
-    EXPECT_EQ(message([&] { w.MovePosition(body, Vec3(0.0f)); }), "PhysicsWorld::MovePosition: body 0:1 does not exist");
+    EXPECT_EQ(message([&] { w.MovePosition(body, Vec3(0.0f)); }),
+              "PhysicsWorld::MovePosition: body 0:1 does not exist");
     EXPECT_EQ(message([&] { w.CreateCollider(ColliderDesc::Sphere(1.0f), body); }),
               "PhysicsWorld::CreateCollider: body 0:1 does not exist");
 }

@@ -17,7 +17,7 @@ constexpr int Floor = 9;
 // A floor box under a pick sphere on the "Selector" layer, a trigger around the pick sphere and a
 // default-layer box above everything; the ray comes straight down from y = 10.
 class PhysicsRaycast : public ::testing::Test {
-protected:
+  protected:
     PhysicsRaycast() {
         floor = AddBox(w, Vec3(10.0f, 0.5f, 10.0f), {}, Vec3(0.0f, -0.5f, 0.0f), false, Floor);
         field = AddBody(w, BodyType::Kinematic, Vec3(0.0f, 1.0f, 0.0f));
@@ -93,7 +93,8 @@ TEST_F(PhysicsRaycast, SeesBodiesWhereTheyAreNow) {
     w.MovePosition(field, Vec3(3.0f, 1.0f, 0.0f));
     w.Step(Step);
     EXPECT_FALSE(Down(100.0f, 1u << Selector));
-    EXPECT_EQ(w.Raycast(Vec3(3.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, 1u << Selector)->collider, pick);
+    EXPECT_EQ(w.Raycast(Vec3(3.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, 1u << Selector)->collider,
+              pick);
 
     const BodyId ball = AddBody(w, BodyType::Dynamic, Vec3(-3.0f, 1.0f, 0.0f));
     const ColliderId ballCollider = AddSphere(w, 0.5f, ball, Vec3(0.0f), false, Selector);
@@ -111,7 +112,8 @@ TEST_F(PhysicsRaycast, SeesBodiesWhereTheyAreNow) {
 }
 
 TEST_F(PhysicsRaycast, DoesNotHitAShapeItStartsIn) {
-    const auto hit = w.Raycast(Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, (1u << Selector) | (1u << Floor));
+    const auto hit =
+        w.Raycast(Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, (1u << Selector) | (1u << Floor));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, floor);
 }

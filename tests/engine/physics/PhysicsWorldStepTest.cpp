@@ -48,11 +48,14 @@ RunSummary RunScene(int steps) {
     for (int i = 0; i < steps; ++i) {
         DriveBalls(w, built, Step);
         w.Step(Step);
-        for (const TriggerEvent& e : w.TriggerEnters()) out.Add(e.trigger.Key() ^ (e.other.Key() << 1));
-        for (const TriggerEvent& e : w.TriggerExits()) out.Add(e.trigger.Key() ^ (e.other.Key() << 2));
+        for (const TriggerEvent& e : w.TriggerEnters())
+            out.Add(e.trigger.Key() ^ (e.other.Key() << 1));
+        for (const TriggerEvent& e : w.TriggerExits())
+            out.Add(e.trigger.Key() ^ (e.other.Key() << 2));
         for (const CollisionEvent& e : w.CollisionEnters()) {
             out.Add(e.collider.Key() ^ (e.other.Key() << 3));
-            for (const ContactPoint& c : w.Contacts(e)) out.Add(c.normal);
+            for (const ContactPoint& c : w.Contacts(e))
+                out.Add(c.normal);
         }
         out.triggerEnters += static_cast<int>(w.TriggerEnters().size());
         out.triggerExits += static_cast<int>(w.TriggerExits().size());
@@ -88,20 +91,22 @@ void CountedBulletFree(void* p) {
 
 /// Routes Bullet's allocations through operator new while alive, so the allocation counter sees them.
 class CountBulletAllocations {
-public:
+  public:
     CountBulletAllocations() { btAlignedAllocSetCustom(&CountedBulletAlloc, &CountedBulletFree); }
     ~CountBulletAllocations() { btAlignedAllocSetCustom(nullptr, nullptr); }
 };
 
-// 50 balls (30 driven, some of them fast, 20 rolling) and two kinematic trigger volumes sweeping across the floor, among
-// walls and 10 static triggers: after warming up, a thousand steps with their events allocate nothing.
+// 50 balls (30 driven, some of them fast, 20 rolling) and two kinematic trigger volumes sweeping across the
+// floor, among walls and 10 static triggers: after warming up, a thousand steps with their events allocate
+// nothing.
 TEST(PhysicsStep, SteadyStateStepsDoNotAllocate) {
     CountBulletAllocations hook;
     PhysicsWorld w;
     const RollingBallsScene scene = MakeRollingBallsScene(50, 10);
     RollingBallsWorld built = BuildRollingBallsWorld(w, scene, 30);
     // every third driven ball at up to three times the usual speed, so its moves are swept
-    for (std::size_t i = 0; i < built.drivenVelocity.size(); i += 3) built.drivenVelocity[i] *= 3.0f;
+    for (std::size_t i = 0; i < built.drivenVelocity.size(); i += 3)
+        built.drivenVelocity[i] *= 3.0f;
     BodyId sweepers[2];
     for (int i = 0; i < 2; ++i) {
         BodyDesc d;
@@ -121,7 +126,8 @@ TEST(PhysicsStep, SteadyStateStepsDoNotAllocate) {
         }
         w.Step(Step);
     };
-    for (int i = 0; i < 1500; ++i) step(i);
+    for (int i = 0; i < 1500; ++i)
+        step(i);
 
     int enters = 0, exits = 0, collisions = 0;
     AllocationCounter::Start();
@@ -138,7 +144,8 @@ TEST(PhysicsStep, SteadyStateStepsDoNotAllocate) {
     EXPECT_GT(collisions, 20);
     for (std::size_t i = 0; i < built.drivenVelocity.size(); ++i) {
         const Vec3 p = w.Position(built.balls[i]);
-        EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), scene.halfSize) << "driven ball " << i << " left the walls";
+        EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), scene.halfSize)
+            << "driven ball " << i << " left the walls";
     }
 }
 

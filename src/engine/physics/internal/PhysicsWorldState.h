@@ -29,11 +29,21 @@ namespace Orrery::Engine {
 
 namespace PhysicsInternal {
 
-inline btVector3 ToBt(Vec3 v) noexcept { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quat q) noexcept { return {q.x, q.y, q.z, q.w}; }
-inline btTransform ToBt(Vec3 p, Quat q) noexcept { return btTransform(ToBt(q), ToBt(p)); }
-inline Vec3 ToVec3(const btVector3& v) noexcept { return {v.x(), v.y(), v.z()}; }
-inline Quat ToQuat(const btQuaternion& q) noexcept { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) noexcept {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quat q) noexcept {
+    return {q.x, q.y, q.z, q.w};
+}
+inline btTransform ToBt(Vec3 p, Quat q) noexcept {
+    return btTransform(ToBt(q), ToBt(p));
+}
+inline Vec3 ToVec3(const btVector3& v) noexcept {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat ToQuat(const btQuaternion& q) noexcept {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 /// Half the thickness of the thinnest part of a shape: how far it may move in one step without a sweep.
 inline float InnerSize(const ColliderDesc& d) noexcept {
@@ -51,7 +61,7 @@ inline float InnerSize(const ColliderDesc& d) noexcept {
 
 /// The pose a kinematic object reads at the start of each step.
 class KinematicMotionState final : public btMotionState {
-public:
+  public:
     btTransform pose = btTransform::getIdentity();
     void getWorldTransform(btTransform& out) const override { out = pose; }
     void setWorldTransform(const btTransform& in) override { pose = in; }
@@ -106,15 +116,15 @@ struct ManifoldEntry {
 /// Bullet's dynamics world, with predictive contacts (continuous collision of dynamic bodies) kept in an
 /// array that is emptied rather than freed each step, so that stepping stays allocation-free.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
+  public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-protected:
+  protected:
     void createPredictiveContacts(btScalar timeStep) override;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 

@@ -12,7 +12,7 @@ inline constexpr std::uint32_t NoSlot = 0xffffffffu;
 
 template <class T>
 class SlotTable {
-public:
+  public:
     struct Entry {
         T value{};
         std::uint32_t generation = 0;
@@ -60,7 +60,7 @@ public:
     bool Alive(std::uint32_t slot) const noexcept { return slot < entries_.size() && entries_[slot].alive; }
     std::uint32_t Size() const noexcept { return static_cast<std::uint32_t>(entries_.size()); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> free_;
 };
