@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/physics/internal/PhysicsChecks.h"
 #include "engine/physics/internal/PhysicsWorldState.h"
 
 namespace Orrery::Engine {
@@ -34,22 +35,14 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return (maskA & LayerBit(layerB)) != 0 && (maskB & LayerBit(layerA)) != 0;
 }
 
-template <class Tag>
-std::string IdText(PhysicsId<Tag> id) {
-    return std::to_string(id.index) + ":" + std::to_string(id.generation);
-}
+constexpr const char* Owner = "PhysicsWorld";
 
 [[noreturn]] void Fail(const char* where, const std::string& what) {
-    throw EngineError(std::string("PhysicsWorld::") + where + ": " + what);
-}
-
-bool Positive(float v) noexcept {
-    return std::isfinite(v) && v > 0.0f;
+    PhysicsInternal::Fail(Owner, where, what);
 }
 
 void CheckLayer(int layer, const char* where) {
-    if (layer < 0 || layer >= LayerCollisionMatrix::LayerCount)
-        Fail(where, "physics layer " + std::to_string(layer) + " is out of range 0..31");
+    PhysicsInternal::CheckLayer(layer, Owner, where);
 }
 
 void CheckShape(const ColliderDesc& d, const char* where) {
@@ -95,6 +88,19 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d) {
             return std::make_unique<btStaticPlaneShape>(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
     }
     return std::make_unique<btSphereShape>(d.radius);
+}
+
+/// Changes a collider's size after checking that its shape has that size and the new value is valid.
+template <class Accepts, class Change>
+void Reshape(PhysicsWorld::State& s, ColliderId id, const char* where, const char* otherwise, Accepts accepts,
+             Change change) {
+    ColliderRecord& c = s.ColliderAt(id, where);
+    if (!accepts(c.desc.shape)) Fail(where, "collider " + IdText(id) + " is " + otherwise);
+    ColliderDesc changed = c.desc;
+    change(changed);
+    CheckShape(changed, where);
+    c.desc = changed;
+    s.RebuildShape(id.index);
 }
 
 bool IsIdentity(Vec3 p, Quat q) noexcept {
@@ -164,17 +170,13 @@ PhysicsWorld::State::~State() {
 }
 
 BodyRecord& PhysicsWorld::State::BodyAt(BodyId id, const char* where) {
-    BodyRecord* b = bodies.Find(id.index, id.generation);
-    if (!b) Fail(where, "body " + IdText(id) + " does not exist");
-    return *b;
+    return Lookup(bodies, id, Owner, where, "body");
 }
 const BodyRecord& PhysicsWorld::State::BodyAt(BodyId id, const char* where) const {
     return const_cast<State*>(this)->BodyAt(id, where);
 }
 ColliderRecord& PhysicsWorld::State::ColliderAt(ColliderId id, const char* where) {
-    ColliderRecord* c = colliders.Find(id.index, id.generation);
-    if (!c) Fail(where, "collider " + IdText(id) + " does not exist");
-    return *c;
+    return Lookup(colliders, id, Owner, where, "collider");
 }
 const ColliderRecord& PhysicsWorld::State::ColliderAt(ColliderId id, const char* where) const {
     return const_cast<State*>(this)->ColliderAt(id, where);
@@ -404,6 +406,13 @@ void PhysicsWorld::State::ReinsertBody(std::uint32_t bodySlot) {
         if (!IsCoreChild(colliders.At(s))) Insert(s);
 }
 
+void PhysicsWorld::State::QueueMove(std::uint32_t bodySlot) {
+    BodyRecord& b = bodies.At(bodySlot);
+    if (b.movePending) return;
+    b.movePending = true;
+    pendingMoves.push_back(bodySlot);
+}
+
 void PhysicsWorld::State::ForgetPairs(std::uint32_t colliderSlot) {
     const std::uint64_t key = ColliderIdOf(colliderSlot).Key();
     std::erase_if(touching, [key](const TouchingPair& p) { return p.a == key || p.b == key; });
@@ -604,20 +613,14 @@ void PhysicsWorld::MovePosition(BodyId id, Vec3 position) {
     BodyRecord& b = state_->BodyAt(id, "MovePosition");
     b.movePosition = position;
     b.hasMovePosition = true;
-    if (!b.movePending) {
-        b.movePending = true;
-        state_->pendingMoves.push_back(id.index);
-    }
+    state_->QueueMove(id.index);
 }
 
 void PhysicsWorld::MoveRotation(BodyId id, Quat rotation) {
     BodyRecord& b = state_->BodyAt(id, "MoveRotation");
     b.moveRotation = glm::normalize(rotation);
     b.hasMoveRotation = true;
-    if (!b.movePending) {
-        b.movePending = true;
-        state_->pendingMoves.push_back(id.index);
-    }
+    state_->QueueMove(id.index);
 }
 
 void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
@@ -769,39 +772,24 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
 }
 
 void PhysicsWorld::SetRadius(ColliderId id, float radius) {
-    State& s = *state_;
-    ColliderRecord& c = s.ColliderAt(id, "SetRadius");
-    if (c.desc.shape != ColliderShape::Sphere && c.desc.shape != ColliderShape::Capsule)
-        Fail("SetRadius", "collider " + IdText(id) + " is neither a sphere nor a capsule");
-    ColliderDesc changed = c.desc;
-    changed.radius = radius;
-    CheckShape(changed, "SetRadius");
-    c.desc.radius = radius;
-    s.RebuildShape(id.index);
+    Reshape(
+        *state_, id, "SetRadius", "neither a sphere nor a capsule",
+        [](ColliderShape shape) { return shape == ColliderShape::Sphere || shape == ColliderShape::Capsule; },
+        [radius](ColliderDesc& d) { d.radius = radius; });
 }
 
 void PhysicsWorld::SetHalfExtents(ColliderId id, Vec3 halfExtents) {
-    State& s = *state_;
-    ColliderRecord& c = s.ColliderAt(id, "SetHalfExtents");
-    if (c.desc.shape != ColliderShape::Box)
-        Fail("SetHalfExtents", "collider " + IdText(id) + " is not a box");
-    ColliderDesc changed = c.desc;
-    changed.halfExtents = halfExtents;
-    CheckShape(changed, "SetHalfExtents");
-    c.desc.halfExtents = halfExtents;
-    s.RebuildShape(id.index);
+    Reshape(
+        *state_, id, "SetHalfExtents", "not a box",
+        [](ColliderShape shape) { return shape == ColliderShape::Box; },
+        [halfExtents](ColliderDesc& d) { d.halfExtents = halfExtents; });
 }
 
 void PhysicsWorld::SetHeight(ColliderId id, float height) {
-    State& s = *state_;
-    ColliderRecord& c = s.ColliderAt(id, "SetHeight");
-    if (c.desc.shape != ColliderShape::Capsule)
-        Fail("SetHeight", "collider " + IdText(id) + " is not a capsule");
-    ColliderDesc changed = c.desc;
-    changed.height = height;
-    CheckShape(changed, "SetHeight");
-    c.desc.height = height;
-    s.RebuildShape(id.index);
+    Reshape(
+        *state_, id, "SetHeight", "not a capsule",
+        [](ColliderShape shape) { return shape == ColliderShape::Capsule; },
+        [height](ColliderDesc& d) { d.height = height; });
 }
 
 // ---- layers and gravity ----------------------------------------------------------------------------

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/physics/internal/PhysicsChecks.h"
 #include "engine/physics/internal/SlotTable.h"
 
 namespace Orrery::Engine {
 
+using PhysicsInternal::Lookup;
 using PhysicsInternal::NoSlot;
+using PhysicsInternal::Positive;
 using PhysicsInternal::SlotTable;
 
 namespace {
@@ -40,17 +43,10 @@ b2BodyType ToB2(BodyType type) noexcept {
     return b2_staticBody;
 }
 
-template <class Tag>
-std::string IdText(PhysicsId<Tag> id) {
-    return std::to_string(id.index) + ":" + std::to_string(id.generation);
-}
+constexpr const char* Owner = "PhysicsWorld2D";
 
 [[noreturn]] void Fail(const char* where, const std::string& what) {
-    throw EngineError(std::string("PhysicsWorld2D::") + where + ": " + what);
-}
-
-bool Positive(float v) noexcept {
-    return std::isfinite(v) && v > 0.0f;
+    PhysicsInternal::Fail(Owner, where, what);
 }
 
 struct BodyRecord2D {
@@ -94,21 +90,21 @@ struct PhysicsWorld2D::State final : b2ContactFilter {
         return matrix.Collides(la, lb);
     }
 
-    BodyRecord2D& BodyAt(Body2DId id, const char* where) {
-        BodyRecord2D* b = bodies.Find(id.index, id.generation);
-        if (!b) Fail(where, "body " + IdText(id) + " does not exist");
-        return *b;
-    }
+    BodyRecord2D& BodyAt(Body2DId id, const char* where) { return Lookup(bodies, id, Owner, where, "body"); }
     const BodyRecord2D& BodyAt(Body2DId id, const char* where) const {
         return const_cast<State*>(this)->BodyAt(id, where);
     }
     ColliderRecord2D& ColliderAt(Collider2DId id, const char* where) {
-        ColliderRecord2D* c = colliders.Find(id.index, id.generation);
-        if (!c) Fail(where, "collider " + IdText(id) + " does not exist");
-        return *c;
+        return Lookup(colliders, id, Owner, where, "collider");
     }
     const ColliderRecord2D& ColliderAt(Collider2DId id, const char* where) const {
         return const_cast<State*>(this)->ColliderAt(id, where);
+    }
+
+    void QueueMove(BodyRecord2D& b, std::uint32_t slot) {
+        if (b.movePending) return;
+        b.movePending = true;
+        pendingMoves.push_back(slot);
     }
 
     b2Body* Carrier(const ColliderRecord2D& c) const noexcept {
@@ -228,20 +224,14 @@ void PhysicsWorld2D::MovePosition(Body2DId id, Vec2 position) {
     BodyRecord2D& b = state_->BodyAt(id, "MovePosition");
     b.movePosition = position;
     b.hasMovePosition = true;
-    if (!b.movePending) {
-        b.movePending = true;
-        state_->pendingMoves.push_back(id.index);
-    }
+    state_->QueueMove(b, id.index);
 }
 
 void PhysicsWorld2D::MoveRotation(Body2DId id, float angleDegrees) {
     BodyRecord2D& b = state_->BodyAt(id, "MoveRotation");
     b.moveAngle = angleDegrees;
     b.hasMoveRotation = true;
-    if (!b.movePending) {
-        b.movePending = true;
-        state_->pendingMoves.push_back(id.index);
-    }
+    state_->QueueMove(b, id.index);
 }
 
 Vec2 PhysicsWorld2D::LinearVelocity(Body2DId id) const {
@@ -263,8 +253,7 @@ Collider2DId PhysicsWorld2D::CreateCollider(const ColliderDesc2D& desc, Body2DId
         Fail("CreateCollider", "box half extents must both be above 0");
     if (desc.shape == ColliderShape2D::Circle && !Positive(desc.radius))
         Fail("CreateCollider", "circle radius " + std::to_string(desc.radius) + " is not above 0");
-    if (desc.layer < 0 || desc.layer >= LayerCollisionMatrix::LayerCount)
-        Fail("CreateCollider", "physics layer " + std::to_string(desc.layer) + " is out of range 0..31");
+    PhysicsInternal::CheckLayer(desc.layer, Owner, "CreateCollider");
     ColliderRecord2D record;
     record.desc = desc;
     if (body.Valid()) {
@@ -337,18 +326,25 @@ void PhysicsWorld2D::Step(float dt) {
                           " is not a positive number");
     State& s = *state_;
     std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
+    // The queued pose of a body; what is not queued stays as it is.
+    auto target = [](const BodyRecord2D& b) {
+        const b2Body& body = *b.body;
+        return b2Transform(b.hasMovePosition ? ToB2(b.movePosition) : body.GetPosition(),
+                           b2Rot(b.hasMoveRotation ? b.moveAngle * Math::Deg2Rad : body.GetAngle()));
+    };
     // Kinematic bodies keep their own velocities, given back after the step.
     for (std::uint32_t slot : s.pendingMoves) {
         BodyRecord2D& b = s.bodies.At(slot);
         b2Body& body = *b.body;
-        const b2Vec2 target = b.hasMovePosition ? ToB2(b.movePosition) : body.GetPosition();
-        const float angle = b.hasMoveRotation ? b.moveAngle * Math::Deg2Rad : body.GetAngle();
+        const b2Transform to = target(b);
         if (body.GetType() == b2_staticBody) {
-            body.SetTransform(target, angle);
+            body.SetTransform(to.p, to.q.GetAngle());
         } else if (body.GetType() == b2_kinematicBody) {
             b.ownVelocity = body.GetLinearVelocity();
-            body.SetLinearVelocity((1.0f / dt) * (target - body.GetPosition()));
-            body.SetAngularVelocity((angle - body.GetAngle()) / dt);
+            body.SetLinearVelocity((1.0f / dt) * (to.p - body.GetPosition()));
+            // the shorter way round
+            const float turn = std::remainder(to.q.GetAngle() - body.GetAngle(), 2.0f * Math::Pi);
+            body.SetAngularVelocity(turn / dt);
             body.SetAwake(true);
         }
     }
@@ -356,14 +352,14 @@ void PhysicsWorld2D::Step(float dt) {
     for (std::uint32_t slot : s.pendingMoves) {
         BodyRecord2D& b = s.bodies.At(slot);
         b2Body& body = *b.body;
-        const b2Vec2 target = b.hasMovePosition ? ToB2(b.movePosition) : body.GetPosition();
+        const b2Transform to = target(b);
         const float angle = b.hasMoveRotation ? b.moveAngle * Math::Deg2Rad : body.GetAngle();
         if (body.GetType() == b2_kinematicBody) {
-            body.SetTransform(target, angle);
+            body.SetTransform(to.p, angle);
             body.SetLinearVelocity(b.ownVelocity);
             body.SetAngularVelocity(0.0f);
         } else if (body.GetType() == b2_dynamicBody) {
-            body.SetTransform(target, angle);
+            body.SetTransform(to.p, angle);
             body.SetAwake(true);
         }
         b.movePending = b.hasMovePosition = b.hasMoveRotation = false;

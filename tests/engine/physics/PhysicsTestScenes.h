@@ -24,24 +24,25 @@ inline Engine::BodyId AddBody(Engine::PhysicsWorld& w, Engine::BodyType type, En
     return w.CreateBody(d);
 }
 
+/// Adds `desc` at `position` (local to `body`, or in the world).
+inline Engine::ColliderId AddCollider(Engine::PhysicsWorld& w, Engine::ColliderDesc desc, Engine::BodyId body,
+                                      Engine::Vec3 position, bool trigger, int layer) {
+    desc.localPosition = position;
+    desc.trigger = trigger;
+    desc.layer = layer;
+    return w.CreateCollider(desc, body);
+}
+
 inline Engine::ColliderId AddSphere(Engine::PhysicsWorld& w, float radius, Engine::BodyId body = {},
                                     Engine::Vec3 position = Engine::Vec3(0.0f), bool trigger = false,
                                     int layer = 0) {
-    Engine::ColliderDesc d = Engine::ColliderDesc::Sphere(radius);
-    d.localPosition = position;
-    d.trigger = trigger;
-    d.layer = layer;
-    return w.CreateCollider(d, body);
+    return AddCollider(w, Engine::ColliderDesc::Sphere(radius), body, position, trigger, layer);
 }
 
 inline Engine::ColliderId AddBox(Engine::PhysicsWorld& w, Engine::Vec3 halfExtents, Engine::BodyId body = {},
                                  Engine::Vec3 position = Engine::Vec3(0.0f), bool trigger = false,
                                  int layer = 0) {
-    Engine::ColliderDesc d = Engine::ColliderDesc::Box(halfExtents);
-    d.localPosition = position;
-    d.trigger = trigger;
-    d.layer = layer;
-    return w.CreateCollider(d, body);
+    return AddCollider(w, Engine::ColliderDesc::Box(halfExtents), body, position, trigger, layer);
 }
 
 /// Every event of a run, with the number of the step (from 1) that produced it.

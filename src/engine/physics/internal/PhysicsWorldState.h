@@ -160,6 +160,8 @@ struct PhysicsWorld::State {
     void RebuildCore(std::uint32_t bodySlot);
     void ReinsertBody(std::uint32_t bodySlot);
     void ForgetPairs(std::uint32_t colliderSlot);
+    /// Adds the body to the bodies whose moves the next step applies (once).
+    void QueueMove(std::uint32_t bodySlot);
     void PlaceBodyObjects(std::uint32_t bodySlot, bool teleport);
 
     // stepping (PhysicsWorldStep.cpp)
