@@ -44,6 +44,9 @@ void Behaviour::RefreshLive() {
     } else {
         scene.updates_.Remove(updateSlot_);
         scene.lateUpdates_.Remove(lateUpdateSlot_);
+        // Also leave the start list: a behaviour destroyed at once before its first frame would
+        // otherwise be left behind in it (it joins again when enabled).
+        scene.starts_.Remove(startSlot_);
         OnDisable();
     }
 }

@@ -89,6 +89,21 @@ TEST_F(SceneTest, StartRunsOnceBeforeTheFirstUpdate) {
     EXPECT_EQ(events, (std::vector<std::string>{"A:OnDisable", "A:OnEnable", "A:Update", "A:LateUpdate"}));
 }
 
+TEST_F(SceneTest, BehaviourDestroyedOrDisabledBeforeItsFirstFrame) {
+    // Destroyed at once before it ever started: the frame must not reach it.
+    S().DestroyImmediate(S().CreateObject("Gone").AddComponent<Recorder>().Owner());
+    SceneObject& later = S().CreateObject("Later");
+    auto& r = later.AddComponent<Recorder>();
+    r.SetEnabled(false);
+    Frames(1);
+    r.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Gone:Awake", "Gone:OnEnable", "Gone:OnDisable", "Gone:OnDestroy",
+                                        "Later:Awake", "Later:OnEnable", "Later:OnDisable", "Later:OnEnable",
+                                        "Later:Start", "Later:Update", "Later:LateUpdate"}));
+}
+
 TEST_F(SceneTest, DestructionIsDeferredToTheEndOfTheFrameAndHandlesGoEmpty) {
     SceneObject& a = S().CreateObject("A");
     SceneObject& b = S().CreateObject("B", &a.GetTransform());
