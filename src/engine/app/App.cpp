@@ -95,6 +95,7 @@ void App::Frame(double realSeconds) {
     RunFixedSteps(dt);
 
     scene_->RunStarts();
+    scene_->RunSystems(FramePhase::BeforeUpdate, dt);
     if (layer_) layer_->TickFrame(dt);
     scene_->RunUpdates(dt);
     scene_->Routines().ResumeFrame(clock.frameCount, clock.time);

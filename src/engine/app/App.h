@@ -4,8 +4,9 @@
 //   2. physics steps (fixed step, at most maxStepsPerFrame): TickFixed on the layer's update engine and
 //      services, the PhysicsStep systems (apply moves, step, deliver contacts), routines waiting for a
 //      physics step;
-//   3. behaviour starts, Tick on the update engine and services, engine updates, routines waiting for a
-//      frame or for seconds, AfterUpdate systems (tweening);
+//   3. behaviour starts, BeforeUpdate systems (UI pointer events), Tick on the update engine and
+//      services, engine updates, routines waiting for a frame or for seconds, AfterUpdate systems
+//      (tweening);
 //   4. TickLate on the update engine and services, engine late updates (transform constraints);
 //   5. AfterLateUpdate systems (camera rig, animators, UI layout);
 //   6. objects destroyed during the frame are destroyed;

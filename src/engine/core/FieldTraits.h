@@ -3,6 +3,7 @@
 // .cpp files that define reflection records (it brings in the full JSON library).
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -309,6 +310,29 @@ class MemberField final : public FieldInfo {
     V T::*member_;
 };
 
+template <class T, class V, class Getter, class Setter>
+class PropertyField final : public FieldInfo {
+  public:
+    PropertyField(std::string name, Getter getter, Setter setter)
+        : FieldInfo(std::move(name)), getter_(getter), setter_(setter) {}
+    void Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const override {
+        T& self = *static_cast<T*>(owner);
+        V v = (self.*getter_)();
+        FieldTraits<V>::Read(v, value, ctx);
+        (self.*setter_)(std::move(v));
+    }
+    void Clone(void* dst, const void* src, const CloneContext& ctx) const override {
+        V v = (static_cast<T*>(dst)->*getter_)();
+        FieldTraits<V>::Clone(v, (static_cast<const T*>(src)->*getter_)(), ctx);
+        (static_cast<T*>(dst)->*setter_)(std::move(v));
+    }
+    std::string Kind() const override { return FieldTraits<V>::Kind(); }
+
+  private:
+    Getter getter_;
+    Setter setter_;
+};
+
 template <class T>
 const TypeInfo& MakeType(const char* fullName) {
     const TypeInfo* base = nullptr;
@@ -333,6 +357,15 @@ template <class T>
 template <class V>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
     info_.AddField(std::make_unique<Detail::MemberField<T, V>>(std::move(name), member));
+    return *this;
+}
+
+template <class T>
+template <class Getter, class Setter>
+TypeBuilder<T>& TypeBuilder<T>::Property(std::string name, Getter getter, Setter setter) {
+    using V = std::decay_t<std::invoke_result_t<Getter, const T&>>;
+    info_.AddField(
+        std::make_unique<Detail::PropertyField<T, V, Getter, Setter>>(std::move(name), getter, setter));
     return *this;
 }
 

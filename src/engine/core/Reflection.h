@@ -123,6 +123,10 @@ class TypeBuilder {
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member);
+    /// A field read and copied through a getter and a setter, for types that must keep derived state
+    /// in step with the value (a rect transform moving its node when its anchors change).
+    template <class Getter, class Setter>
+    TypeBuilder& Property(std::string name, Getter getter, Setter setter);
 
   private:
     TypeInfo& info_;

@@ -28,6 +28,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent, std::uniqu
     t.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&t);
     ref.activeInHierarchy_ = parent ? parent->Owner().ActiveInHierarchy() : true;
+    t.OnParentChanged(false);
     return ref;
 }
 

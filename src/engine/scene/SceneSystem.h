@@ -1,13 +1,16 @@
 #pragma once
-// Per-scene engine systems (physics world, tweening, animation, camera rig, UI layout) that the frame
-// loop drives at fixed points of the frame. A system is created on first use and lives as long as its
-// scene.
+// Per-scene engine systems (physics world, tweening, animation, camera rig, UI events and layout) that
+// the frame loop drives at fixed points of the frame. A system is created on first use and lives as
+// long as its scene.
 
 namespace Orrery::Engine {
 
 class Scene;
 
 enum class FramePhase {
+    /// After behaviour starts, before the per-frame ticks: UI pointer events, so that the frame's ticks
+    /// already see what the pointer did.
+    BeforeUpdate,
     /// Inside each physics step, after the fixed-step ticks: apply moves, step, deliver contacts.
     PhysicsStep,
     /// After the per-frame ticks and routines (the tweening library advances here).

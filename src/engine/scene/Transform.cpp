@@ -147,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             Vec3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
     }
     Touch();
+    OnParentChanged(worldPositionStays);
     Owner().RefreshHierarchy(parent ? parent->Owner().ActiveInHierarchy() : true);
 }
 

@@ -76,6 +76,12 @@ class Transform : public Component {
     /// Changes whenever this transform's or any ancestor's local values or parents change.
     std::uint64_t WorldVersion() const noexcept;
 
+  protected:
+    /// Runs when the node has been linked under a (new) parent: at creation (`worldPositionStays` false)
+    /// and at the end of SetParent, before activation changes reach the components. Derived transform
+    /// types re-derive parent-relative state here.
+    virtual void OnParentChanged(bool /*worldPositionStays*/) {}
+
   private:
     friend class SceneObject;
     friend class Scene;
