@@ -1,0 +1,89 @@
+#pragma once
+// A canvas: the root of a UI tree, or a nested canvas that draws its subtree with its own sorting.
+//
+// A root canvas (no enabled canvas above it) in a screen-space mode follows the screen: its node sits
+// at the screen's centre with one world unit per screen pixel times the scale factor, and its rectangle
+// is the screen size divided by the scale factor. The scale factor comes from a CanvasScaler on the same
+// object (1 without one). A world-space canvas keeps its authored transform and size.
+//
+// Draw order: canvases that sort on their own (roots, and nested canvases with override sorting) are
+// drawn by sorting order, screen-space overlay canvases above all others; within one, nodes draw in
+// tree order, later siblings on top. A nested canvas without override sorting draws in its parent's
+// order.
+
+#include "engine/core/TickList.h"
+#include "engine/scene/Component.h"
+
+namespace Orrery::Engine {
+
+class RectTransform;
+
+enum class CanvasRenderMode {
+    /// Drawn over everything in screen pixels; no camera involved.
+    ScreenSpaceOverlay = 0,
+    /// Placed in front of a camera (without one it behaves as an overlay).
+    ScreenSpaceCamera = 1,
+    /// An ordinary object in the world.
+    WorldSpace = 2,
+};
+
+class Canvas : public Behaviour {
+    ORRERY_TYPE(Canvas, Behaviour)
+
+    Canvas() = default;
+
+    CanvasRenderMode RenderMode() const noexcept { return renderMode_; }
+    void SetRenderMode(CanvasRenderMode mode);
+    /// Distance of a screen-space camera canvas in front of its camera, in world units.
+    float PlaneDistance() const noexcept { return planeDistance_; }
+    void SetPlaneDistance(float distance) noexcept { planeDistance_ = distance; }
+    bool OverrideSorting() const noexcept { return overrideSorting_; }
+    void SetOverrideSorting(bool value) noexcept { overrideSorting_ = value; }
+    /// The authored sorting order (see EffectiveSortingOrder for what counts when drawing).
+    int SortingOrder() const noexcept { return sortingOrder_; }
+    void SetSortingOrder(int order) noexcept { sortingOrder_ = order; }
+
+    /// No enabled canvas above this one.
+    bool IsRootCanvas() const noexcept { return ParentCanvas() == nullptr; }
+    /// The nearest enabled canvas above this one, or nullptr.
+    Canvas* ParentCanvas() const noexcept;
+    /// The topmost enabled canvas of this one's tree (itself for a root).
+    Canvas& RootCanvas() noexcept;
+    const Canvas& RootCanvas() const noexcept;
+    /// The canvas whose sorting order this one draws in: itself when it is a root or overrides sorting.
+    const Canvas& SortingCanvas() const noexcept;
+    int EffectiveSortingOrder() const noexcept { return SortingCanvas().sortingOrder_; }
+    /// The render mode of the root canvas, which decides how this tree is placed and hit.
+    CanvasRenderMode RootRenderMode() const noexcept { return RootCanvas().renderMode_; }
+
+    /// Screen pixels per canvas unit of the root canvas.
+    float ScaleFactor() const noexcept { return RootCanvas().scaleFactor_; }
+    /// The canvas's node (a canvas needs a rect transform; fails otherwise).
+    RectTransform& GetRectTransform() const;
+
+    /// Root screen-space canvases take the screen's size and scale (the UI system calls it every frame,
+    /// and the canvas on enable). Changes nothing when nothing changed.
+    void RefreshRoot();
+
+    /// The enabled canvas on `node` or its nearest ancestor that has one, or nullptr.
+    static Canvas* Of(const Transform& node) noexcept;
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
+    float planeDistance_ = 100.0f;
+    bool overrideSorting_ = false;
+    int sortingOrder_ = 0;
+
+    float scaleFactor_ = 1.0f;
+    TickSlot slot_;
+};
+
+}  // namespace Orrery::Engine
+
+ORRERY_ENUM_NAMES(Orrery::Engine::CanvasRenderMode, {"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1},
+                  {"WorldSpace", 2})

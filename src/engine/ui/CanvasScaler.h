@@ -1,0 +1,49 @@
+#pragma once
+// Decides the scale factor of the root canvas on the same object: screen pixels per canvas unit.
+// Scaling with the screen size keeps a layout authored for the reference resolution: the factor is the
+// screen's width ratio, its height ratio, or a blend of the two taken in log space (so that a screen
+// twice as wide and half as tall gives 1 at the midpoint).
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace Orrery::Engine {
+
+enum class CanvasScaleMode {
+    /// A fixed scale factor.
+    ConstantPixelSize = 0,
+    /// Scale from the reference resolution to the screen.
+    ScaleWithScreenSize = 1,
+};
+
+class CanvasScaler : public Behaviour {
+    ORRERY_TYPE(CanvasScaler, Behaviour)
+
+    CanvasScaler() = default;
+
+    CanvasScaleMode ScaleMode() const noexcept { return scaleMode_; }
+    void SetScaleMode(CanvasScaleMode mode) noexcept { scaleMode_ = mode; }
+    /// The factor of the constant mode.
+    float ConstantScaleFactor() const noexcept { return constantScaleFactor_; }
+    void SetConstantScaleFactor(float factor) noexcept { constantScaleFactor_ = factor; }
+    /// The resolution the UI is authored for, in pixels.
+    Vec2 ReferenceResolution() const noexcept { return referenceResolution_; }
+    void SetReferenceResolution(Vec2 resolution) noexcept { referenceResolution_ = resolution; }
+    /// 0 matches the width, 1 the height, between blends them.
+    float MatchWidthOrHeight() const noexcept { return matchWidthOrHeight_; }
+    void SetMatchWidthOrHeight(float match) noexcept { matchWidthOrHeight_ = Math::Clamp01(match); }
+
+    /// The scale factor for a screen of `screenSize` pixels; 1 when the inputs are not usable (a zero
+    /// or negative size or factor).
+    float ScaleFactorFor(Vec2 screenSize) const noexcept;
+
+  private:
+    CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
+    float constantScaleFactor_ = 1.0f;
+    Vec2 referenceResolution_{1080.0f, 1920.0f};
+    float matchWidthOrHeight_ = 0.0f;
+};
+
+}  // namespace Orrery::Engine
+
+ORRERY_ENUM_NAMES(Orrery::Engine::CanvasScaleMode, {"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1})
