@@ -3,10 +3,13 @@
 // .cpp files that define reflection records (it brings in the full JSON library).
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -44,12 +47,21 @@ inline const char* JsonKind(const nlohmann::json& j) {
 inline void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j) {
     ctx.Error(std::string("expected ") + expected + ", found " + JsonKind(j));
 }
+/// True when the number `j` can be held by an F (a double beyond the float range cannot).
+template <class F>
+bool FitsFloat(const nlohmann::json& j) {
+    if (!j.is_number_float()) return true;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<F>::max());
+}
 /// Reads n floats from an array (or from an object with x, y, z, w keys).
 inline bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* kind, ReadContext& ctx) {
     static constexpr const char* keys[] = {"x", "y", "z", "w"};
     if (j.is_array() && static_cast<int>(j.size()) == n) {
         for (int i = 0; i < n; ++i) {
             if (!j[i].is_number()) return TypeError(ctx, kind, j), false;
+            if (!FitsFloat<float>(j[i]))
+                return ctx.Error("number " + j[i].dump() + " is out of range"), false;
             out[i] = j[i].get<float>();
         }
         return true;
@@ -58,6 +70,7 @@ inline bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* k
         for (int i = 0; i < n; ++i) {
             auto it = j.find(keys[i]);
             if (it == j.end() || !it->is_number()) return TypeError(ctx, kind, j), false;
+            if (!FitsFloat<float>(*it)) return ctx.Error("number " + it->dump() + " is out of range"), false;
             out[i] = it->get<float>();
         }
         return true;
@@ -86,12 +99,23 @@ struct FieldTraits<bool> {
 template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static void Read(I& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number_integer())
-            v = j.get<I>();
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-            v = static_cast<I>(j.get<double>());
-        else
-            Detail::TypeError(ctx, "an integer", j);
+        using Limits = std::numeric_limits<I>;
+        if (j.is_number_unsigned()) {
+            const std::uint64_t u = j.get<std::uint64_t>();
+            if (std::cmp_less_equal(u, Limits::max())) return void(v = static_cast<I>(u));
+        } else if (j.is_number_integer()) {
+            const std::int64_t i = j.get<std::int64_t>();
+            if (std::in_range<I>(i)) return void(v = static_cast<I>(i));
+        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+            // A whole number written with a fraction ("3.0"); both bounds are exact in a double.
+            const double d = j.get<double>();
+            if (d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0)
+                return void(v = static_cast<I>(d));
+        } else {
+            return Detail::TypeError(ctx, "an integer", j);
+        }
+        ctx.Error("integer " + j.dump() + " is out of range " + std::to_string(Limits::min()) + ".." +
+                  std::to_string(Limits::max()));
     }
     static void Clone(I& d, const I& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "integer"; }
@@ -100,10 +124,9 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(F& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number())
-            v = j.get<F>();
-        else
-            Detail::TypeError(ctx, "a number", j);
+        if (!j.is_number()) return Detail::TypeError(ctx, "a number", j);
+        if (!Detail::FitsFloat<F>(j)) return ctx.Error("number " + j.dump() + " is out of range");
+        v = j.get<F>();
     }
     static void Clone(F& d, const F& s, const CloneContext&) { d = s; }
     static std::string Kind() { return "number"; }
@@ -208,6 +231,8 @@ struct FieldTraits<Color> {
             float f[4] = {1, 1, 1, 1};
             for (std::size_t i = 0; i < j.size(); ++i) {
                 if (!j[i].is_number()) return Detail::TypeError(ctx, "a colour [r, g, b, a]", j);
+                if (!Detail::FitsFloat<float>(j[i]))
+                    return ctx.Error("number " + j[i].dump() + " is out of range");
                 f[i] = j[i].get<float>();
             }
             v = Color{f[0], f[1], f[2], f[3]};
