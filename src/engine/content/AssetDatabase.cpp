@@ -1,0 +1,234 @@
+#include "engine/content/AssetDatabase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "engine/content/AssetPath.h"
+#include "engine/content/ContentProblems.h"
+#include "engine/content/JsonAssetLoader.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/content/TextAsset.h"
+#include "engine/scene/Template.h"
+
+namespace Orrery::Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::unique_ptr<Asset> asset;
+    std::string failure;  // the error text of a failed load
+};
+
+// An asset is cached under its path and the type whose loader read it: the same file may be read by
+// two loaders (as a template and as text, say) and is then two assets.
+using Key = std::pair<std::string, const TypeInfo*>;
+
+struct Database {
+    Database() {
+        // Assets are handle targets: the object registry must outlive this database at exit.
+        (void)ObjectRegistry::LiveCount();
+        loaders[&Asset::StaticType()] = &JsonAssetLoader::Load;
+        loaders[&Template::StaticType()] = &SceneLoader::LoadTemplate;
+        loaders[&TextAsset::StaticType()] = &TextAsset::Load;
+    }
+
+    fs::path root = "assets";
+    std::map<const TypeInfo*, AssetLoader> loaders;
+    std::map<Key, Entry, std::less<>> entries;
+    std::vector<std::string> loading;  // paths being loaded, outermost first
+};
+
+Database& Db() {
+    static Database db;
+    return db;
+}
+
+// The registered type whose loader reads `type`: itself or its nearest base with a loader.
+const TypeInfo* LoaderType(const TypeInfo& type) {
+    const Database& db = Db();
+    for (const TypeInfo* t = &type; t; t = t->Base())
+        if (db.loaders.contains(t)) return t;
+    return nullptr;
+}
+
+[[noreturn]] void Fail(std::string_view path, std::string_view message) {
+    throw ContentError(ContentProblems::Line(path, "/", message));
+}
+
+bool Inside(const fs::path& file, const fs::path& root) {
+    const fs::path relative = file.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+std::string AssetSource::ReadBytes() const {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) Fail(path_, std::string("cannot open the file: ") + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) Fail(path_, "cannot read the file");
+    return std::move(text).str();
+}
+
+void AssetDatabase::SetRoot(fs::path root) {
+    UnloadAll();
+    Db().root = std::move(root);
+}
+
+const fs::path& AssetDatabase::Root() {
+    return Db().root;
+}
+
+void AssetDatabase::RegisterLoader(const TypeInfo& type, AssetLoader loader) {
+    if (!type.IsA(Asset::StaticType()))
+        throw EngineError("a loader can only be registered for an asset type, not " + type.Name());
+    Db().loaders[&type] = std::move(loader);
+}
+
+AssetDatabase::Location AssetDatabase::Locate(std::string_view path) {
+    Location location;
+    location.problem = AssetPath::Problem(path);
+    if (!location.problem.empty()) return location;
+    const fs::path& root = Db().root;
+    location.file = root / fs::path(std::string(path));
+    std::error_code ec;
+    const fs::file_status status = fs::status(location.file, ec);
+    if (fs::is_directory(status)) {
+        location.problem = "it names a folder, not a file";
+        return location;
+    }
+    if (!fs::is_regular_file(status)) return location;
+    // Symbolic links may point anywhere: what the path finally leads to must be inside the folder.
+    const fs::path real = fs::canonical(location.file, ec);
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec || !Inside(real, realRoot)) {
+        location.problem = "it leads outside the assets folder";
+        return location;
+    }
+    location.exists = true;
+    return location;
+}
+
+bool AssetDatabase::Exists(std::string_view path, const TypeInfo& type) {
+    if (const TypeInfo* loaderType = LoaderType(type)) {
+        const auto& entries = Db().entries;
+        if (auto it = entries.find(Key(std::string(path), loaderType));
+            it != entries.end() && it->second.asset)
+            return true;
+    }
+    return Locate(path).exists;
+}
+
+Asset& AssetDatabase::LoadAny(std::string_view path, const TypeInfo& type) {
+    Database& db = Db();
+    const TypeInfo* loaderType = LoaderType(type);
+    if (!loaderType) Fail(path, "no loader reads assets of type " + type.Name());
+    const Key key(std::string(path), loaderType);
+    if (auto it = db.entries.find(key); it != db.entries.end()) {
+        if (it->second.asset) return *it->second.asset;
+        throw ContentError(it->second.failure);
+    }
+
+    if (std::find(db.loading.begin(), db.loading.end(), key.first) != db.loading.end()) {
+        std::string chain;
+        for (const std::string& p : db.loading)
+            chain += p + " -> ";
+        Fail(path, "assets refer to each other in a cycle: " + chain + key.first);
+    }
+    const Location location = Locate(path);
+    if (!location.problem.empty()) Fail(path, "bad asset path: " + location.problem);
+    if (!location.exists)
+        Fail(path, "missing asset: no such file in the assets folder " + db.root.generic_string());
+
+    // Copy the loader: a loader may register others while it runs.
+    const AssetLoader loader = db.loaders.at(loaderType);
+    db.loading.push_back(key.first);
+    struct Leave {
+        Database& d;
+        ~Leave() { d.loading.pop_back(); }
+    } leave{db};
+    Entry entry;
+    try {
+        entry.asset = loader(AssetSource(key.first, location.file, type));
+        if (!entry.asset) Fail(path, "its loader made nothing");
+        entry.asset->SetPath(key.first);
+    } catch (const ContentError& error) {
+        entry.asset.reset();
+        entry.failure = error.what();
+    } catch (const std::exception& error) {
+        entry.asset.reset();
+        entry.failure = ContentProblems::Line(key.first, "/", std::string("cannot load: ") + error.what());
+    }
+    Entry& stored = db.entries[key] = std::move(entry);
+    if (!stored.asset) throw ContentError(stored.failure);
+    return *stored.asset;
+}
+
+Asset& AssetDatabase::Load(std::string_view path, const TypeInfo& type) {
+    Asset& asset = LoadAny(path, type);
+    if (!asset.Type().IsA(type))
+        Fail(path,
+             "it is a " + std::string(asset.Type().ShortName()) + ", not a " + std::string(type.ShortName()));
+    return asset;
+}
+
+std::vector<std::string> AssetDatabase::List(std::string_view folder) {
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
+    if (!prefix.empty()) {
+        if (const std::string problem = AssetPath::Problem(prefix); !problem.empty())
+            Fail(folder, "bad asset folder: " + problem);
+        prefix += '/';
+    }
+    const fs::path dir = Db().root / fs::path(prefix);
+    std::vector<std::string> paths;
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return paths;
+    if (!fs::is_directory(dir, ec)) Fail(folder, "it is a file, not a folder");
+    fs::recursive_directory_iterator it(dir, ec), end;
+    if (ec) Fail(folder, "cannot list the folder: " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) Fail(folder, "cannot list the folder: " + ec.message());
+        const std::string name = it->path().filename().string();
+        if (name.starts_with('.')) {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        paths.push_back(prefix + it->path().lexically_relative(dir).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+Asset& AssetDatabase::Add(std::string_view path, std::unique_ptr<Asset> asset) {
+    if (!asset) throw EngineError("no asset given for " + std::string(path));
+    if (const std::string problem = AssetPath::Problem(path); !problem.empty())
+        throw EngineError("bad asset path \"" + std::string(path) + "\": " + problem);
+    const TypeInfo* loaderType = LoaderType(asset->Type());
+    asset->SetPath(std::string(path));
+    Entry& entry = Db().entries[Key(std::string(path), loaderType)];
+    entry.asset = std::move(asset);
+    entry.failure.clear();
+    return *entry.asset;
+}
+
+void AssetDatabase::UnloadAll() {
+    Database& db = Db();
+    if (!db.loading.empty()) throw EngineError("assets cannot be unloaded while an asset is loading");
+    // Moved out first: destroying an asset must not find the table half cleared.
+    auto entries = std::move(db.entries);
+    db.entries.clear();
+    entries.clear();
+}
+
+}  // namespace Orrery::Engine

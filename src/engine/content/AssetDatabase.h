@@ -1,0 +1,95 @@
+#pragma once
+// The process's assets: each asset path is loaded once, by the loader registered for the type asked
+// for, and kept for the life of the process (or until the root changes). Content refers to assets by
+// path relative to the assets folder; game code goes through Resources.
+//
+// Loaders: JSON files of any reflected, creatable Asset type ({"type": "DataGameMain", ...fields}),
+// templates (object files), and text assets come built in. Other kinds (audio clips, fonts, textures)
+// register a loader for their type: the most derived registered type on the requested type's chain
+// loads it.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Errors.h"
+
+namespace Orrery::Engine {
+
+/// One file to load, as a loader sees it. Transient: valid during the loader call only.
+class AssetSource {
+  public:
+    AssetSource(std::string_view path, std::filesystem::path file, const TypeInfo& requested) noexcept
+        : path_(path), file_(std::move(file)), requested_(requested) {}
+
+    /// The asset path ("templates/ball.json").
+    std::string_view Path() const noexcept { return path_; }
+    /// Where the file is on disk.
+    const std::filesystem::path& File() const noexcept { return file_; }
+    /// The type asked for; the loaded asset must be one.
+    const TypeInfo& Requested() const noexcept { return requested_; }
+    /// The whole file; a ContentError naming the file when it cannot be read.
+    std::string ReadBytes() const;
+
+  private:
+    std::string_view path_;
+    std::filesystem::path file_;
+    const TypeInfo& requested_;
+};
+
+/// Makes the asset of one file; throws ContentError (lines "file: /pointer: message") when it cannot.
+using AssetLoader = std::function<std::unique_ptr<Asset>(const AssetSource& source)>;
+
+class AssetDatabase {
+  public:
+    /// The assets folder. Setting it unloads every asset: handles to them go empty.
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+
+    /// Registers (or replaces) the loader for `type` and for its subtypes that have none of their own.
+    static void RegisterLoader(const TypeInfo& type, AssetLoader loader);
+    template <class T>
+    static void RegisterLoader(AssetLoader loader) {
+        RegisterLoader(T::StaticType(), std::move(loader));
+    }
+
+    /// The asset at `path`, loaded on first use. Throws ContentError naming the file when the path is
+    /// bad, the file is missing or broken, or it holds something other than a `type`. A failed load is
+    /// remembered: asking again gives the same error.
+    static Asset& Load(std::string_view path, const TypeInfo& type);
+    template <class T>
+    static T& Load(std::string_view path) {
+        return static_cast<T&>(Load(path, T::StaticType()));
+    }
+    /// The same without the final type check (content readers report a wrong type at the reference).
+    static Asset& LoadAny(std::string_view path, const TypeInfo& type);
+
+    /// Where an asset path leads on disk.
+    struct Location {
+        std::filesystem::path file;
+        /// Why the path cannot be used (bad path, leads outside the folder, names a folder), or "".
+        std::string problem;
+        /// A regular file is there.
+        bool exists = false;
+    };
+    static Location Locate(std::string_view path);
+    /// True when `path` is loaded already or a file is there.
+    static bool Exists(std::string_view path, const TypeInfo& type);
+
+    /// Asset paths of every file under `folder` ("" for the whole folder), subfolders included, in name
+    /// order; names starting with "." are left out. Empty when the folder does not exist.
+    static std::vector<std::string> List(std::string_view folder);
+
+    /// Adds an asset made in memory under `path` (built-in defaults, generated assets); it is found
+    /// by Load as if read from a file by the loader of its type. Replaces an asset already there.
+    static Asset& Add(std::string_view path, std::unique_ptr<Asset> asset);
+
+    /// Forgets every loaded asset (and every remembered failure); handles to them go empty.
+    static void UnloadAll();
+};
+
+}  // namespace Orrery::Engine

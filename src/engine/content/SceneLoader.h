@@ -1,0 +1,41 @@
+#pragma once
+// Builds scene objects from content files (format in docs/scene-format.md):
+//   scene files   {"objects": [object...], "dataAssets": ["data/game_main.json"]}
+//   object files  one object: a level (included into a scene) or a template (the ball)
+// Objects are built with the scene's build batch open, every reference is set once the whole tree,
+// includes too, is built, and only then do the components wake (Awake, OnEnable). Every problem found
+// is reported, not only the first: one ContentError, one "file: /json/pointer: message" line each; a
+// load that fails leaves nothing behind in the scene.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/framework/DataAsset.h"
+#include "engine/scene/Scene.h"
+
+namespace Orrery::Engine {
+
+class AssetSource;
+
+class SceneLoader {
+  public:
+    struct LoadedScene {
+        std::unique_ptr<Scene> scene;
+        /// The scene's data assets in file order, to plug in when the scene starts; owned by the asset
+        /// database.
+        std::vector<DataAsset*> dataAssets;
+    };
+
+    /// Loads the scene file at asset path `path` into a new live scene named after the file. Reports
+    /// progress through SceneLoading::Report (files and objects done over the total), ending with 1.
+    static LoadedScene LoadScene(std::string_view path);
+    /// The same into an existing scene, whose roots gain the file's objects; returns the data assets.
+    static std::vector<DataAsset*> LoadInto(Scene& scene, std::string_view path);
+    /// Builds the object file at `path` (a level, say) into `scene` under `parent` (nullptr: a root).
+    static SceneObject& LoadObject(Scene& scene, std::string_view path, Transform* parent = nullptr);
+    /// The asset loader of templates: the object file built into the template's own scene.
+    static std::unique_ptr<Asset> LoadTemplate(const AssetSource& source);
+};
+
+}  // namespace Orrery::Engine
