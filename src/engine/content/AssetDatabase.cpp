@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/content/AssetPath.h"
 #include "engine/content/ContentProblems.h"
 #include "engine/content/JsonAssetLoader.h"
@@ -29,19 +30,43 @@ struct Entry {
 // An asset is cached under its path and the type whose loader read it: the same file may be read by
 // two loaders (as a template and as text, say) and is then two assets.
 using Key = std::pair<std::string, const TypeInfo*>;
+// Loaders are found by type, and within a type by the file's extension ("" reads any file).
+using LoaderKey = std::pair<const TypeInfo*, std::string>;
+using Loaders = std::map<LoaderKey, AssetLoader>;
+
+[[noreturn]] void Fail(std::string_view path, std::string_view message);
+
+// Wraps a loader that reads a file by its disk path (the form modules such as audio offer) so that its
+// errors name the asset path, as every content problem does.
+AssetLoader FromFileLoader(AssetFileLoader load) {
+    return [load](const AssetSource& source) -> std::unique_ptr<Asset> {
+        try {
+            return load(source.File());
+        } catch (const ContentError& error) {
+            std::string what = error.what();
+            if (const std::string prefix = source.File().generic_string() + ": "; what.starts_with(prefix))
+                what.erase(0, prefix.size());
+            Fail(source.Path(), what);
+        }
+    };
+}
 
 struct Database {
     Database() {
         // Assets are handle targets: the object registry must outlive this database at exit.
         (void)ObjectRegistry::LiveCount();
-        loaders[&Asset::StaticType()] = &JsonAssetLoader::Load;
-        loaders[&Template::StaticType()] = &SceneLoader::LoadTemplate;
-        loaders[&TextAsset::StaticType()] = &TextAsset::Load;
+        loaders[{&Asset::StaticType(), ""}] = &JsonAssetLoader::Load;
+        loaders[{&Template::StaticType(), ""}] = &SceneLoader::LoadTemplate;
+        loaders[{&TextAsset::StaticType(), ""}] = &TextAsset::Load;
+        RegisterAudioAssetLoaders(
+            [this](std::string_view extension, const TypeInfo& type, AssetFileLoader load) {
+                loaders[{&type, std::string(extension)}] = FromFileLoader(load);
+            });
     }
 
     fs::path root = "assets";
-    std::map<const TypeInfo*, AssetLoader> loaders;
-    std::map<Key, Entry, std::less<>> entries;
+    Loaders loaders;
+    std::map<Key, Entry> entries;
     std::vector<std::string> loading;  // paths being loaded, outermost first
 };
 
@@ -50,11 +75,23 @@ Database& Db() {
     return db;
 }
 
-// The registered type whose loader reads `type`: itself or its nearest base with a loader.
-const TypeInfo* LoaderType(const TypeInfo& type) {
-    const Database& db = Db();
-    for (const TypeInfo* t = &type; t; t = t->Base())
-        if (db.loaders.contains(t)) return t;
+std::string Extension(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    return std::string(path.substr(dot));
+}
+
+// The loader that reads `path` as a `type`: the nearest type on the base chain with a loader for the
+// file's extension or for any file; nullptr when there is none.
+const Loaders::value_type* FindLoader(std::string_view path, const TypeInfo& type) {
+    const Loaders& loaders = Db().loaders;
+    const std::string extension = Extension(path);
+    for (const TypeInfo* t = &type; t; t = t->Base()) {
+        if (!extension.empty())
+            if (auto it = loaders.find(LoaderKey(t, extension)); it != loaders.end()) return &*it;
+        if (auto it = loaders.find(LoaderKey(t, "")); it != loaders.end()) return &*it;
+    }
     return nullptr;
 }
 
@@ -87,10 +124,11 @@ const fs::path& AssetDatabase::Root() {
     return Db().root;
 }
 
-void AssetDatabase::RegisterLoader(const TypeInfo& type, AssetLoader loader) {
+void AssetDatabase::RegisterLoader(const TypeInfo& type, AssetLoader loader, std::string_view extension) {
     if (!type.IsA(Asset::StaticType()))
         throw EngineError("a loader can only be registered for an asset type, not " + type.Name());
-    Db().loaders[&type] = std::move(loader);
+    if (!loader) throw EngineError("no loader given for " + type.Name());
+    Db().loaders[LoaderKey(&type, std::string(extension))] = std::move(loader);
 }
 
 AssetDatabase::Location AssetDatabase::Locate(std::string_view path) {
@@ -118,9 +156,9 @@ AssetDatabase::Location AssetDatabase::Locate(std::string_view path) {
 }
 
 bool AssetDatabase::Exists(std::string_view path, const TypeInfo& type) {
-    if (const TypeInfo* loaderType = LoaderType(type)) {
+    if (const auto* loader = FindLoader(path, type)) {
         const auto& entries = Db().entries;
-        if (auto it = entries.find(Key(std::string(path), loaderType));
+        if (auto it = entries.find(Key(std::string(path), loader->first.first));
             it != entries.end() && it->second.asset)
             return true;
     }
@@ -129,9 +167,9 @@ bool AssetDatabase::Exists(std::string_view path, const TypeInfo& type) {
 
 Asset& AssetDatabase::LoadAny(std::string_view path, const TypeInfo& type) {
     Database& db = Db();
-    const TypeInfo* loaderType = LoaderType(type);
-    if (!loaderType) Fail(path, "no loader reads assets of type " + type.Name());
-    const Key key(std::string(path), loaderType);
+    const auto* found = FindLoader(path, type);
+    if (!found) Fail(path, "no loader reads assets of type " + type.Name());
+    const Key key(std::string(path), found->first.first);
     if (auto it = db.entries.find(key); it != db.entries.end()) {
         if (it->second.asset) return *it->second.asset;
         throw ContentError(it->second.failure);
@@ -149,7 +187,7 @@ Asset& AssetDatabase::LoadAny(std::string_view path, const TypeInfo& type) {
         Fail(path, "missing asset: no such file in the assets folder " + db.root.generic_string());
 
     // Copy the loader: a loader may register others while it runs.
-    const AssetLoader loader = db.loaders.at(loaderType);
+    const AssetLoader loader = found->second;
     db.loading.push_back(key.first);
     struct Leave {
         Database& d;
@@ -214,9 +252,9 @@ Asset& AssetDatabase::Add(std::string_view path, std::unique_ptr<Asset> asset) {
     if (!asset) throw EngineError("no asset given for " + std::string(path));
     if (const std::string problem = AssetPath::Problem(path); !problem.empty())
         throw EngineError("bad asset path \"" + std::string(path) + "\": " + problem);
-    const TypeInfo* loaderType = LoaderType(asset->Type());
+    const auto* loader = FindLoader(path, asset->Type());
     asset->SetPath(std::string(path));
-    Entry& entry = Db().entries[Key(std::string(path), loaderType)];
+    Entry& entry = Db().entries[Key(std::string(path), loader ? loader->first.first : &asset->Type())];
     entry.asset = std::move(asset);
     entry.failure.clear();
     return *entry.asset;

@@ -4,9 +4,9 @@
 // path relative to the assets folder; game code goes through Resources.
 //
 // Loaders: JSON files of any reflected, creatable Asset type ({"type": "DataGameMain", ...fields}),
-// templates (object files), and text assets come built in. Other kinds (audio clips, fonts, textures)
-// register a loader for their type: the most derived registered type on the requested type's chain
-// loads it.
+// templates (object files), text assets and the audio module's clips come built in. Other kinds (fonts,
+// textures) register a loader for their type: the nearest type on the requested type's base chain that
+// has a loader reads the file, a loader for the file's extension ahead of a general one.
 
 #include <filesystem>
 #include <functional>
@@ -51,10 +51,11 @@ class AssetDatabase {
     static const std::filesystem::path& Root();
 
     /// Registers (or replaces) the loader for `type` and for its subtypes that have none of their own.
-    static void RegisterLoader(const TypeInfo& type, AssetLoader loader);
+    /// With an `extension` (".wav") it reads only files ending so, ahead of the type's general loader.
+    static void RegisterLoader(const TypeInfo& type, AssetLoader loader, std::string_view extension = {});
     template <class T>
-    static void RegisterLoader(AssetLoader loader) {
-        RegisterLoader(T::StaticType(), std::move(loader));
+    static void RegisterLoader(AssetLoader loader, std::string_view extension = {}) {
+        RegisterLoader(T::StaticType(), std::move(loader), extension);
     }
 
     /// The asset at `path`, loaded on first use. Throws ContentError naming the file when the path is

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/content/ContentFixture.h"
 #include "engine/content/Resources.h"
 #include "engine/core/FieldTraits.h"
@@ -166,6 +168,16 @@ TEST_F(AssetDatabaseTest, RegisteredLoadersReadTheirTypesAndFailuresAreKept) {
         Problems([] { Resources::Load<Asset>("sounds/panel_show.wav"); }),
         ElementsAre("sounds/panel_show.wav: /: no loader reads this file (it is not a .json file, and "
                     "Asset has no loader of its own)"));
+}
+
+TEST_F(AssetDatabaseTest, AudioClipsLoadThroughTheAudioModulesLoader) {
+    Write("sounds/broken.wav", "RIFF");
+    const std::int16_t samples[] = {0, 1000, -1000, 0};
+    WavWriter::Write(Root() / "sounds/panel_show.wav", samples, 22050);
+    EXPECT_EQ(Resources::Load<AudioClip>("sounds/panel_show.wav").FrameCount(), 4);
+    EXPECT_EQ(Resources::Load<AudioClip>("sounds/panel_show.wav").Path(), "sounds/panel_show.wav");
+    EXPECT_THAT(Problems([] { Resources::Load<AudioClip>("sounds/broken.wav"); }),
+                ElementsAre("sounds/broken.wav: /: too short for a WAV header (4 bytes)"));
 }
 
 TEST_F(AssetDatabaseTest, AnAssetOfAnotherTypeIsAnError) {

@@ -3,7 +3,6 @@
 // asset database's root for the test and removed afterwards.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/TempDirectory.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Errors.h"
 
@@ -19,30 +19,19 @@ namespace Orrery::Testing {
 
 class ContentFixture : public ::testing::Test {
   protected:
-    ContentFixture() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("orrery-content-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-        Engine::AssetDatabase::SetRoot(root_);
-    }
-    ~ContentFixture() override {
-        Engine::AssetDatabase::UnloadAll();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    ContentFixture() { Engine::AssetDatabase::SetRoot(root_.Path()); }
+    ~ContentFixture() override { Engine::AssetDatabase::UnloadAll(); }
 
     /// Writes `text` to the asset path `path`, making folders as needed.
     void Write(std::string_view path, std::string_view text) const {
-        const std::filesystem::path file = root_ / std::filesystem::path(std::string(path));
+        const std::filesystem::path file = Root() / std::filesystem::path(std::string(path));
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out << text;
         ASSERT_TRUE(out.good()) << "cannot write " << file;
     }
 
-    const std::filesystem::path& Root() const noexcept { return root_; }
+    const std::filesystem::path& Root() const noexcept { return root_.Path(); }
 
     /// The lines of the ContentError `load` throws; fails the test when it throws none.
     static std::vector<std::string> Problems(const std::function<void()>& load) {
@@ -63,7 +52,7 @@ class ContentFixture : public ::testing::Test {
     }
 
   private:
-    std::filesystem::path root_;
+    TempDirectory root_;
 };
 
 }  // namespace Orrery::Testing
