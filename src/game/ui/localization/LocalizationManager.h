@@ -1,0 +1,51 @@
+#pragma once
+// Turns text keys into the words of the current language. The translation tables (every text asset in
+// the resource folder "Localization") are read on first use; the language follows the system's at the
+// first lookup and can be set at any time, which tells every localized label to re-read its text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "game/ui/localization/LocalizationTable.h"
+
+namespace Orrery::Source {
+
+class LocalizationManager {
+  public:
+    LocalizationManager() = delete;
+
+    /// Raised every time Language is set.
+    static Engine::Event<>& LocalizationChanged() noexcept;
+    /// Language name → (key → text): the loaded tables.
+    static LocalizationDictionary& Dictionary() noexcept;
+
+    static const std::string& Language() noexcept;
+    /// Stores the name (any, also the same again) and raises LocalizationChanged.
+    static void SetLanguage(std::string language);
+
+    /// Loads the tables of resource folder `path` unless a language is already loaded, then AutoLanguage.
+    static void Read(std::string_view path);
+    /// Sets Language to "English".
+    static void AutoLanguage();
+    /// The text of `localizationKey` in the current language; the first lookup reads the tables and takes
+    /// the system language ("Russian" for Russian, Belarusian and Ukrainian, "English" otherwise).
+    static std::string Localize(std::string_view localizationKey);
+    /// The same text as a format with numbered placeholders ({0}, {1}, ...) filled with `args`.
+    static std::string Localize(std::string_view localizationKey, const std::vector<std::string>& args);
+    /// The text of `localizationKey` in `column`; a key-not-found error for a missing language or key.
+    static std::string GetValue(std::string_view localizationKey, std::string_view column);
+    /// Every "[Newline]" replaced by a line feed.
+    static std::string ReplaceMarkers(std::string_view text) {
+        return LocalizationTable::ReplaceMarkers(text);
+    }
+
+    /// Fills numbered placeholders; "{{" and "}}" stand for braces. A placeholder without an argument
+    /// is a format error.
+    static std::string Format(std::string_view format, const std::vector<std::string>& args);
+    /// Forgets the tables and goes back to "English" (a new run, a new test).
+    static void Reset();
+};
+
+}  // namespace Orrery::Source

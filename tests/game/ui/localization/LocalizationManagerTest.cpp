@@ -1,0 +1,94 @@
+#include "game/ui/localization/LocalizationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "common/TempDirectory.h"
+#include "engine/app/Application.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Errors.h"
+
+using namespace Orrery::Engine;
+using Orrery::Source::LocalizationManager;
+
+namespace {
+
+class LocalizationManagerTest : public ::testing::Test {
+  protected:
+    LocalizationManagerTest() {
+        LocalizationManager::Reset();
+        std::filesystem::create_directories(dir.Path() / "Localization");
+        AssetDatabase::SetRoot(dir.Path());
+        LocalizationManager::LocalizationChanged() +=
+            [this] { changes.push_back(LocalizationManager::Language()); };
+    }
+    ~LocalizationManagerTest() override {
+        LocalizationManager::Reset();
+        Application::SetSystemLanguage(SystemLanguage::English);
+    }
+    void Table(const char* name, const char* text) {
+        std::ofstream(dir.Path() / "Localization" / name) << text;
+    }
+    Orrery::Testing::TempDirectory dir;
+    std::vector<std::string> changes;
+};
+
+TEST_F(LocalizationManagerTest, FirstLookupReadsTheTablesAndFollowsTheSystemLanguage) {
+    Table("a_ui.csv", "Key,English,Russian\nstart,Start,Старт\nlevel,Level {0},Уровень {0}\n");
+    Table("b_more.csv", "Key,English\nquit,Quit\n");
+    struct Case {
+        SystemLanguage system;
+        const char* expected;
+    };
+    for (const Case c : {Case{SystemLanguage::Ukrainian, "Старт"}, Case{SystemLanguage::Belarusian, "Старт"},
+                         Case{SystemLanguage::Russian, "Старт"}, Case{SystemLanguage::German, "Start"}}) {
+        LocalizationManager::Reset();
+        changes.clear();
+        Application::SetSystemLanguage(c.system);
+        EXPECT_EQ(LocalizationManager::Localize("start"), c.expected);
+        ASSERT_EQ(changes.size(), 2u) << "English at the end of reading, then the system's language";
+        EXPECT_EQ(changes[0], "English");
+    }
+    EXPECT_EQ(LocalizationManager::Localize("quit"), "Quit") << "tables merge";
+    EXPECT_EQ(LocalizationManager::Localize("level", {"3"}), "Level 3");
+    changes.clear();
+    LocalizationManager::SetLanguage("English");
+    EXPECT_EQ(changes.size(), 1u) << "setting the same language still raises the event";
+}
+
+TEST_F(LocalizationManagerTest, MissingKeysLanguagesAndTables) {
+    EXPECT_THROW(LocalizationManager::Localize("start"), KeyNotFoundError)
+        << "no tables: the language is missing";
+    Table("ui.csv", "Key,English\nstart,Start\n");
+    try {
+        LocalizationManager::Localize("nope");
+        FAIL();
+    } catch (const KeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "Translation(value) not found: nope");
+    }
+    try {
+        LocalizationManager::GetValue("start", "Klingon");
+        FAIL();
+    } catch (const KeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "Language(Column) not found: English");
+    }
+}
+
+TEST_F(LocalizationManagerTest, AReadingErrorKeepsWhatWasReadAndIsNotRetried) {
+    Table("ui.csv", "Key,English\na,A\na,again\n");
+    Application::SetSystemLanguage(SystemLanguage::Russian);
+    EXPECT_THROW(LocalizationManager::Localize("a"), EngineError);
+    EXPECT_EQ(LocalizationManager::Language(), "English");
+    EXPECT_EQ(LocalizationManager::Localize("a"), "A") << "the tables are not read again";
+}
+
+TEST(LocalizationFormat, Placeholders) {
+    EXPECT_EQ(LocalizationManager::Format("{1} of {0} {{x}}", {"a", "b"}), "b of a {x}");
+    EXPECT_THROW(LocalizationManager::Format("{2}", {"a"}), FormatError);
+    EXPECT_THROW(LocalizationManager::Format("{x}", {"a"}), FormatError);
+    EXPECT_EQ(LocalizationManager::ReplaceMarkers("a[Newline]b"), "a\nb");
+}
+
+}  // namespace
