@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/FrameworkSettings.h"
 
 namespace Orrery::Engine {
 
