@@ -150,9 +150,6 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
 
-    touching.reserve(256);
-    touchingNext.reserve(256);
-    manifolds.reserve(256);
     triggerEnters.reserve(64);
     triggerExits.reserve(64);
     collisionEnters.reserve(64);
@@ -307,6 +304,7 @@ void PhysicsWorld::State::CreateCore(std::uint32_t bodySlot) {
     b.core->setUserIndex(-1 - static_cast<int>(bodySlot));
     b.core->setUserIndex2(static_cast<int>(bodySlot));
     b.core->setLinearVelocity(ToBt(b.storedVelocity));
+    if (!settings.bodiesSleep) b.core->setActivationState(DISABLE_DEACTIVATION);
     dynamicBodies.insert(std::lower_bound(dynamicBodies.begin(), dynamicBodies.end(), bodySlot), bodySlot);
 }
 
@@ -415,7 +413,13 @@ void PhysicsWorld::State::QueueMove(std::uint32_t bodySlot) {
 
 void PhysicsWorld::State::ForgetPairs(std::uint32_t colliderSlot) {
     const std::uint64_t key = ColliderIdOf(colliderSlot).Key();
-    std::erase_if(touching, [key](const TouchingPair& p) { return p.a == key || p.b == key; });
+    for (std::size_t i = 0; i < touching.Pairs().size();) {
+        const PairTable::Pair& p = touching.Pairs()[i];
+        if (p.a == key || p.b == key)
+            touching.EraseAt(i);
+        else
+            ++i;
+    }
 }
 
 void PhysicsWorld::State::PlaceBodyObjects(std::uint32_t bodySlot, bool teleport) {
@@ -754,6 +758,8 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
     State& s = *state_;
     ColliderRecord& c = s.ColliderAt(id, "SetTrigger");
     if (c.desc.trigger == trigger) return;
+    // Its pairs start afresh as the other kind (no exit event for the old ones).
+    s.ForgetPairs(id.index);
     c.desc.trigger = trigger;
     s.Reinsert(id.index);
 }

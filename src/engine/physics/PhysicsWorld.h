@@ -42,6 +42,9 @@ struct PhysicsSettings {
     /// allocates for each new touching pair. Size them for the busiest scene.
     int manifoldPoolSize = 4096;
     int algorithmPoolSize = 4096;
+    /// Dynamic bodies that have been nearly still for two seconds stop being simulated until something
+    /// touches or moves them. Off: every dynamic body is stepped every step.
+    bool bodiesSleep = true;
 };
 
 class PhysicsWorld {
@@ -125,6 +128,7 @@ class PhysicsWorld {
     /// Disabled: out of the world at once (no exit events), no contacts, no triggers, no ray hits.
     void SetEnabled(ColliderId collider, bool enabled);
     bool IsTrigger(ColliderId collider) const;
+    /// The collider's pairs start afresh as the other kind: no exit events, enter events next step.
     void SetTrigger(ColliderId collider, bool trigger);
     int Layer(ColliderId collider) const;
     /// 0..31; throws EngineError otherwise.

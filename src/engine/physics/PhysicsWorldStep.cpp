@@ -76,20 +76,18 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
     std::uint64_t selfKey_ = 0;
 };
 
-bool PairLess(const TouchingPair& p, std::uint64_t a, std::uint64_t b) noexcept {
-    return p.a < a || (p.a == a && p.b < b);
+/// Events of one step are listed by (first id, second id).
+template <class Event, class First, class Second>
+void SortEvents(std::vector<Event>& events, First first, Second second) {
+    std::sort(events.begin(), events.end(), [&](const Event& x, const Event& y) {
+        if (first(x) != first(y)) return first(x) < first(y);
+        return second(x) < second(y);
+    });
 }
 
 }  // namespace
 
 // ---- moves -----------------------------------------------------------------------------------------
-
-bool PhysicsWorld::State::WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
-    const auto it =
-        std::lower_bound(touching.begin(), touching.end(), a,
-                         [b](const TouchingPair& p, std::uint64_t key) { return PairLess(p, key, b); });
-    return it != touching.end() && it->a == a && it->b == b;
-}
 
 Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const {
     const BodyRecord& b = bodies.At(bodySlot);
@@ -196,10 +194,9 @@ void PhysicsWorld::State::ProduceEvents() {
     triggerExits.clear();
     collisionEnters.clear();
     contacts.clear();
-    manifolds.clear();
-    touchingNext.clear();
+    const std::uint64_t step = stepCount + 1;
 
-    // Every manifold with points, mapped onto its two colliders.
+    // Pairs touching now: stamped when they were touching before, added (with an enter event) when not.
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -214,112 +211,79 @@ void PhysicsWorld::State::ProduceEvents() {
             minDistance = std::min(minDistance, m->getContactPoint(p).getDistance());
         const std::uint64_t k0 = ColliderIdOf(c0).Key();
         const std::uint64_t k1 = ColliderIdOf(c1).Key();
-        ManifoldEntry e;
-        e.a = std::min(k0, k1);
-        e.b = std::max(k0, k1);
-        e.seq = static_cast<std::uint32_t>(i);
-        e.minDistance = minDistance;
-        e.manifold = m;
-        e.aIsBody1 = k0 > k1;
-        manifolds.push_back(e);
-    }
-    std::sort(manifolds.begin(), manifolds.end(), [](const ManifoldEntry& x, const ManifoldEntry& y) {
-        if (x.a != y.a) return x.a < y.a;
-        if (x.b != y.b) return x.b < y.b;
-        return x.seq < y.seq;
-    });
-
-    // Pairs touching now, in key order; new ones produce enter events.
-    for (std::size_t i = 0; i < manifolds.size();) {
-        std::size_t end = i + 1;
-        float minDistance = manifolds[i].minDistance;
-        while (end < manifolds.size() && manifolds[end].a == manifolds[i].a &&
-               manifolds[end].b == manifolds[i].b) {
-            minDistance = std::min(minDistance, manifolds[end].minDistance);
-            ++end;
-        }
-        const std::uint64_t a = manifolds[i].a;
-        const std::uint64_t b = manifolds[i].b;
-        const auto slotA = static_cast<std::uint32_t>(a >> 32);
-        const auto slotB = static_cast<std::uint32_t>(b >> 32);
-        const ColliderRecord& ca = colliders.At(slotA);
-        const ColliderRecord& cb = colliders.At(slotB);
-        const bool trigger = ca.desc.trigger || cb.desc.trigger;
-        const auto prev =
-            std::lower_bound(touching.begin(), touching.end(), a,
-                             [b](const TouchingPair& p, std::uint64_t key) { return PairLess(p, key, b); });
-        const bool was = prev != touching.end() && prev->a == a && prev->b == b && prev->trigger == trigger;
+        const std::uint64_t a = std::min(k0, k1);
+        const std::uint64_t b = std::max(k0, k1);
+        const ColliderRecord& r0 = colliders.At(c0);
+        const ColliderRecord& r1 = colliders.At(c1);
+        const bool trigger = r0.desc.trigger || r1.desc.trigger;
+        PairTable::Pair* known = touching.Find(a, b);
         // Triggers are exact; solid pairs stay touching while the simulation keeps their points.
-        const bool now = minDistance <= 0.0f || (was && !trigger);
-        if (now) {
-            touchingNext.push_back(TouchingPair{a, b, trigger});
-            const ColliderId idA = ColliderIdOf(slotA);
-            const ColliderId idB = ColliderIdOf(slotB);
-            const BodyId bodyA = BodyIdOf(ca.body);
-            const BodyId bodyB = BodyIdOf(cb.body);
-            if (!was && trigger) {
-                if (ca.desc.trigger)
-                    triggerEnters.push_back(TriggerEvent{idA, bodyA, idB, bodyB});
-                else
-                    triggerEnters.push_back(TriggerEvent{idB, bodyB, idA, bodyA});
-            } else if (!was) {
-                // Contacts seen from a: the manifold normal points from body 1 to body 0.
-                const auto firstA = static_cast<std::uint32_t>(contacts.size());
-                for (std::size_t k = i; k < end; ++k) {
-                    const ManifoldEntry& e = manifolds[k];
-                    const float sign = e.aIsBody1 ? -1.0f : 1.0f;
-                    for (int p = 0; p < e.manifold->getNumContacts(); ++p) {
-                        const btManifoldPoint& pt = e.manifold->getContactPoint(p);
-                        ContactPoint cp;
-                        cp.point = ToVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                        cp.normal = glm::normalize(ToVec3(pt.m_normalWorldOnB * sign));
-                        cp.separation = pt.getDistance();
-                        contacts.push_back(cp);
-                    }
-                }
-                const auto countA = static_cast<std::uint32_t>(contacts.size()) - firstA;
-                std::sort(
-                    contacts.begin() + firstA, contacts.end(),
-                    [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
-                const auto firstB = static_cast<std::uint32_t>(contacts.size());
-                for (std::uint32_t k = 0; k < countA; ++k) {
-                    ContactPoint cp = contacts[firstA + k];
-                    cp.normal = -cp.normal;
-                    contacts.push_back(cp);
-                }
-                collisionEnters.push_back(CollisionEvent{idA, bodyA, idB, bodyB, firstA, countA});
-                collisionEnters.push_back(CollisionEvent{idB, bodyB, idA, bodyA, firstB, countA});
-            }
+        if (!(minDistance <= 0.0f || (known && !trigger))) continue;
+        if (known) {
+            known->stamp = step;
+            continue;
         }
-        i = end;
+        touching.Insert(PairTable::Pair{a, b, step, trigger});
+        const ColliderId id0 = ColliderIdOf(c0);
+        const ColliderId id1 = ColliderIdOf(c1);
+        const BodyId body0 = BodyIdOf(r0.body);
+        const BodyId body1 = BodyIdOf(r1.body);
+        if (trigger) {
+            if (r0.desc.trigger && (!r1.desc.trigger || k0 < k1))
+                triggerEnters.push_back(TriggerEvent{id0, body0, id1, body1});
+            else
+                triggerEnters.push_back(TriggerEvent{id1, body1, id0, body0});
+            continue;
+        }
+        // Contacts seen from body 0: the manifold normal points from body 1 to body 0.
+        const auto first0 = static_cast<std::uint32_t>(contacts.size());
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            ContactPoint cp;
+            cp.point = ToVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = glm::normalize(ToVec3(pt.m_normalWorldOnB));
+            cp.separation = pt.getDistance();
+            contacts.push_back(cp);
+        }
+        std::sort(contacts.begin() + first0, contacts.end(),
+                  [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+        const auto first1 = static_cast<std::uint32_t>(contacts.size());
+        for (std::uint32_t p = first0; p < first1; ++p) {
+            ContactPoint cp = contacts[p];
+            cp.normal = -cp.normal;
+            contacts.push_back(cp);
+        }
+        const auto n = static_cast<std::uint32_t>(points);
+        collisionEnters.push_back(CollisionEvent{id0, body0, id1, body1, first0, n});
+        collisionEnters.push_back(CollisionEvent{id1, body1, id0, body0, first1, n});
     }
 
-    // Trigger pairs touching before and not now have left.
-    auto next = touchingNext.begin();
-    for (const TouchingPair& p : touching) {
-        while (next != touchingNext.end() && PairLess(*next, p.a, p.b))
-            ++next;
-        const bool still =
-            next != touchingNext.end() && next->a == p.a && next->b == p.b && next->trigger == p.trigger;
-        if (still || !p.trigger) continue;
+    // Pairs not found touching in this step have ended; trigger pairs report it.
+    for (std::size_t i = 0; i < touching.Pairs().size();) {
+        const PairTable::Pair p = touching.Pairs()[i];
+        if (p.stamp == step) {
+            ++i;
+            continue;
+        }
+        touching.EraseAt(i);
+        if (!p.trigger) continue;
         const auto slotA = static_cast<std::uint32_t>(p.a >> 32);
         const auto slotB = static_cast<std::uint32_t>(p.b >> 32);
         const ColliderRecord& ca = colliders.At(slotA);
         const ColliderRecord& cb = colliders.At(slotB);
-        if (ca.desc.trigger)
-            triggerExits.push_back(
-                TriggerEvent{ColliderIdOf(slotA), BodyIdOf(ca.body), ColliderIdOf(slotB), BodyIdOf(cb.body)});
-        else
-            triggerExits.push_back(
-                TriggerEvent{ColliderIdOf(slotB), BodyIdOf(cb.body), ColliderIdOf(slotA), BodyIdOf(ca.body)});
+        const TriggerEvent fromA{ColliderIdOf(slotA), BodyIdOf(ca.body), ColliderIdOf(slotB),
+                                 BodyIdOf(cb.body)};
+        const TriggerEvent fromB{fromA.other, fromA.otherBody, fromA.trigger, fromA.triggerBody};
+        triggerExits.push_back(ca.desc.trigger ? fromA : fromB);
     }
-    std::swap(touching, touchingNext);
 
-    std::sort(collisionEnters.begin(), collisionEnters.end(),
-              [](const CollisionEvent& x, const CollisionEvent& y) {
-                  if (x.collider != y.collider) return x.collider < y.collider;
-                  return x.other < y.other;
-              });
+    auto trigger = [](const TriggerEvent& e) { return e.trigger; };
+    auto other = [](const TriggerEvent& e) { return e.other; };
+    SortEvents(triggerEnters, trigger, other);
+    SortEvents(triggerExits, trigger, other);
+    SortEvents(
+        collisionEnters, [](const CollisionEvent& e) { return e.collider; },
+        [](const CollisionEvent& e) { return e.other; });
 }
 
 // ---- PhysicsWorld: stepping ------------------------------------------------------------------------

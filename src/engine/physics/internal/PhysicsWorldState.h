@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PairTable.h"
 #include "engine/physics/internal/SlotTable.h"
 
 namespace Orrery::Engine {
@@ -95,24 +96,6 @@ struct BodyRecord {
     Quat moveRotation = Math::Identity();
 };
 
-/// A pair of colliders touching after a step, ordered a < b by id key.
-struct TouchingPair {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    bool trigger = false;
-};
-
-/// A contact manifold of the last step mapped onto its two colliders.
-struct ManifoldEntry {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::uint32_t seq = 0;
-    float minDistance = 0.0f;
-    const btPersistentManifold* manifold = nullptr;
-    /// True when collider `a` is the manifold's body 1.
-    bool aIsBody1 = false;
-};
-
 /// Bullet's dynamics world, with predictive contacts (continuous collision of dynamic bodies) kept in an
 /// array that is emptied rather than freed each step, so that stepping stays allocation-free.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
@@ -170,7 +153,10 @@ struct PhysicsWorld::State {
     void ReadDynamicPoses();
     Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const;
     void ProduceEvents();
-    bool WasTouching(std::uint64_t a, std::uint64_t b) const noexcept;
+    /// Whether the colliders with id keys a < b were touching after the last step.
+    bool WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
+        return touching.Find(a, b) != nullptr;
+    }
 
     PhysicsSettings settings;
     LayerCollisionMatrix matrix;
@@ -187,9 +173,7 @@ struct PhysicsWorld::State {
     std::vector<std::uint32_t> dynamicBodies;  // sorted body slots
     std::vector<std::uint32_t> pendingMoves;   // body slots with a queued move
 
-    std::vector<PhysicsInternal::TouchingPair> touching;  // after the last step, sorted
-    std::vector<PhysicsInternal::TouchingPair> touchingNext;
-    std::vector<PhysicsInternal::ManifoldEntry> manifolds;
+    PhysicsInternal::PairTable touching;  // pairs touching after the last step
     std::vector<TriggerEvent> triggerEnters;
     std::vector<TriggerEvent> triggerExits;
     std::vector<CollisionEvent> collisionEnters;

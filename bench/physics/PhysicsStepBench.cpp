@@ -1,0 +1,47 @@
+// Cost of one physics step: N balls rolling on a floor inside four walls, with 20 triggers. Bullet
+// alone (BareBulletWorld) against the engine's PhysicsWorld, which adds the layer filter, queued moves
+// and this step's trigger and contact events.
+
+#include <benchmark/benchmark.h>
+
+#include "BareBulletWorld.h"
+#include "common/physics/RollingBallsScene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace Orrery;
+
+namespace {
+
+constexpr float Step = 0.02f;
+constexpr int WarmUpSteps = 10;
+
+void BM_BareBulletStep(benchmark::State& state) {
+    Bench::BareBulletWorld world(Testing::MakeRollingBallsScene(static_cast<int>(state.range(0))));
+    for (int i = 0; i < WarmUpSteps; ++i)
+        world.Step(Step);
+    for (auto _ : state)
+        world.Step(Step);
+    state.counters["manifolds"] = world.ManifoldCount();
+}
+
+void BM_WorldStep(benchmark::State& state) {
+    Engine::PhysicsSettings settings;
+    settings.manifoldPoolSize = settings.algorithmPoolSize = 16384;
+    settings.bodiesSleep = false;  // all keep rolling: a steady load
+    Engine::PhysicsWorld world(settings);
+    Testing::BuildRollingBallsWorld(world, Testing::MakeRollingBallsScene(static_cast<int>(state.range(0))));
+    for (int i = 0; i < WarmUpSteps; ++i)
+        world.Step(Step);
+    std::size_t events = 0;
+    for (auto _ : state) {
+        world.Step(Step);
+        events += world.TriggerEnters().size() + world.TriggerExits().size() + world.CollisionEnters().size();
+    }
+    state.counters["events/step"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareBulletStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
