@@ -111,6 +111,24 @@ TEST_F(PhysicsRaycast, SeesBodiesWhereTheyAreNow) {
               ballCollider);
 }
 
+// Capsule height is tip to tip, along the chosen axis.
+TEST_F(PhysicsRaycast, CapsulesSpanTheirHeightAlongTheirAxis) {
+    ColliderDesc d = ColliderDesc::Capsule(0.25f, 2.0f, Axis::X);
+    d.localPosition = Vec3(5.0f, 1.0f, 0.0f);
+    const ColliderId capsule = w.CreateCollider(d);
+    const auto side = w.Raycast(Vec3(10.0f, 1.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f), 100.0f);
+    ASSERT_TRUE(side);
+    EXPECT_EQ(side->collider, capsule);
+    EXPECT_NEAR(side->point.x, 6.0f, 1e-3f);
+    const auto top = w.Raycast(Vec3(5.5f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, 1u);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->collider, capsule);
+    EXPECT_NEAR(top->point.y, 1.25f, 1e-3f);
+    EXPECT_FALSE(w.Raycast(Vec3(6.05f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, 1u));
+    w.SetHeight(capsule, 3.0f);
+    EXPECT_NEAR(w.Raycast(Vec3(10.0f, 1.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f), 100.0f)->point.x, 6.5f, 1e-3f);
+}
+
 TEST_F(PhysicsRaycast, DoesNotHitAShapeItStartsIn) {
     const auto hit =
         w.Raycast(Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, (1u << Selector) | (1u << Floor));
