@@ -177,6 +177,7 @@ class PhysicsWorld {
                                       std::uint32_t layerMask = ~0u,
                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
 
+    /// The Bullet objects and tables behind the world (internal/PhysicsWorldState.h); engine only.
     struct State;
 
   private:

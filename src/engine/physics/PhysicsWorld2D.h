@@ -119,6 +119,7 @@ class PhysicsWorld2D {
     /// The enabled collider on a layer in `layerMask` containing `point` (the lowest id when several do).
     std::optional<Collider2DId> OverlapPoint(Vec2 point, std::uint32_t layerMask = ~0u) const;
 
+    /// The Box2D world and tables behind this one (PhysicsWorld2D.cpp); engine only.
     struct State;
 
   private:
