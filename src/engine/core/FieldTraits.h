@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -344,7 +345,12 @@ class PropertyField final : public FieldInfo {
         T& self = *static_cast<T*>(owner);
         V v = (self.*getter_)();
         FieldTraits<V>::Read(v, value, ctx);
-        (self.*setter_)(std::move(v));
+        // A setter that refuses the value reports it at the field, like a reader would.
+        try {
+            (self.*setter_)(std::move(v));
+        } catch (const EngineError& e) {
+            ctx.Error(e.what());
+        }
     }
     void Clone(void* dst, const void* src, const CloneContext& ctx) const override {
         V v = (static_cast<T*>(dst)->*getter_)();
