@@ -2,8 +2,10 @@
 
 #include "engine/app/Screen.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -11,6 +13,7 @@ namespace Orrery::Engine {
 
 ORRERY_DEFINE_TYPE(Canvas, "Orrery.Engine.Canvas") {
     type.Field("renderMode", &Canvas::renderMode_);
+    type.Field("worldCamera", &Canvas::worldCamera_);
     type.Field("planeDistance", &Canvas::planeDistance_);
     type.Field("overrideSorting", &Canvas::overrideSorting_);
     type.Field("sortingOrder", &Canvas::sortingOrder_);
@@ -20,6 +23,29 @@ void Canvas::SetRenderMode(CanvasRenderMode mode) {
     if (mode == renderMode_) return;
     renderMode_ = mode;
     RefreshRoot();
+}
+
+Camera* Canvas::WorldCamera() const noexcept {
+    return worldCamera_.Get();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_.Reset(camera);
+    RefreshRoot();
+}
+
+Camera* Canvas::EventCamera() const noexcept {
+    const Canvas& root = RootCanvas();
+    switch (root.renderMode_) {
+        case CanvasRenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case CanvasRenderMode::ScreenSpaceCamera:
+            return root.WorldCamera();
+        case CanvasRenderMode::WorldSpace:
+            if (Camera* c = root.WorldCamera()) return c;
+            return Camera::Main();
+    }
+    return nullptr;
 }
 
 Canvas* Canvas::Of(const Transform& node) noexcept {
@@ -55,9 +81,7 @@ const Canvas& Canvas::SortingCanvas() const noexcept {
 }
 
 RectTransform& Canvas::GetRectTransform() const {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
-    if (!rect) throw EngineError("the canvas on \"" + Owner().Name() + "\" needs a rect transform");
-    return *rect;
+    return RectTransform::Of(*this);
 }
 
 void Canvas::Awake() {
@@ -67,6 +91,7 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     if (GetScene().IsTemplate()) return;
     GetScene().System<UISystem>().AddCanvas(*this, slot_);
+    EventSystem::Of(GetScene());
     RefreshRoot();
 }
 
@@ -82,19 +107,35 @@ void Canvas::RefreshRoot() {
     if (!(scale > 0.0f)) scale = 1.0f;
     scaleFactor_ = scale;
 
-    // One world unit per screen pixel: the rectangle spans the screen from (0, 0) to (width, height).
     RectTransform& rect = GetRectTransform();
+    const Vec2 size = screen / scale;
     rect.SetAnchors(Vec2(0.0f), Vec2(0.0f));
     rect.SetPivot(Vec2(0.5f));
-    rect.SetSizeDelta(screen / scale);
-    const Vec3 position(screen * 0.5f, 0.0f);
+    rect.SetSizeDelta(size);
+    if (const Camera* camera = renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr) {
+        PlaceInFront(*camera, size);
+        return;
+    }
+    // One world unit per screen pixel: the rectangle spans the screen from (0, 0) to (width, height).
+    Place(rect, Vec3(screen * 0.5f, 0.0f), Math::Identity(), scale);
+}
+
+void Canvas::PlaceInFront(const Camera& camera, Vec2 size) {
+    const Transform& eye = camera.GetTransform();
+    const Vec2 half = camera.HalfExtentsAt(planeDistance_);
+    const float worldScale = size.y > 0.0f ? 2.0f * half.y / size.y : 1.0f;
+    Place(GetRectTransform(), eye.Position() + eye.Forward() * planeDistance_, eye.Rotation(), worldScale);
+}
+
+void Canvas::Place(RectTransform& rect, Vec3 position, Quat rotation, float worldScale) {
+    // Only real changes touch the transform, so a still canvas does not look moved every frame.
     if (!Math::Approximately(rect.Position(), position)) rect.SetPosition(position);
-    if (rect.Rotation() != Math::Identity()) rect.SetRotation(Math::Identity());
+    if (Math::Angle(rect.Rotation(), rotation) > 1e-3f) rect.SetRotation(rotation);
     const Transform* parent = rect.Parent();
     const Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1.0f);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    const Vec3 local(safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y),
-                     safeDiv(scale, parentScale.z));
+    const Vec3 local(safeDiv(worldScale, parentScale.x), safeDiv(worldScale, parentScale.y),
+                     safeDiv(worldScale, parentScale.z));
     if (!Math::Approximately(rect.LocalScale(), local)) rect.SetLocalScale(local);
 }
 

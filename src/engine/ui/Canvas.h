@@ -1,21 +1,26 @@
 #pragma once
 // A canvas: the root of a UI tree, or a nested canvas that draws its subtree with its own sorting.
 //
-// A root canvas (no enabled canvas above it) in a screen-space mode follows the screen: its node sits
-// at the screen's centre with one world unit per screen pixel times the scale factor, and its rectangle
-// is the screen size divided by the scale factor. The scale factor comes from a CanvasScaler on the same
-// object (1 without one). A world-space canvas keeps its authored transform and size.
+// A root canvas (no enabled canvas above it) in a screen-space mode follows the screen: its rectangle is
+// the screen size divided by the scale factor, which comes from a CanvasScaler on the same object (1
+// without one). An overlay canvas sits at the screen's centre with world units equal to screen pixels,
+// so its rectangle spans (0, 0) to (width, height) in the world. A camera canvas is placed `planeDistance`
+// in front of its world camera, facing it and scaled to fill its view. A world-space canvas keeps its
+// authored transform and size.
 //
 // Draw order: canvases that sort on their own (roots, and nested canvases with override sorting) are
 // drawn by sorting order, screen-space overlay canvases above all others; within one, nodes draw in
 // tree order, later siblings on top. A nested canvas without override sorting draws in its parent's
 // order.
 
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/TickList.h"
 #include "engine/scene/Component.h"
 
 namespace Orrery::Engine {
 
+class Camera;
 class RectTransform;
 
 enum class CanvasRenderMode {
@@ -34,6 +39,13 @@ class Canvas : public Behaviour {
 
     CanvasRenderMode RenderMode() const noexcept { return renderMode_; }
     void SetRenderMode(CanvasRenderMode mode);
+    /// The camera a screen-space camera canvas is placed in front of, and the camera pointer positions of
+    /// a world-space canvas are seen through; nullptr when none is set or it is gone.
+    Camera* WorldCamera() const noexcept;
+    void SetWorldCamera(Camera* camera);
+    /// The camera that turns screen points into this tree's space: nullptr for an overlay tree (and a
+    /// camera tree without a camera), the world camera (or the main camera) for a world-space tree.
+    Camera* EventCamera() const noexcept;
     /// Distance of a screen-space camera canvas in front of its camera, in world units.
     float PlaneDistance() const noexcept { return planeDistance_; }
     void SetPlaneDistance(float distance) noexcept { planeDistance_ = distance; }
@@ -74,7 +86,11 @@ class Canvas : public Behaviour {
     void OnDisable() override;
 
   private:
+    void PlaceInFront(const Camera& camera, Vec2 size);
+    static void Place(RectTransform& rect, Vec3 position, Quat rotation, float worldScale);
+
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
+    Handle<Camera> worldCamera_;
     float planeDistance_ = 100.0f;
     bool overrideSorting_ = false;
     int sortingOrder_ = 0;

@@ -73,6 +73,14 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(delta);
 }
 
+RectTransform& RectTransform::Of(const Component& component) {
+    auto* rect = dynamic_cast<RectTransform*>(&component.GetTransform());
+    if (!rect)
+        throw EngineError("the " + std::string(component.Type().ShortName()) + " on \"" +
+                          component.Owner().Name() + "\" needs a rect transform");
+    return *rect;
+}
+
 Engine::Rect RectTransform::ParentRect() const noexcept {
     const auto* parent = dynamic_cast<const RectTransform*>(Parent());
     return parent ? parent->rect_ : Engine::Rect{};

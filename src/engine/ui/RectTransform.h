@@ -64,6 +64,10 @@ class RectTransform : public Transform {
     /// The rectangle of the parent (zero when the parent is not a rect transform or there is none).
     Engine::Rect ParentRect() const noexcept;
 
+    /// The rect transform of `component`'s object; throws EngineError naming the component when the
+    /// object has a plain transform.
+    static RectTransform& Of(const Component& component);
+
   protected:
     void OnParentChanged(bool worldPositionStays) override;
 

@@ -5,24 +5,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ILayoutSelfController.h"
+#include "engine/ui/NodeQueries.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Orrery::Engine {
 
 namespace {
 constexpr int MaxRebuildRounds = 4;
-
-int Depth(const Transform& t) noexcept {
-    int depth = 0;
-    for (const Transform* p = t.Parent(); p; p = p->Parent())
-        ++depth;
-    return depth;
-}
-
-bool Live(const Component& c) noexcept {
-    const auto* b = dynamic_cast<const Behaviour*>(&c);
-    return b ? b->IsActiveAndEnabled() : c.Owner().ActiveInHierarchy();
-}
+using NodeQueries::Depth;
+using NodeQueries::IsLive;
 }  // namespace
 
 UISystem::UISystem(Scene& scene) : SceneSystem(scene) {
@@ -89,10 +80,10 @@ void UISystem::Rebuild(RectTransform& rect) {
     }
     // A controller may disable or destroy another one: look each up again before calling it.
     for (const Handle<Component>& h : controllers_)
-        if (Component* c = h.Get(); c && Live(*c)) {
+        if (Component* c = h.Get(); c && IsLive(*c)) {
             auto* controller = dynamic_cast<ILayoutSelfController*>(c);
             controller->SetLayoutHorizontal();
-            if (h.Alive() && Live(*c)) controller->SetLayoutVertical();
+            if (h.Alive() && IsLive(*c)) controller->SetLayoutVertical();
         }
 }
 

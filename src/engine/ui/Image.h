@@ -1,0 +1,71 @@
+#pragma once
+// A UI image: a sprite (or a plain rectangle without one) stretched over the node's rectangle and tinted
+// by the graphic's colour. A filled image shows only a part of itself: a horizontal or vertical fill a
+// strip from its origin edge, a radial fill a sector turning from its origin; the fill amount says how
+// much, from 0 (nothing) to 1 (all).
+
+#include "engine/core/Object.h"
+#include "engine/core/Rect.h"
+#include "engine/ui/Graphic.h"
+
+namespace Orrery::Engine {
+
+class Sprite;
+
+enum class ImageType {
+    /// The whole sprite over the whole rectangle.
+    Simple = 0,
+    /// Corners kept at their size by the sprite's border, the rest stretched.
+    Sliced = 1,
+    /// Part of the image, by fill method and amount.
+    Filled = 2,
+};
+
+enum class FillMethod {
+    /// From the left edge (origin 0) or the right edge (origin 1).
+    Horizontal = 0,
+    /// From the bottom edge (origin 0) or the top edge (origin 1).
+    Vertical = 1,
+    /// A sector about the centre starting at the bottom (origin 0), right (1), top (2) or left (3).
+    Radial360 = 2,
+};
+
+class Image : public Graphic {
+    ORRERY_TYPE(Image, Graphic)
+
+    Image() = default;
+
+    /// The sprite, or nullptr for a plain rectangle (or when the sprite asset is gone).
+    Sprite* GetSprite() const noexcept;
+    void SetSprite(Sprite* sprite) noexcept;
+    ImageType GetImageType() const noexcept { return imageType_; }
+    void SetImageType(ImageType type) noexcept { imageType_ = type; }
+    FillMethod GetFillMethod() const noexcept { return fillMethod_; }
+    void SetFillMethod(FillMethod method) noexcept { fillMethod_ = method; }
+    /// The edge or angle the fill starts from (see FillMethod); taken modulo the method's count.
+    int FillOrigin() const noexcept { return fillOrigin_; }
+    void SetFillOrigin(int origin) noexcept { fillOrigin_ = origin; }
+    /// Radial fills: turn clockwise from the origin (else counter-clockwise).
+    bool FillClockwise() const noexcept { return fillClockwise_; }
+    void SetFillClockwise(bool clockwise) noexcept { fillClockwise_ = clockwise; }
+    /// Clamped to [0, 1] (a value that is not a number counts as 0).
+    float FillAmount() const noexcept { return fillAmount_; }
+    void SetFillAmount(float amount) noexcept;
+
+    /// The part of the rectangle (local space) that shows: the strip of a horizontal or vertical fill,
+    /// the whole rectangle otherwise (a radial fill shows a sector of it).
+    Engine::Rect VisibleRect() const;
+
+  private:
+    Handle<Sprite> sprite_;
+    ImageType imageType_ = ImageType::Simple;
+    FillMethod fillMethod_ = FillMethod::Horizontal;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace Orrery::Engine
+
+ORRERY_ENUM_NAMES(Orrery::Engine::ImageType, {"Simple", 0}, {"Sliced", 1}, {"Filled", 2})
+ORRERY_ENUM_NAMES(Orrery::Engine::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2})

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "common/RecordingReadContext.h"
+#include "common/UiFixture.h"
+#include "engine/anim/AnimatableProperties.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextMetrics.h"
+
+using namespace Orrery::Engine;
+
+namespace {
+
+class GraphicsTest : public Orrery::Testing::UiFixture {
+  protected:
+    GraphicsTest() { canvas = &RootCanvas(); }
+
+    template <class T>
+    T& Add(std::string name, Vec2 size, Transform* parent = nullptr) {
+        RectTransform& rect = Node(std::move(name), parent ? parent : &canvas->GetRectTransform());
+        rect.SetSizeDelta(size);
+        return rect.Owner().AddComponent<T>();
+    }
+
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(GraphicsTest, FillAmountIsClampedAndShapesTheVisiblePart) {
+    Image& image = Add<Image>("Bar", {200, 20});
+    const struct {
+        float set, stored;
+    } amounts[] = {
+        {-0.5f, 0.0f}, {0.3f, 0.3f}, {1.7f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& a : amounts) {
+        image.SetFillAmount(a.set);
+        EXPECT_FLOAT_EQ(image.FillAmount(), a.stored) << a.set;
+    }
+
+    image.SetFillAmount(0.25f);
+    const Rect whole{-100, -10, 200, 20};
+    EXPECT_EQ(image.VisibleRect(), whole) << "a simple image shows all of itself";
+    image.SetImageType(ImageType::Filled);
+    EXPECT_EQ(image.VisibleRect(), (Rect{-100, -10, 50, 20})) << "from the left";
+    image.SetFillOrigin(1);
+    EXPECT_EQ(image.VisibleRect(), (Rect{50, -10, 50, 20})) << "from the right";
+    image.SetFillMethod(FillMethod::Vertical);
+    EXPECT_EQ(image.VisibleRect(), (Rect{-100, 5, 200, 5})) << "from the top";
+    image.SetFillMethod(FillMethod::Radial360);
+    EXPECT_EQ(image.VisibleRect(), whole) << "a radial fill shows a sector of the whole";
+
+    // Content is clamped the same way.
+    Orrery::Testing::RecordingReadContext ctx;
+    Detail::ReadFields(
+        Image::StaticType(), &image,
+        nlohmann::json::parse(R"({"imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 3})"),
+        ctx);
+    EXPECT_TRUE(ctx.Errors().empty());
+    EXPECT_EQ(image.GetImageType(), ImageType::Filled);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 1.0f);
+}
+
+TEST_F(GraphicsTest, EffectiveAlphaMultipliesColourAndGroups) {
+    Image& image = Add<Image>("Faded", {10, 10});
+    image.SetColor(Color{1, 1, 1, 0.5f});
+    canvas->Owner().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(image.EffectiveAlpha(), 0.25f);
+}
+
+class SliderTest : public GraphicsTest {
+  protected:
+    SliderTest() {
+        slider = &Add<Slider>("Slider", {400, 40});
+        RectTransform& area = Node("Fill Area", &slider->GetTransform());
+        area.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+        area.SetSizeDelta(Vec2(0.0f));
+        fill = &Node("Fill", &area);
+        fill->SetSizeDelta(Vec2(0.0f));
+        handle = &Node("Handle", &area);
+        handle->SetSizeDelta(Vec2(20.0f, 0.0f));
+        slider->SetFillRect(fill);
+        slider->SetHandleRect(handle);
+        slider->SetMaxValue(10.0f);
+        slider->OnValueChanged() += [this](float v) { changes.push_back(v); };
+    }
+    Slider* slider = nullptr;
+    RectTransform* fill = nullptr;
+    RectTransform* handle = nullptr;
+    std::vector<float> changes;
+};
+
+TEST_F(SliderTest, ValueIsClampedRoundedAndReported) {
+    const struct {
+        float set, stored;
+    } values[] = {{4.0f, 4.0f}, {12.0f, 10.0f}, {12.0f, 10.0f}, {-3.0f, 0.0f}, {2.5f, 2.5f}};
+    for (const auto& v : values) {
+        slider->SetValue(v.set);
+        EXPECT_FLOAT_EQ(slider->Value(), v.stored) << v.set;
+    }
+    EXPECT_EQ(changes, (std::vector<float>{4.0f, 10.0f, 0.0f, 2.5f})) << "only real changes are reported";
+
+    slider->SetWholeNumbers(true);
+    EXPECT_FLOAT_EQ(slider->Value(), 3.0f) << "rounded to the nearest whole number";
+    slider->SetValueWithoutNotify(7.6f);
+    EXPECT_FLOAT_EQ(slider->Value(), 8.0f);
+    EXPECT_EQ(changes.size(), 5u) << "the change to 3 is reported, the silent one is not";
+    slider->SetValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+
+    // A range authored the wrong way round still clamps between its ends.
+    slider->SetWholeNumbers(false);
+    slider->SetMinValue(10.0f);
+    slider->SetMaxValue(0.0f);
+    slider->SetValue(20.0f);
+    EXPECT_FLOAT_EQ(slider->Value(), 10.0f);
+}
+
+TEST_F(SliderTest, FillAndHandleFollowTheValue) {
+    slider->SetValue(2.5f);
+    EXPECT_EQ(fill->AnchorMin(), Vec2(0.0f, 0.0f));
+    EXPECT_EQ(fill->AnchorMax(), Vec2(0.25f, 1.0f));
+    EXPECT_FLOAT_EQ(fill->WorldRect().width, 100.0f);
+    EXPECT_EQ(handle->AnchorMin(), Vec2(0.25f, 0.0f));
+    EXPECT_EQ(handle->AnchorMax(), Vec2(0.25f, 1.0f));
+    EXPECT_NEAR(handle->Position().x, 540.0f - 200.0f + 100.0f, 1e-3f);
+
+    slider->SetDirection(SliderDirection::TopToBottom);
+    EXPECT_EQ(fill->AnchorMin(), Vec2(0.0f, 0.75f));
+    EXPECT_EQ(fill->AnchorMax(), Vec2(1.0f, 1.0f));
+    EXPECT_EQ(handle->AnchorMin(), Vec2(0.0f, 0.75f));
+
+    // A fill image of the filled type shows the value through its fill amount.
+    Image& image = fill->Owner().AddComponent<Image>();
+    image.SetImageType(ImageType::Filled);
+    slider->SetValue(6.0f);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 0.6f);
+    EXPECT_EQ(fill->AnchorMax(), Vec2(1.0f, 1.0f));
+}
+
+TEST_F(SliderTest, PressingAndDraggingAlongTheTrackSetTheValue) {
+    // The slider spans x 340..740 on screen; a graphic makes it hittable.
+    slider->Owner().AddComponent<Image>();
+    platform.PointerDown({440, 960});
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->Value(), 2.5f);
+    platform.PointerMove({640, 965});
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->Value(), 7.5f);
+    platform.PointerMove({900, 965});
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->Value(), 10.0f);
+    platform.PointerUp();
+    Frames(1);
+
+    slider->SetInteractable(false);
+    platform.PointerDown({440, 960});
+    Frames(1);
+    platform.PointerUp();
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->Value(), 10.0f);
+}
+
+TEST(RichTextMarkup, TagsAreRemovedAndOtherTextKept) {
+    const struct {
+        const char* text;
+        const char* visible;
+    } cases[] = {
+        {"<b>Score</b> 12", "Score 12"},
+        {"<color=#ff0000>red</color> and <size=40>big</size>", "red and big"},
+        {"line<br>break", "line\nbreak"},
+        {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
+        {"<unknown>x</unknown>", "<unknown>x</unknown>"},
+        {"<color=>empty value", "<color=>empty value"},
+        {"open <b", "open <b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RichTextLabel::StripMarkup(c.text), c.visible) << c.text;
+}
+
+class FixedWidthMeasurer final : public ITextMeasurer {
+  public:
+    float LineWidth(std::string_view line, const Font*, float size) const override {
+        return static_cast<float>(line.size()) * size;
+    }
+    float LineHeight(const Font*, float size) const override { return 2.0f * size; }
+};
+
+TEST_F(GraphicsTest, LabelsMeasureTheirVisibleText) {
+    RichTextLabel& label = Add<RichTextLabel>("Label", {200, 100});
+    label.SetFontSize(20.0f);
+    label.SetText("<b>Hello</b>");
+    EXPECT_EQ(label.VisibleText(), "Hello");
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), 0.55f * 20.0f * 5.0f);
+    EXPECT_FLOAT_EQ(label.PreferredHeight(), 1.2f * 20.0f);
+
+    label.SetText("ab\nПривет");  // six characters in twelve bytes
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), 0.55f * 20.0f * 6.0f);
+    EXPECT_FLOAT_EQ(label.PreferredHeight(), 2.0f * 1.2f * 20.0f);
+    label.SetText("");
+    EXPECT_EQ(label.PreferredSize(), Vec2(0.0f));
+
+    label.SetText("<i>x</i>");
+    label.SetRichText(false);
+    EXPECT_EQ(label.VisibleText(), "<i>x</i>");
+
+    // A backend's measurer replaces the headless one.
+    TextMetrics::Install(std::make_unique<FixedWidthMeasurer>());
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), 8.0f * 20.0f);
+    TextMetrics::Install(nullptr);
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), 0.55f * 20.0f * 8.0f);
+}
+
+TEST_F(GraphicsTest, AlignmentPlacesTheTextBlock) {
+    RichTextLabel& label = Add<RichTextLabel>("Label", {200, 100});
+    label.SetFontSize(10.0f);
+    label.SetText("ab");  // 11 × 12
+    const struct {
+        TextAlignment alignment;
+        Vec2 origin;
+    } cases[] = {{TextAlignment::TopLeft, {-100, 38}},
+                 {TextAlignment::Center, {-5.5f, -6}},
+                 {TextAlignment::BottomRight, {89, -50}},
+                 {TextAlignment::Top, {-5.5f, 38}}};
+    for (const auto& c : cases) {
+        label.SetAlignment(c.alignment);
+        EXPECT_NEAR(label.TextOrigin().x, c.origin.x, 1e-4f) << EnumName(c.alignment);
+        EXPECT_NEAR(label.TextOrigin().y, c.origin.y, 1e-4f) << EnumName(c.alignment);
+    }
+}
+
+TEST(FontAsset, ContentWithABadSizeIsReportedAtTheField) {
+    Font font;
+    font.SetPath("Fonts/Main.json");
+    Orrery::Testing::RecordingReadContext ctx;
+    Detail::ReadFields(Font::StaticType(), &font,
+                       nlohmann::json::parse(R"({"file": "Fonts/DejaVuSans.ttf", "size": 0})"), ctx);
+    ASSERT_EQ(ctx.Errors().size(), 1u);
+    EXPECT_EQ(ctx.Errors()[0], "/size: font Fonts/Main.json: size 0 is not positive");
+    EXPECT_EQ(font.File(), "Fonts/DejaVuSans.ttf");
+    EXPECT_EQ(font.Size(), 48);
+}
+
+TEST_F(GraphicsTest, UiValuesAreAnimatable) {
+    Image& image = Add<Image>("Panel", {100, 100});
+    CanvasGroup& group = image.Owner().AddComponent<CanvasGroup>();
+    const ChannelTarget alpha = AnimatableProperties::Resolve("CanvasGroup.alpha");
+    alpha.property->Write(*alpha.property->Find(image.Owner()), Vec4(0.4f, 0, 0, 0));
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.4f);
+
+    const ChannelTarget y = AnimatableProperties::Resolve("RectTransform.anchoredPosition.y");
+    EXPECT_EQ(y.lane, 1);
+    Component& rect = *y.property->Find(image.Owner());
+    y.property->Write(rect, Vec4(0, 25, 0, 0));
+    EXPECT_EQ(image.GetRectTransform().AnchoredPosition(), Vec2(0, 25));
+    EXPECT_NEAR(image.GetTransform().Position().y, 960.0f + 25.0f, 1e-3f);
+
+    const ChannelTarget colour = AnimatableProperties::Resolve("Image.color.a");
+    EXPECT_EQ(colour.lane, 3);
+    EXPECT_NE(AnimatableProperties::Find("Image.fillAmount"), nullptr);
+    EXPECT_NE(AnimatableProperties::Find("RichTextLabel.color"), nullptr);
+}
+
+}  // namespace
