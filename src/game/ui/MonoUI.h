@@ -1,0 +1,77 @@
+#pragma once
+// The one top-level controller of the game's screens. The UI is always in one of five states; entering
+// a state opens its panels and leaving it fades them out. Setting CurState applies the state-machine
+// transition rule and logs the new state.
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/StateDefault.h"
+#include "game/ui/MonoPanel.h"
+
+namespace Orrery::Source {
+
+class MonoUI : public Engine::CachedBehaviour {
+    ORRERY_TYPE(MonoUI, Engine::CachedBehaviour)
+
+    enum class State : std::int32_t { None = 0, MainMenu = 1, Play = 2, Failed = 3, Win = 4 };
+
+    /// Registers the five states and publishes this controller in Default.
+    MonoUI();
+    /// The most recently created controller (never cleared).
+    static MonoUI* Default() noexcept { return _default.Get(); }
+
+    State CurState() const noexcept { return curState; }
+    /// Requests a transition: the leaving state's exit action, then the new state's entry action, then
+    /// the state changes and "State changed to [<name>]" is logged. A request for the current state, or
+    /// for a value without a record, does nothing. A failing action (a panel reference not set) propagates
+    /// and leaves the state as it was.
+    void SetCurState(State value);
+
+    /// Quits the application (for a button wired in the scene).
+    void ExitGame();
+    /// `arg` true: gives `go` a canvas of its own with override sorting and order 1, so it draws above
+    /// the rest of its canvas; false: destroys `go`'s canvas, so it draws in its parent canvas again.
+    void SetHighlightUIElement(Engine::SceneObject& go, bool arg);
+
+    Engine::Handle<MonoPanel> panelJoystick;
+    Engine::Handle<MonoPanel> panelProgress;
+    Engine::Handle<MonoPanel> panelLevelFailed;
+    Engine::Handle<MonoPanel> panelLevelWin;
+    Engine::Handle<MonoPanel> panelMainMenu;
+    /// The UI's main canvas; authored for the scene, not read here.
+    Engine::Handle<Engine::Canvas> mainCanvas;
+
+  protected:
+    /// The controller takes no ticks.
+    void HandleEnable() override {}
+
+  private:
+    void SetupStateMainMenu();
+    void SetupStatePlay();
+    void SetupStateFailed();
+    void SetupStateWin();
+    void StateMainMenuOnStart();
+    void StateMainMenuOnEnd(std::int32_t stateTo);
+    void StatePlayOnStart();
+    void StatePlayOnEnd(std::int32_t stateTo);
+    void StateFailedOnStart();
+    void StateFailedOnEnd(std::int32_t stateTo);
+    void StateWinOnStart();
+    void StateWinOnEnd(std::int32_t stateTo);
+
+    /// The panel behind `handle`; an EngineError naming the field when it is not set or gone.
+    MonoPanel& Panel(const Engine::Handle<MonoPanel>& handle, const char* field) const;
+
+    State curState = State::None;
+    StatesMap statesMap;
+    static inline Engine::Handle<MonoUI> _default;
+};
+
+}  // namespace Orrery::Source
+
+ORRERY_ENUM_NAMES(Orrery::Source::MonoUI::State, {"None", 0}, {"MainMenu", 1}, {"Play", 2}, {"Failed", 3},
+                  {"Win", 4})
