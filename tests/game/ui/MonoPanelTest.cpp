@@ -44,6 +44,17 @@ class MonoPanelTest : public Orrery::Testing::PanelFixture {
         panel.OnPanelHide() += [this] { ++hides; };
         return panel;
     }
+    /// A panel opened long enough for its opening's check to have run, closed, and opened again two
+    /// frames (half a second) later.
+    MonoPanel& ReopenedHalfASecondAfterClosing() {
+        MonoPanel& panel = MakePanel("Menu");
+        panel.OpenPanel();
+        Frames(5, 0.25);
+        panel.ClosePanel();
+        Frames(2, 0.25);
+        panel.OpenPanel();
+        return panel;
+    }
     int shows = 0, hides = 0;
 };
 
@@ -185,24 +196,14 @@ TEST_F(MonoPanelTest, AClosedPanelDeactivatesOnceItHasStayedClosedForASecond) {
 }
 
 TEST_F(MonoPanelTest, ClosedAndReopenedWithinASecondStaysActive) {
-    MonoPanel& panel = MakePanel("Menu");
-    panel.OpenPanel();
-    Frames(5, 0.25);
-    panel.ClosePanel();
-    Frames(2, 0.25);
-    panel.OpenPanel();
+    MonoPanel& panel = ReopenedHalfASecondAfterClosing();
     Frames(12, 0.25);
     EXPECT_TRUE(panel.Owner().ActiveSelf());
     EXPECT_EQ(panel.CurState(), State::Opened);
 }
 
 TEST_F(MonoPanelTest, ClosedReopenedAndClosedAgainDeactivatesASecondAfterTheFirstClose) {
-    MonoPanel& panel = MakePanel("Menu");
-    panel.OpenPanel();
-    Frames(5, 0.25);
-    panel.ClosePanel();
-    Frames(2, 0.25);
-    panel.OpenPanel();
+    MonoPanel& panel = ReopenedHalfASecondAfterClosing();
     Frames(1, 0.25);
     panel.TogglePanel(false);
     Frames(1, 0.25);
