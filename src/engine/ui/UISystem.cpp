@@ -4,6 +4,8 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutSelfController.h"
 #include "engine/ui/NodeQueries.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +37,15 @@ void UISystem::OnSceneTeardown() {
 
 void UISystem::RefreshCanvases() {
     canvases_.ForEach([](Canvas& c) { c.RefreshRoot(); });
+}
+
+void UISystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) {
+    out.clear();
+    graphics_.ForEach([&out](Graphic& g) {
+        if (g.GetCanvas()) out.push_back(&g);
+    });
+    std::sort(out.begin(), out.end(),
+              [](const Graphic* a, const Graphic* b) { return DrawOrder::Compare(*a, *b) < 0; });
 }
 
 void UISystem::MarkLayoutForRebuild(RectTransform& rect) {

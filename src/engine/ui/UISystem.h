@@ -55,6 +55,9 @@ class UISystem final : public SceneSystem {
         canvases_.ForEach(f);
     }
     std::size_t GraphicCount() const noexcept { return graphics_.Count(); }
+    /// Replaces the contents of `out` with the enabled graphics that have a canvas, bottom first (what a
+    /// renderer draws, in order). Allocates only when `out` must grow.
+    void GraphicsInDrawOrder(std::vector<Graphic*>& out);
 
   private:
     struct Queued {

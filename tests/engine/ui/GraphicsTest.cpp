@@ -17,6 +17,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextMetrics.h"
+#include "engine/ui/UISystem.h"
 
 using namespace Orrery::Engine;
 
@@ -68,6 +69,20 @@ TEST_F(GraphicsTest, FillAmountIsClampedAndShapesTheVisiblePart) {
     EXPECT_TRUE(ctx.Errors().empty());
     EXPECT_EQ(image.GetImageType(), ImageType::Filled);
     EXPECT_FLOAT_EQ(image.FillAmount(), 1.0f);
+}
+
+TEST_F(GraphicsTest, GraphicsListInDrawOrder) {
+    Image& back = Add<Image>("Back", {10, 10});
+    Image& front = Add<Image>("Front", {10, 10});
+    Image& child = Add<Image>("Child", {10, 10}, &back.GetTransform());
+    Canvas& top = RootCanvas("Top");
+    top.SetSortingOrder(1);
+    Image& onTop = Add<Image>("OnTop", {10, 10}, &top.GetTransform());
+    Image& hidden = Add<Image>("Hidden", {10, 10});
+    hidden.Owner().SetActive(false);
+    std::vector<Graphic*> order;
+    GetScene().System<UISystem>().GraphicsInDrawOrder(order);
+    EXPECT_EQ(order, (std::vector<Graphic*>{&back, &child, &front, &onTop}));
 }
 
 TEST_F(GraphicsTest, EffectiveAlphaMultipliesColourAndGroups) {
