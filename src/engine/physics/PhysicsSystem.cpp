@@ -1,0 +1,320 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsHandlers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+
+namespace Orrery::Engine {
+
+namespace {
+
+constexpr float MinSize = 1e-4f;  // a collider scaled to nothing keeps a speck of a shape
+
+template <class T>
+void PutAt(std::vector<T*>& table, std::uint32_t index, T* value) {
+    if (table.size() <= index) table.resize(index + 1, nullptr);
+    table[index] = value;
+}
+
+/// The collider's shape scaled by its object's scale, posed relative to its body (or the world).
+ColliderDesc Describe(const Collider& c, const ColliderDesc& unit, const Rigidbody* body) {
+    ColliderDesc d = unit;
+    const Transform& t = c.GetTransform();
+    const Vec3 s = glm::abs(t.LossyScale());
+    switch (d.shape) {
+        case ColliderShape::Sphere:
+            d.radius = std::max(d.radius * std::max({s.x, s.y, s.z}), MinSize);
+            break;
+        case ColliderShape::Box:
+            d.halfExtents = glm::max(d.halfExtents * s, Vec3(MinSize));
+            break;
+        case ColliderShape::Capsule: {
+            const int axis = static_cast<int>(d.axis);
+            const float along = s[axis];
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            d.radius = std::max(d.radius * across, MinSize);
+            d.height = std::max(d.height * along, 0.0f);
+            break;
+        }
+        case ColliderShape::Plane:
+            break;
+    }
+    const Vec3 worldCenter = t.TransformPoint(c.Center());
+    const Quat worldRotation = t.Rotation();
+    if (body) {
+        const Transform& bt = body->GetTransform();
+        const Quat inv = glm::inverse(bt.Rotation());
+        d.localPosition = inv * (worldCenter - bt.Position());
+        d.localRotation = glm::normalize(inv * worldRotation);
+    } else {
+        d.localPosition = worldCenter;
+        d.localRotation = worldRotation;
+    }
+    d.trigger = c.IsTrigger();
+    d.layer = c.Owner().Layer();
+    return d;
+}
+
+bool SameShape(const ColliderDesc& a, const ColliderDesc& b) {
+    return a.shape == b.shape && a.axis == b.axis;
+}
+
+}  // namespace
+
+template <class T>
+void PhysicsSystem::Register(std::vector<T*>& list, T& item) {
+    item.slot_ = static_cast<std::int32_t>(list.size());
+    list.push_back(&item);
+}
+
+template <class T>
+void PhysicsSystem::Unregister(std::vector<T*>& list, T& item) noexcept {
+    if (item.slot_ < 0) return;
+    const auto at = static_cast<std::size_t>(item.slot_);
+    list[at] = list.back();
+    list[at]->slot_ = item.slot_;
+    list.pop_back();
+    item.slot_ = -1;
+}
+
+PhysicsSystem::PhysicsSystem(Scene& scene) : SceneSystem(scene) {
+    bodies_.reserve(256);
+    colliders_.reserve(256);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (Rigidbody* b : bodies_) {
+        b->system_ = nullptr;
+        b->id_ = {};
+        b->slot_ = -1;
+    }
+    for (Collider* c : colliders_) {
+        c->system_ = nullptr;
+        c->id_ = {};
+        c->slot_ = -1;
+    }
+}
+
+PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
+    return scene.System<PhysicsSystem>();
+}
+
+Collider* PhysicsSystem::ColliderOf(ColliderId id) const noexcept {
+    if (!id.Valid() || id.index >= colliderById_.size()) return nullptr;
+    Collider* c = colliderById_[id.index];
+    return c && c->id_ == id ? c : nullptr;
+}
+
+Rigidbody* PhysicsSystem::BodyOf(BodyId id) const noexcept {
+    if (!id.Valid() || id.index >= bodyById_.size()) return nullptr;
+    Rigidbody* b = bodyById_[id.index];
+    return b && b->id_ == id ? b : nullptr;
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void PhysicsSystem::Add(Rigidbody& body) {
+    if (body.system_) return;
+    body.id_ = world_.CreateBody(body.Describe());
+    body.system_ = this;
+    body.syncedVersion_ = body.GetTransform().WorldVersion();
+    PutAt(bodyById_, body.id_.index, &body);
+    Register(bodies_, body);
+    ReattachColliders(body.Owner());
+}
+
+void PhysicsSystem::Remove(Rigidbody& body) noexcept {
+    if (body.system_ != this) return;
+    if (world_.Exists(body.id_)) world_.DestroyBody(body.id_);
+    if (body.id_.index < bodyById_.size()) bodyById_[body.id_.index] = nullptr;
+    Unregister(bodies_, body);
+    body.id_ = {};
+    body.system_ = nullptr;
+}
+
+void PhysicsSystem::Add(Collider& collider) {
+    if (collider.system_) return;
+    Rigidbody* body = collider.Owner().GetComponentInParent<Rigidbody>();
+    // only a body that is in the world carries colliders
+    while (body && !body->system_) {
+        Transform* parent = body->GetTransform().Parent();
+        body = parent ? parent->Owner().GetComponentInParent<Rigidbody>() : nullptr;
+    }
+    collider.body_ = body;
+    const ColliderDesc desc = Describe(collider, collider.Shape(), body);
+    collider.id_ = world_.CreateCollider(desc, body ? body->id_ : BodyId{});
+    collider.system_ = this;
+    collider.syncedDesc_ = desc;
+    collider.syncedLayer_ = desc.layer;
+    collider.syncedVersion_ = collider.GetTransform().WorldVersion();
+    PutAt(colliderById_, collider.id_.index, &collider);
+    Register(colliders_, collider);
+}
+
+void PhysicsSystem::Remove(Collider& collider) noexcept {
+    if (collider.system_ != this) return;
+    if (world_.Exists(collider.id_)) world_.DestroyCollider(collider.id_);
+    if (collider.id_.index < colliderById_.size()) colliderById_[collider.id_.index] = nullptr;
+    Unregister(colliders_, collider);
+    collider.id_ = {};
+    collider.system_ = nullptr;
+    collider.body_.Reset();
+}
+
+void PhysicsSystem::ReattachColliders(SceneObject& root) {
+    scratch_.clear();
+    root.GetComponentsInChildren(scratch_, false);
+    for (Collider* c : scratch_) {
+        if (!c->system_) continue;
+        Remove(*c);
+        Add(*c);
+    }
+    scratch_.clear();
+}
+
+// ---- stepping -----------------------------------------------------------------------------------
+
+void PhysicsSystem::SyncCollider(Collider& c, bool force) {
+    const std::uint64_t version = c.GetTransform().WorldVersion();
+    const int layer = c.Owner().Layer();
+    if (!force && version == c.syncedVersion_ && layer == c.syncedLayer_) return;
+    const ColliderDesc d = Describe(c, c.Shape(), c.body_.Get());
+    const ColliderDesc& was = c.syncedDesc_;
+    if (!SameShape(d, was)) {
+        Remove(c);
+        Add(c);
+        return;
+    }
+    if (d.localPosition != was.localPosition || d.localRotation != was.localRotation)
+        world_.SetLocalPose(c.id_, d.localPosition, d.localRotation);
+    switch (d.shape) {
+        case ColliderShape::Sphere:
+            if (d.radius != was.radius) world_.SetRadius(c.id_, d.radius);
+            break;
+        case ColliderShape::Box:
+            if (d.halfExtents != was.halfExtents) world_.SetHalfExtents(c.id_, d.halfExtents);
+            break;
+        case ColliderShape::Capsule:
+            if (d.radius != was.radius) world_.SetRadius(c.id_, d.radius);
+            if (d.height != was.height) world_.SetHeight(c.id_, d.height);
+            break;
+        case ColliderShape::Plane:
+            break;
+    }
+    if (d.layer != was.layer) world_.SetLayer(c.id_, d.layer);
+    c.syncedDesc_ = d;
+    c.syncedLayer_ = layer;
+    c.syncedVersion_ = version;
+}
+
+void PhysicsSystem::SyncToWorld() {
+    for (Rigidbody* b : bodies_) {
+        const Transform& t = b->GetTransform();
+        const std::uint64_t version = t.WorldVersion();
+        if (version == b->syncedVersion_) continue;
+        world_.SetPose(b->id_, t.Position(), t.Rotation());
+        b->syncedVersion_ = version;
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        SyncCollider(*colliders_[i], colliders_[i]->syncedVersion_ == 0);
+}
+
+void PhysicsSystem::SyncFromWorld() {
+    for (Rigidbody* b : bodies_) {
+        Transform& t = b->GetTransform();
+        const Vec3 p = world_.Position(b->id_);
+        const Quat r = world_.Rotation(b->id_);
+        if (p != t.Position() || r != t.Rotation()) t.SetPositionAndRotation(p, r);
+        b->syncedVersion_ = t.WorldVersion();
+    }
+    // Colliders carried by bodies moved with them: their world pose changed, their pose on the body did not.
+    for (Collider* c : colliders_)
+        if (c->body_.Get()) c->syncedVersion_ = c->GetTransform().WorldVersion();
+}
+
+namespace {
+
+template <class Handler, class F>
+void DeliverTo(SceneObject& object, F&& call) {
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.ComponentAt(i);
+        auto* behaviour = dynamic_cast<Behaviour*>(&component);
+        if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(&component)) call(*handler);
+    }
+}
+
+/// Calls `call` on the handlers of the collider's object and, when different, of its body's object.
+template <class Handler, class F>
+void DeliverToSide(const Handle<Collider>& side, F&& call) {
+    Collider* c = side.Get();
+    if (!c) return;
+    Handle<SceneObject> bodyObject;
+    if (Rigidbody* b = c->AttachedRigidbody(); b && &b->Owner() != &c->Owner()) bodyObject = &b->Owner();
+    DeliverTo<Handler>(c->Owner(), call);
+    if (SceneObject* o = bodyObject.Get()) DeliverTo<Handler>(*o, call);
+}
+
+}  // namespace
+
+void PhysicsSystem::Deliver() {
+    for (const CollisionEvent& e : world_.CollisionEnters()) {
+        Collider* self = ColliderOf(e.collider);
+        Collider* other = ColliderOf(e.other);
+        if (!self || !other) continue;
+        Collision collision;
+        collision.thisCollider = self;
+        collision.collider = other;
+        collision.rigidbody = other->AttachedRigidbody();
+        collision.gameObject = &other->Owner();
+        collision.contacts = world_.Contacts(e);
+        const Handle<Collider> otherHandle(other);
+        DeliverToSide<ICollisionHandler>(Handle<Collider>(self), [&](ICollisionHandler& h) {
+            if (otherHandle.Alive()) h.OnCollisionEnter(collision);
+        });
+    }
+    auto triggers = [&](std::span<const TriggerEvent> events, bool enter) {
+        for (const TriggerEvent& e : events) {
+            const Handle<Collider> a(ColliderOf(e.trigger));
+            const Handle<Collider> b(ColliderOf(e.other));
+            if (!a.Alive() || !b.Alive()) continue;
+            auto call = [enter](const Handle<Collider>& other) {
+                return [enter, &other](ITriggerHandler& h) {
+                    if (Collider* o = other.Get()) enter ? h.OnTriggerEnter(*o) : h.OnTriggerExit(*o);
+                };
+            };
+            DeliverToSide<ITriggerHandler>(a, call(b));
+            DeliverToSide<ITriggerHandler>(b, call(a));
+        }
+    };
+    triggers(world_.TriggerEnters(), true);
+    triggers(world_.TriggerExits(), false);
+}
+
+void PhysicsSystem::Run(FramePhase phase, float dt) {
+    if (phase != FramePhase::PhysicsStep) return;
+    SyncToWorld();
+    world_.Step(dt);
+    SyncFromWorld();
+    Deliver();
+}
+
+std::optional<RaycastResult> PhysicsSystem::Raycast(const Ray& ray, float maxDistance,
+                                                    std::uint32_t layerMask) const {
+    const auto hit = world_.Raycast(ray.origin, ray.direction, maxDistance, layerMask);
+    if (!hit) return std::nullopt;
+    RaycastResult r;
+    r.collider = ColliderOf(hit->collider);
+    r.rigidbody = BodyOf(hit->body);
+    r.point = hit->point;
+    r.normal = hit->normal;
+    r.distance = hit->distance;
+    if (!r.collider) return std::nullopt;
+    return r;
+}
+
+}  // namespace Orrery::Engine
