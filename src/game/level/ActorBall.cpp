@@ -1,0 +1,99 @@
+#include "game/level/ActorBall.h"
+
+#include "engine/core/FieldTraits.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/camera_input/MonoCamera.h"
+#include "game/core/DataGameMain.h"
+#include "game/level/MonoWall.h"
+
+namespace Orrery::Source {
+
+using namespace Orrery::Engine;
+
+ORRERY_DEFINE_TYPE(ActorBall, "Orrery.Source.ActorBall") {
+    type.Field("rigidbody", &ActorBall::rigidbody);
+    type.Field("move", &ActorBall::move);
+}
+
+const char* ToString(BallRemoval reason) noexcept {
+    switch (reason) {
+        case BallRemoval::Received:
+            return "received";
+        case BallRemoval::Hole:
+            return "hole";
+        case BallRemoval::Collision:
+            return "collision";
+        case BallRemoval::Distance:
+            return "distance";
+        case BallRemoval::Restart:
+            return "restart";
+        case BallRemoval::LevelEnd:
+            return "level_end";
+        case BallRemoval::Other:
+            break;
+    }
+    return "other";
+}
+
+Event<ActorBall&, BallRemoval>& ActorBall::OnRemoved() noexcept {
+    static Event<ActorBall&, BallRemoval> event;
+    return event;
+}
+
+void ActorBall::Report(BallRemoval reason) {
+    if (reported) return;
+    reported = true;
+    OnRemoved().Invoke(*this, reason);
+}
+
+void ActorBall::TickFixed(float dt) {
+    if (destroyed) return;
+    Rigidbody& body = *rigidbody;
+    const Vec3 position = body.Position();
+    const MonoCamera* camera = MonoCamera::Default();
+    if (camera && glm::distance(position, camera->GetTransform().Position()) >=
+                      DataGameMain::Default()->autoDestroyBallDistance) {
+        DestroyNow(BallRemoval::Distance);
+        return;
+    }
+    const Quat target = Math::LookRotation(velocity, Math::Up);
+    body.MoveRotation(Math::RotateTowards(body.Rotation(), target, dt * 90.0f));
+    if (move) body.MovePosition(position + velocity * dt);
+}
+
+void ActorBall::Destroy(BallRemoval reason) {
+    if (destroyed) return;
+    destroyed = true;
+    Report(reason);
+    if (Rigidbody* body = rigidbody.Get()) body->SetDetectCollisions(false);
+    Handle<SceneObject> object(Owner());
+    TweenSystem::Of(GetScene()).ScaleTo(GetTransform(), 0.0f, 0.25f).OnComplete([object] {
+        if (SceneObject* o = object.Get()) o->GetScene().Destroy(*o);
+    });
+}
+
+void ActorBall::DestroyNow(BallRemoval reason) {
+    Report(reason);
+    GetScene().Destroy(Owner());
+}
+
+void ActorBall::OnCollisionEnter(const Collision& collision) {
+    if (destroyed || collision.contacts.empty()) return;
+    const Vec3 n = collision.contacts[0].normal;
+    Vec3 r = Math::Reflect(velocity, n);
+    r.y = 0.0f;
+    // A reflection with nothing left on the horizontal plane gives no direction: the ball stops.
+    const Vec3 candidate = Math::Normalized(r) * glm::length(velocity);
+    SceneObject& hit = *collision.gameObject;
+    if (hit.GetComponent<MonoWall>()) {
+        velocity = candidate;
+    } else if (hit.GetComponent<ActorBall>()) {
+        if (DataGameMain::Default()->ballsReflecting)
+            velocity = candidate;
+        else
+            Destroy(BallRemoval::Collision);
+    }
+}
+
+}  // namespace Orrery::Source

@@ -1,0 +1,55 @@
+#pragma once
+// The rolling ball: driven by its own velocity, turned toward it at 90 degrees per second and moved by
+// velocity × step every physics step; bounces off walls (speed kept, motion flattened onto the
+// horizontal plane) and off or into other balls; removed far from the camera or with a short shrink.
+
+#include <cstdint>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Math.h"
+#include "engine/framework/Actor.h"
+#include "engine/framework/Tickable.h"
+#include "engine/physics/PhysicsHandlers.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Orrery::Source {
+
+/// Why a ball left the game (for traces and analytics of play).
+enum class BallRemoval : std::int32_t { Received, Hole, Collision, Distance, Restart, LevelEnd, Other };
+
+class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine::ICollisionHandler {
+    ORRERY_TYPE(ActorBall, Engine::Actor)
+
+    /// The ball's body; moved and turned by the ball.
+    Engine::Handle<Engine::Rigidbody> rigidbody;
+    /// World units per second; written by spawners, fields, trampolines and forwarders.
+    Engine::Vec3 velocity{0.0f};
+    /// False while something else carries the ball (the ball then only turns).
+    bool move = true;
+
+    bool Destroyed() const noexcept { return destroyed; }
+
+    void TickFixed(float dt) override;
+    /// Animated removal: collisions off, shrink to nothing over 0.25 s, then the object goes. Idempotent.
+    void Destroy() { Destroy(BallRemoval::Other); }
+    void Destroy(BallRemoval reason);
+    /// Removes the ball's object at once (at the end of the frame), no shrink.
+    void DestroyNow(BallRemoval reason);
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+    /// Raised once per ball when its removal begins.
+    static Engine::Event<ActorBall&, BallRemoval>& OnRemoved() noexcept;
+
+  private:
+    void Report(BallRemoval reason);
+    bool destroyed = false;
+    bool reported = false;
+};
+
+/// Name of a removal reason as traces write it ("received", "hole", ...).
+const char* ToString(BallRemoval reason) noexcept;
+
+}  // namespace Orrery::Source
+
+ORRERY_ENUM_NAMES(Orrery::Source::BallRemoval, {"Received", 0}, {"Hole", 1}, {"Collision", 2},
+                  {"Distance", 3}, {"Restart", 4}, {"LevelEnd", 5}, {"Other", 6})
