@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "engine/storage/SaveStore.h"
 #include "game/camera_input/MonoCamera.h"
+#include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoPanel.h"
 
@@ -46,6 +47,14 @@ void SpineFixture::WinCurrentLevel() {
     while (Layer().Playing())
         level.CompleteCurrentSection();
     (void)wasPlaying;
+}
+
+void SpineFixture::StopSpawners() {
+    std::vector<MonoSpawner*> spawners;
+    for (const auto& level : Layer().levels)
+        level.levelCtrl->Owner().GetComponentsInChildren(spawners, true);
+    for (MonoSpawner* s : spawners)
+        s->SetEnabled(false);
 }
 
 ActorBall& SpineFixture::SpawnBall(Vec3 at, Vec3 velocity) {

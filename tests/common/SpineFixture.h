@@ -26,6 +26,8 @@ class SpineFixture : public EngineFixture {
     Source::MonoLevelController& Level(int index);
     /// Completes every remaining section of the current level.
     void WinCurrentLevel();
+    /// Switches every spawner off, so only the test's own balls roll.
+    void StopSpawners();
     /// A ball of the template at `at` with `velocity`, bound to the layer.
     Source::ActorBall& SpawnBall(Engine::Vec3 at, Engine::Vec3 velocity);
     /// Analytics events in order, as "level_started 2".
