@@ -28,6 +28,16 @@ class EngineFixture : public ::testing::Test {
         return ref;
     }
 
+    /// Starts the app on a fresh scene with a layer of type L made for that scene.
+    template <class L>
+    L& StartLayerOf() {
+        auto scene = std::make_unique<Engine::Scene>();
+        auto layer = std::make_unique<L>(*scene);
+        L& ref = *layer;
+        app.Start(std::move(scene), std::move(layer));
+        return ref;
+    }
+
     Engine::Scene& GetScene() { return app.GetScene(); }
 
     /// Runs `count` frames of `seconds` each.

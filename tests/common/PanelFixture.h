@@ -1,10 +1,12 @@
 #pragma once
-// A running app with what panels need around them: the log, deferred-operation and sound-pool services,
-// a game camera to hold pooled sources, game data with default show and hide sounds, and a root canvas.
-// Panels made here scale in over "Panel In" and out over "Panel Out" (half a second each).
+// A running app with what panels need around them: the game layer with the log, deferred-operation and
+// sound-pool services (no level cycle), a game camera to hold pooled sources, game data with default show and
+// hide sounds, and a root canvas. Panels made here scale in over "Panel In" and out over "Panel Out" (half a
+// second each).
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/UiFixture.h"
@@ -15,20 +17,30 @@
 #include "engine/render/Camera.h"
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/DataGameMain.h"
+#include "game/core/LayerDefault.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorDeferredOperation.h"
 #include "game/services/ProcessorSoundPool.h"
 #include "game/ui/MonoPanel.h"
+#include "game/ui/MonoUI.h"
 
 namespace Orrery::Testing {
 
+/// The game layer with the three services panels use and nothing else at Setup.
+class PanelLayer : public Source::LayerDefault {
+  public:
+    using LayerDefault::LayerDefault;
+    void Setup() override {
+        Add<Source::ProcessorDebug>();
+        Add<Source::ProcessorDeferredOperation>();
+        Add<Source::ProcessorSoundPool>();
+    }
+};
+
 class PanelFixture : public UiFixture {
   protected:
-    PanelFixture() {
-        Engine::Layer& layer = GameLayer();
-        layer.Add<Source::ProcessorDebug>();
-        layer.Add<Source::ProcessorDeferredOperation>();
-        layer.Add<Source::ProcessorSoundPool>();
+    PanelFixture() : UiFixture(NoLayer{}) {
+        StartLayerOf<PanelLayer>();
         Engine::SceneObject& camObject = GetScene().CreateObject("Main Camera");
         camObject.AddComponent<Source::MonoCamera>().cam = &camObject.AddComponent<Engine::Camera>();
 
@@ -44,7 +56,7 @@ class PanelFixture : public UiFixture {
                            Engine::AnimationCurve::Linear(0.0f, 1.0f, 0.5f, 0.0f));
     }
 
-    Engine::Layer& GameLayer() { return *app.GetLayer(); }
+    Source::LayerDefault& GameLayer() { return static_cast<Source::LayerDefault&>(*app.GetLayer()); }
 
     /// A tenth of a second of sound.
     static std::unique_ptr<Engine::AudioClip> Clip(std::string name) {
@@ -61,6 +73,22 @@ class PanelFixture : public UiFixture {
         auto& panel = node.Owner().AddComponent<Source::MonoPanel>();
         panel.animator = &animator;
         return panel;
+    }
+
+    /// A UI state controller over five panels named after their screens, all set up (hidden).
+    Source::MonoUI& MakeUI() {
+        Source::MonoUI& ui = GetScene().CreateObject("UI").AddComponent<Source::MonoUI>();
+        for (auto [field, name] : {std::pair{&Source::MonoUI::panelMainMenu, "Main Menu"},
+                                   {&Source::MonoUI::panelProgress, "Progress"},
+                                   {&Source::MonoUI::panelJoystick, "Joystick"},
+                                   {&Source::MonoUI::panelLevelWin, "Win"},
+                                   {&Source::MonoUI::panelLevelFailed, "Failed"}}) {
+            Source::MonoPanel& panel = MakePanel(name);
+            panel.Bind(GameLayer());
+            ui.*field = &panel;
+        }
+        ui.Bind(GameLayer());
+        return ui;
     }
 
     /// Sources of the sound pool playing `clip` now.

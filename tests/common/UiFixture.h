@@ -15,6 +15,9 @@ namespace Orrery::Testing {
 class UiFixture : public EngineFixture {
   protected:
     UiFixture() { StartLayer(); }
+    /// For fixtures that start a layer of their own.
+    struct NoLayer {};
+    explicit UiFixture(NoLayer) {}
 
     /// A new active node with a rect transform.
     Engine::RectTransform& Node(std::string name, Engine::Transform* parent = nullptr) {

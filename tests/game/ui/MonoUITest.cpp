@@ -22,23 +22,17 @@ namespace {
 /// with the UI state in force at that moment.
 class MonoUITest : public Orrery::Testing::PanelFixture {
   protected:
-    MonoUITest() {
-        SceneObject& root = GetScene().CreateObject("UI");
-        ui = &root.AddComponent<MonoUI>();
-        ui->panelMainMenu = &Watched("Main Menu");
-        ui->panelProgress = &Watched("Progress");
-        ui->panelJoystick = &Watched("Joystick");
-        ui->panelLevelWin = &Watched("Win");
-        ui->panelLevelFailed = &Watched("Failed");
-        ui->Bind(GameLayer());
+    MonoUITest() : ui(&MakeUI()) {
+        Watch(*ui->panelMainMenu, "Main Menu");
+        Watch(*ui->panelProgress, "Progress");
+        Watch(*ui->panelJoystick, "Joystick");
+        Watch(*ui->panelLevelWin, "Win");
+        Watch(*ui->panelLevelFailed, "Failed");
     }
 
-    MonoPanel& Watched(const std::string& name) {
-        MonoPanel& panel = MakePanel(name);
+    void Watch(MonoPanel& panel, const std::string& name) {
         panel.OnPanelShow() += [this, name] { events.push_back("show " + name + " in " + Current()); };
         panel.OnPanelHide() += [this, name] { events.push_back("hide " + name + " in " + Current()); };
-        panel.Bind(GameLayer());
-        return panel;
     }
     std::string Current() const { return EnumName(ui->CurState()); }
 
@@ -50,13 +44,12 @@ class MonoUITest : public Orrery::Testing::PanelFixture {
         return lines;
     }
 
-    MonoUI* ui = nullptr;
+    MonoUI* ui;
     std::vector<std::string> events;
 };
 
 TEST_F(MonoUITest, TransitionsRunTheExitActionsThenTheEntryActionsThenLog) {
     EXPECT_EQ(MonoUI::Default(), ui);
-    events.clear();  // the hides of set-up
     ui->SetCurState(UIState::MainMenu);
     ui->SetCurState(UIState::Play);
     EXPECT_EQ(ui->CurState(), UIState::Play);
