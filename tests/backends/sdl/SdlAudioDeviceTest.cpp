@@ -112,7 +112,8 @@ TEST_F(SdlAudioTest, LoopingStopAndVolumeReachTheMixer) {
 }
 
 TEST_F(SdlAudioTest, HeldSoundsWaitForTheApplicationToComeBack) {
-    const auto clip = MakeClip({22050, 1, 16}, 0.02);
+    // Long enough that a busy machine cannot finish it before the pause.
+    const auto clip = MakeClip({22050, 1, 16}, 0.4);
     AudioSource& s = Source(*clip);
     s.Play();
     Frames(1, 0.005);
