@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target orrery-sim
-exec build/release/apps/orrery-sim/orrery-sim "$@"
+cmake --build --preset release -j "$(nproc)" --target orrery
+exec build/release/apps/orrery/orrery "$@"

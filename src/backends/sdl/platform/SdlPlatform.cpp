@@ -1,0 +1,380 @@
+#include "backends/sdl/platform/SdlPlatform.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <string>
+
+#include "backends/sdl/render/GlRenderer.h"
+#include "backends/sdl/render/StatsOverlay.h"
+#include "backends/sdl/text/FontLibrary.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Orrery::Sdl {
+
+using Engine::ScreenOrientation;
+using Engine::Vec2;
+using Engine::Vec3;
+
+namespace {
+
+constexpr Uint32 VideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+/// Frames per second while paused: nothing moves, so the loop only keeps the window alive.
+constexpr int PausedFrameRate = 10;
+/// Frames in a row faster than half a display refresh before vsync counts as not holding.
+constexpr int FastFramesBeforeSleeping = 10;
+
+bool IsPortrait(ScreenOrientation o) noexcept {
+    return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+}
+bool IsLandscape(ScreenOrientation o) noexcept {
+    return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+}
+
+[[noreturn]] void SdlFailure(const std::string& what) {
+    throw Engine::EngineError(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
+    // Touches are touches and the mouse is the mouse: no events made up from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(VideoSystems) != 0) SdlFailure("SDL video does not start");
+    try {
+        // The GL driver is loaded here and never unloaded while SDL video runs: closing the window
+        // would otherwise unload Mesa's driver, which leaves its shader compiler's memory behind.
+        if (SDL_GL_LoadLibrary(nullptr) != 0) SdlFailure("SDL cannot load the OpenGL ES library");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_)
+            SdlFailure("SDL cannot open a " + std::to_string(options_.width) + "x" +
+                       std::to_string(options_.height) + " window");
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) SdlFailure("SDL cannot create an OpenGL ES 3.0 context");
+        if (SDL_GL_MakeCurrent(window_, context_) != 0) SdlFailure("SDL cannot make the GL context current");
+        vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        if (!vsync_) SDL_GL_SetSwapInterval(0);
+
+        fonts_ = std::make_unique<FontLibrary>(options_.assetsRoot, options_.defaultFont);
+        renderer_ = std::make_unique<GlRenderer>(options_.assetsRoot);
+        overlay_ = std::make_unique<StatsOverlay>(*renderer_, *fonts_);
+
+        // The accelerometer, when the device has one (phones; desktops usually not).
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+            sensorsStarted_ = true;
+            for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+                if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+        }
+    } catch (...) {
+        Release();
+        throw;
+    }
+    frequency_ = SDL_GetPerformanceFrequency();
+    start_ = SDL_GetPerformanceCounter();
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    orientation_ =
+        drawableHeight_ >= drawableWidth_ ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+    Engine::ScreenState& screen = Engine::Screen::State();
+    screen.width = drawableWidth_;
+    screen.height = drawableHeight_;
+    screen.orientation = orientation_;
+
+    const auto* gl = reinterpret_cast<const char*>(renderer_->Gl().GetString(GL_RENDERER));
+    Engine::Log::Info(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", " + (gl ? gl : "unknown GL") +
+                      ", " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) +
+                      (vsync_ ? ", vsync" : ", no vsync") + (accelerometer_ ? ", accelerometer" : ""));
+}
+
+SdlPlatform::~SdlPlatform() {
+    Release();
+}
+
+void SdlPlatform::Release() noexcept {
+    // GL objects go while their context is current.
+    overlay_.reset();
+    renderer_.reset();
+    fonts_.reset();
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+    accelerometer_ = nullptr;
+    if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    sensorsStarted_ = false;
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(VideoSystems);
+}
+
+double SdlPlatform::Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(frequency_);
+}
+
+const Engine::DrawStats& SdlPlatform::Stats() const noexcept {
+    return renderer_->Stats();
+}
+
+// ---- input ---------------------------------------------------------------------------------------
+
+bool SdlPlatform::Poll(Engine::InputState& input, Engine::ScreenState& screen) {
+    input.pointer.pressed = false;
+    input.pointer.released = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e, input);
+    if (accelerometer_) {
+        // SDL reports the reaction to gravity in m/s² (a phone lying still reads +g along its z); the
+        // engine's reading is the acceleration in units of gravity, pointing down at rest.
+        float data[3] = {0.0f, 0.0f, 0.0f};
+        if (SDL_SensorGetData(accelerometer_, data, 3) == 0)
+            input.acceleration = -Vec3(data[0], data[1], data[2]) / SDL_STANDARD_GRAVITY;
+    }
+    ApplyOrientation(screen);
+    return !quit_;
+}
+
+Vec2 SdlPlatform::WindowToPixels(float x, float y) const noexcept {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(1, w));
+    const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, h));
+    // SDL counts rows from the top; the engine from the bottom.
+    return Vec2(x * sx, (static_cast<float>(h) - 1.0f - y) * sy);
+}
+
+void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
+    Engine::PointerState& p = input.pointer;
+    const auto down = [&p](Vec2 at) {
+        p.position = at;
+        p.pressed = true;
+        p.held = true;
+    };
+    const auto up = [&p](Vec2 at) {
+        p.position = at;
+        p.released = true;
+        p.held = false;
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetFocus(focused_, true);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetFocus(focused_, false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetFocus(false, background_);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetFocus(true, background_);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    SetFocus(focused_, background_);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    minimized_ = false;
+                    SetFocus(focused_, background_);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) overlayVisible_ = !overlayVisible_;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+                mouseDown_ = true;
+                down(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                up(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
+                p.position = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (!fingerDown_ && !mouseDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                down(Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
+                          (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_)));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_)
+                p.position = Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
+                                  (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_));
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                up(Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
+                        (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_)));
+            }
+            break;
+        default:
+            break;
+    }
+    // A pointer held when the game pauses is let go, so no drag hangs on after the pause.
+    if (paused_ && p.held) {
+        mouseDown_ = false;
+        fingerDown_ = false;
+        p.held = false;
+        p.released = true;
+    }
+}
+
+// ---- pausing -------------------------------------------------------------------------------------
+
+void SdlPlatform::SetFocus(bool focused, bool background) {
+    focused_ = focused;
+    background_ = background;
+    const bool pause = !focused_ || background_ || minimized_;
+    if (pause != paused_) Pause(pause);
+}
+
+void SdlPlatform::Pause(bool paused) {
+    paused_ = paused;
+    if (paused) {
+        resumeTimeScale_ = Engine::Time::TimeScale();
+        Engine::Time::SetTimeScale(0.0f);
+        Engine::Audio::Device().PauseAll();
+    } else {
+        Engine::Time::SetTimeScale(resumeTimeScale_);
+        Engine::Audio::Device().ResumeAll();
+    }
+    OnFocusChanged.Invoke(!paused);
+}
+
+// ---- screen --------------------------------------------------------------------------------------
+
+void SdlPlatform::ApplyOrientation(Engine::ScreenState& screen) {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    if (screen.orientationRequested) {
+        screen.orientationRequested = false;
+        const ScreenOrientation want = screen.requested;
+        if (IsPortrait(want) || IsLandscape(want)) {
+            const bool portrait = drawableHeight_ >= drawableWidth_;
+            if (IsPortrait(want) != portrait) {
+                // The desktop cannot turn the display: turn the window instead.
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                SDL_SetWindowSize(window_, h, w);
+                SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+                turnPending_ = TurnPatience;
+            }
+            orientation_ = want;
+        }
+    }
+    // A window resized across the square by hand takes the matching orientation; a turn asked for
+    // above is given a few frames to arrive (window managers resize asynchronously).
+    const bool portrait = drawableHeight_ >= drawableWidth_;
+    if (portrait == IsPortrait(orientation_)) {
+        turnPending_ = 0;
+    } else if (turnPending_ > 0) {
+        --turnPending_;
+    } else {
+        orientation_ = portrait ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+    }
+    screen.width = drawableWidth_;
+    screen.height = drawableHeight_;
+    screen.orientation = orientation_;
+}
+
+// ---- frames --------------------------------------------------------------------------------------
+
+void SdlPlatform::Present(Engine::Scene& scene) {
+    const double now = Seconds();
+    const float ms = static_cast<float>((now - lastPresent_) * 1000.0);
+    // Smoothed, so the overlay's figure can be read.
+    frameMilliseconds_ = frameMilliseconds_ == 0.0f ? ms : frameMilliseconds_ * 0.9f + ms * 0.1f;
+    lastPresent_ = now;
+    if (minimized_ && screenshot_.empty()) return;
+
+    renderer_->Render(scene, drawableWidth_, drawableHeight_);
+    if (overlayVisible_)
+        overlay_->Draw(renderer_->Stats(), frameMilliseconds_, drawableWidth_, drawableHeight_);
+    if (!screenshot_.empty()) {
+        const std::filesystem::path file = std::move(screenshot_);
+        screenshot_.clear();
+        WritePng(file);
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::WritePng(const std::filesystem::path& file) {
+    renderer_->ReadPixels(drawableWidth_, drawableHeight_, pixels_);
+    // The screen has no transparency, whatever blending left in the alpha channel.
+    for (std::size_t i = 3; i < pixels_.size(); i += 4)
+        pixels_[i] = 255;
+    if (stbi_write_png(file.string().c_str(), drawableWidth_, drawableHeight_, 4, pixels_.data(),
+                       drawableWidth_ * 4) == 0)
+        throw Engine::EngineError("screenshot: cannot write " + file.string());
+}
+
+void SdlPlatform::WaitForNextFrame() {
+    const int limit = options_.frameLimit;
+    if (limit <= 0) return;
+    const double now = Seconds();
+    const double frame = now - frameStart_;
+    if (vsync_) {
+        // Some drivers accept vsync and then do not wait for it; sleep instead when frames come back
+        // much faster than any display shows them.
+        fastFrames_ = frame < 0.5 / static_cast<double>(limit) ? fastFrames_ + 1 : 0;
+        if (fastFrames_ >= FastFramesBeforeSleeping) {
+            vsync_ = false;
+            Engine::Log::Info("video: vsync does not hold the frames; sleeping to " + std::to_string(limit) +
+                              " frames per second");
+        }
+    }
+    if (!vsync_ || paused_) {
+        const int rate = paused_ ? std::min(limit, PausedFrameRate) : limit;
+        const double wait = 1.0 / static_cast<double>(rate) - frame;
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    frameStart_ = Seconds();
+}
+
+}  // namespace Orrery::Sdl
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: SDL frees its EGL bookkeeping only when the GL driver unloads, which it never does
+// here (see the constructor), so quitting SDL leaves that one block behind.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif

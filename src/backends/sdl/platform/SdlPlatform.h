@@ -1,0 +1,136 @@
+#pragma once
+// The desktop (and Android) platform: an SDL2 window with an OpenGL ES 3.0 context, input from the
+// mouse, the first touch and the accelerometer, the frame cap, and the GL renderer drawing each frame.
+//
+// - Screen: sizes are drawable pixels (high-DPI aware). A requested orientation is honoured on the
+//   desktop by giving the window the swapped size when portrait turns to landscape or back.
+// - Pointer: the left mouse button, or the first finger down until it lifts (other fingers are
+//   ignored); (0, 0) at the bottom left, pixel centres. Focus loss lets go of a held pointer.
+// - Pausing: losing the window's focus, minimising or going to the background pauses the game (time
+//   scale 0, every sound held) and OnFocusChanged(false) is raised; coming back restores the time scale
+//   the game had, releases the sounds and raises OnFocusChanged(true).
+// - Frame cap: vsync when the driver honours it, otherwise (or when frames come back faster than a
+//   display could show them) a sleep that holds the loop to `frameLimit` frames per second.
+// - F3 shows or hides the overlay with frame time, draw calls and ball count.
+// One instance at a time (SDL's video subsystem is process-wide).
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Delegate.h"
+#include "engine/render/DrawStats.h"
+
+namespace Orrery::Sdl {
+
+class FontLibrary;
+class GlRenderer;
+class StatsOverlay;
+
+struct SdlPlatformOptions {
+    std::string title = "Orrery";
+    /// Window size in screen points (a 9:16 portrait phone by default); the drawable may be larger on a
+    /// high-DPI display.
+    int width = 540;
+    int height = 960;
+    /// Ask for vertical sync.
+    bool vsync = true;
+    /// Frames per second the loop is held to when vsync does not hold it; 0: no limit (screenshots,
+    /// tests).
+    int frameLimit = 60;
+    /// The folder texture and font paths of content are relative to.
+    std::filesystem::path assetsRoot = ".";
+    /// The font of text that names none, and of the overlay.
+    std::filesystem::path defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+class SdlPlatform final : public Engine::IPlatform {
+  public:
+    /// Opens the window, the GL context, the renderer and the default font. Throws EngineError with
+    /// SDL's reason when the window or context cannot be made, ContentError naming the file when the
+    /// default font is missing.
+    explicit SdlPlatform(SdlPlatformOptions options = {});
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool Poll(Engine::InputState& input, Engine::ScreenState& screen) override;
+    void Present(Engine::Scene& scene) override;
+    double Seconds() override;
+    void WaitForNextFrame() override;
+
+    /// Raised with false when the game pauses for lost focus or the background, true when it resumes.
+    /// Starts with one do-nothing handler.
+    Engine::Event<bool> OnFocusChanged;
+    /// True while paused for lost focus, minimising or the background.
+    bool Paused() const noexcept { return paused_; }
+
+    GlRenderer& Renderer() noexcept { return *renderer_; }
+    FontLibrary& Fonts() noexcept { return *fonts_; }
+    /// Figures of the last frame drawn (the overlay's own drawing not counted).
+    const Engine::DrawStats& Stats() const noexcept;
+
+    bool OverlayVisible() const noexcept { return overlayVisible_; }
+    void SetOverlayVisible(bool visible) noexcept { overlayVisible_ = visible; }
+
+    /// Writes the next presented frame to `file` as a PNG (before it is shown). Throws EngineError from
+    /// that Present when the file cannot be written.
+    void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+    bool ScreenshotPending() const noexcept { return !screenshot_.empty(); }
+
+    /// Whether the driver accepted vsync and frames keep its pace.
+    bool VsyncHolds() const noexcept { return vsync_; }
+    bool HasAccelerometer() const noexcept { return accelerometer_ != nullptr; }
+    SDL_Window* Window() const noexcept { return window_; }
+    /// The drawable's size in pixels.
+    int DrawableWidth() const noexcept { return drawableWidth_; }
+    int DrawableHeight() const noexcept { return drawableHeight_; }
+
+  private:
+    void Release() noexcept;
+    void Handle(const SDL_Event& e, Engine::InputState& input);
+    void SetFocus(bool focused, bool background);
+    void Pause(bool paused);
+    void ApplyOrientation(Engine::ScreenState& screen);
+    Engine::Vec2 WindowToPixels(float x, float y) const noexcept;
+    void WritePng(const std::filesystem::path& file);
+
+    SdlPlatformOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<StatsOverlay> overlay_;
+    SDL_Sensor* accelerometer_ = nullptr;
+    bool sensorsStarted_ = false;
+
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    Engine::ScreenOrientation orientation_ = Engine::ScreenOrientation::Portrait;
+    /// Polls left for a requested window turn to arrive before the window's shape decides again.
+    static constexpr int TurnPatience = 30;
+    int turnPending_ = 0;
+
+    bool quit_ = false;
+    bool focused_ = true, background_ = false, minimized_ = false;
+    bool paused_ = false;
+    float resumeTimeScale_ = 1.0f;
+    /// The finger that is the primary pointer while it is down.
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool mouseDown_ = false;
+
+    bool vsync_ = false;
+    int fastFrames_ = 0;
+    Uint64 frequency_ = 1, start_ = 0;
+    double lastPresent_ = 0.0, frameStart_ = 0.0;
+    float frameMilliseconds_ = 0.0f;
+    bool overlayVisible_ = false;
+    std::filesystem::path screenshot_;
+    std::vector<unsigned char> pixels_;
+};
+
+}  // namespace Orrery::Sdl

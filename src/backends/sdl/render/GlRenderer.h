@@ -1,0 +1,93 @@
+#pragma once
+// The OpenGL ES 3.0 scene renderer. Per frame, for every live camera of the scene in depth order:
+//   1. clear: the scene's sky (RenderSettings: a Sky material's vertical gradient, another material's
+//      colour) or the camera's background colour, as its clear flags say;
+//   2. opaque meshes, batched by mesh kind, texture and shading: one instanced draw per batch, so a
+//      hundred balls of one look are one call;
+//   3. translucent meshes and sprites together, by sorting layer, sorting order, then far to near.
+// Then the UI canvases are drawn over the scene (see UiPass). Needs a current GL ES 3 context for its
+// whole life; everything it creates is released with it.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "backends/sdl/gl/GlApi.h"
+#include "backends/sdl/gl/GlProgram.h"
+#include "backends/sdl/render/InstanceBatches.h"
+#include "backends/sdl/render/TextureCache.h"
+#include "engine/render/ISceneRenderer.h"
+
+namespace Orrery::Engine {
+class Camera;
+class Material;
+class Renderer;
+class MeshRenderer;
+class SpriteRenderer;
+}  // namespace Orrery::Engine
+
+namespace Orrery::Sdl {
+
+class GlRenderer final : public Engine::ISceneRenderer {
+  public:
+    /// Loads the GL entry points of the current context and builds the programs and meshes.
+    /// `assetsRoot`: the folder texture paths are relative to. Throws EngineError when the context
+    /// lacks an entry point or a shader fails.
+    explicit GlRenderer(std::filesystem::path assetsRoot);
+    ~GlRenderer() override;
+
+    void Render(Engine::Scene& scene, int width, int height) override;
+    const Engine::DrawStats& Stats() const noexcept override { return stats_; }
+
+    /// The frame drawn so far (call before the buffers are swapped): RGBA, `width` × `height`, rows
+    /// from the top.
+    void ReadPixels(int width, int height, std::vector<unsigned char>& rgba) const;
+
+    const GlApi& Gl() const noexcept { return gl_; }
+    TextureCache& Textures() noexcept { return textures_; }
+    const GpuMeshes& Meshes() const noexcept { return meshes_; }
+    /// Draws `batches` over the frame in pixels ((0, 0) at the bottom left), alpha-blended, without depth,
+    /// counting into `stats`.
+    void DrawScreenSpace(InstanceBatches& batches, int width, int height, Engine::DrawStats& stats);
+
+  private:
+    struct Queued {
+        BatchKey key;
+        Instance instance;
+        int sortingLayer = 0;
+        int sortingOrder = 0;
+        float distance = 0.0f;
+        int sequence = 0;
+    };
+
+    void DrawCamera(Engine::Scene& scene, const Engine::Camera& camera, const Engine::Material* sky);
+    void Clear(const Engine::Camera& camera, const Engine::Material* sky);
+    void DrawSky(Engine::Color top, Engine::Color bottom);
+    void QueueMesh(const Engine::MeshRenderer& renderer, const Engine::Camera& camera);
+    void QueueSprite(const Engine::SpriteRenderer& renderer, const Engine::Camera& camera);
+    /// Into the translucent queue, sorted by the renderer's layer and order, then far to near by `centre`.
+    void QueueTranslucent(Queued& q, const Engine::Renderer& renderer, Engine::Vec3 centre,
+                          const Engine::Camera& camera);
+    void SetLighting(const Engine::Material* sky) const noexcept;
+    void UseInstanced(const Engine::Mat4& viewProjection) const noexcept;
+
+    GlApi gl_;
+    TextureCache textures_;
+    GpuMeshes meshes_;
+    GlProgram instanced_;
+    GlProgram skyProgram_;
+    GLuint emptyVao_ = 0;
+    InstanceBatches::Uniforms instancedUniforms_;
+    GLint viewProjection_ = -1, toLight_ = -1, lightColor_ = -1, ambientTop_ = -1, ambientBottom_ = -1;
+    GLint skyTop_ = -1, skyBottom_ = -1;
+
+    Engine::DrawStats stats_;
+    // Per-frame lists, kept for their capacity.
+    std::vector<Engine::Camera*> cameras_;
+    std::vector<Engine::MeshRenderer*> meshRenderers_;
+    std::vector<Engine::SpriteRenderer*> spriteRenderers_;
+    std::vector<Queued> opaque_, translucent_;
+    InstanceBatches batches_;
+};
+
+}  // namespace Orrery::Sdl

@@ -1,0 +1,122 @@
+#pragma once
+// The renderer's GLSL ES 300 programs, held in the code (nothing to load at start-up):
+//   Instanced — meshes, sprites, UI images and glyphs: one instance per drawn thing (see Instance),
+//               lit by one sun and a sky-coloured ambient, optionally textured, cut by a fill amount;
+//   Sky       — the full-screen vertical gradient behind the scene.
+// Attribute locations match InstanceBatches.cpp.
+
+namespace Orrery::Sdl::Shaders {
+
+inline constexpr const char* InstancedVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_color;
+layout(location = 8) in vec4 a_uvRect;
+layout(location = 9) in vec4 a_fill;
+
+uniform mat4 u_viewProjection;
+
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_local;
+out vec4 v_color;
+flat out vec4 v_fill;
+
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    mat3 m = mat3(model);
+    // Inverse transpose of rotation x scale: divide by each axis' squared scale.
+    vec3 inverseScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12),
+                              1.0 / max(dot(m[1], m[1]), 1e-12),
+                              1.0 / max(dot(m[2], m[2]), 1e-12));
+    v_normal = m * (a_normal * inverseScale2);
+    v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
+    v_local = a_uv;
+    v_color = a_color;
+    v_fill = a_fill;
+    gl_Position = u_viewProjection * (model * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* InstancedFragment = R"(#version 300 es
+precision mediump float;
+
+uniform sampler2D u_texture;
+uniform int u_textured;
+uniform int u_alphaTexture;
+uniform int u_lit;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientTop;
+uniform vec3 u_ambientBottom;
+
+in vec3 v_normal;
+in vec2 v_uv;
+in vec2 v_local;
+in vec4 v_color;
+flat in vec4 v_fill;
+
+out vec4 o_color;
+
+bool Cut() {
+    int mode = int(v_fill.x + 0.5);
+    float amount = v_fill.y;
+    if (mode == 1) return (v_fill.z < 0.5 ? v_local.x : 1.0 - v_local.x) > amount;
+    if (mode == 2) return (v_fill.z < 0.5 ? v_local.y : 1.0 - v_local.y) > amount;
+    if (mode == 3) {
+        // Angle from the start direction (quarter turns from the top), clockwise or not, as 0..1.
+        vec2 d = v_local - vec2(0.5);
+        float start = v_fill.z * 1.5707963;
+        float a = atan(d.x, d.y) - start;
+        if (v_fill.w < 0.5) a = -a;
+        float t = fract(a / 6.2831853 + 1.0);
+        return t > amount;
+    }
+    return false;
+}
+
+void main() {
+    if (v_fill.x > 0.5 && Cut()) discard;
+    vec4 c = v_color;
+    if (u_textured == 1) {
+        vec4 t = texture(u_texture, v_uv);
+        if (u_alphaTexture == 1) c.a *= t.a; else c *= t;
+    }
+    if (c.a <= 0.0) discard;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        float sun = max(dot(n, u_toLight), 0.0);
+        vec3 ambient = mix(u_ambientBottom, u_ambientTop, n.y * 0.5 + 0.5);
+        c.rgb *= ambient + u_lightColor * sun;
+    }
+    o_color = c;
+}
+)";
+
+inline constexpr const char* SkyVertex = R"(#version 300 es
+out float v_height;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_height = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 u_top;
+uniform vec4 u_bottom;
+in float v_height;
+out vec4 o_color;
+void main() {
+    o_color = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_height));
+}
+)";
+
+}  // namespace Orrery::Sdl::Shaders

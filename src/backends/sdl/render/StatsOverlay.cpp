@@ -1,0 +1,60 @@
+#include "backends/sdl/render/StatsOverlay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "backends/sdl/render/GlRenderer.h"
+#include "backends/sdl/text/FontLibrary.h"
+#include "backends/sdl/text/TextPainter.h"
+
+namespace Orrery::Sdl {
+
+using Engine::Vec2;
+using Engine::Vec3;
+using Engine::Vec4;
+
+StatsOverlay::StatsOverlay(GlRenderer& renderer, FontLibrary& fonts) : renderer_(&renderer), fonts_(&fonts) {}
+
+StatsOverlay::~StatsOverlay() = default;
+
+void StatsOverlay::Draw(const Engine::DrawStats& stats, float frameMilliseconds, int width, int height) {
+    // Text about 1/55 of the screen's height, at least 12 pixels; a new size gets a new atlas.
+    const int pixelSize = std::max(12, height / 55);
+    if (!atlas_ || pixelSize != pixelSize_) {
+        pixelSize_ = pixelSize;
+        atlas_ = std::make_unique<GlyphAtlas>(renderer_->Gl(), fonts_->Default(pixelSize));
+    }
+    char lines[3][64];
+    std::snprintf(lines[0], sizeof lines[0], "%.2f ms  (%.0f fps)", static_cast<double>(frameMilliseconds),
+                  frameMilliseconds > 0.0f ? 1000.0 / static_cast<double>(frameMilliseconds) : 0.0);
+    std::snprintf(lines[1], sizeof lines[1], "draw calls %d   triangles %d", stats.drawCalls,
+                  stats.triangles);
+    std::snprintf(lines[2], sizeof lines[2], "instances %d   balls %d", stats.instances, stats.spheres);
+
+    const FontFace& face = atlas_->Face();
+    const float lineSkip = static_cast<float>(face.LineSkip());
+    const float margin = static_cast<float>(pixelSize) * 0.6f;
+    const float panelWidth = static_cast<float>(pixelSize) * 17.0f;
+    const float panelHeight = lineSkip * 3.0f + margin * 2.0f;
+    const Vec2 topLeft(margin, static_cast<float>(height) - margin);
+
+    batches_.Clear();
+    Instance panel;
+    const Vec2 centre = topLeft + Vec2(panelWidth * 0.5f, -panelHeight * 0.5f);
+    panel.model = glm::scale(glm::translate(Engine::Mat4(1.0f), Vec3(centre, 0.0f)),
+                             Vec3(panelWidth, panelHeight, 1.0f));
+    panel.color = Vec4(0.08f, 0.1f, 0.16f, 0.7f);
+    batches_.Add(BatchKey{}, panel);
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 pen = topLeft + Vec2(margin, -margin - static_cast<float>(face.Ascent()) -
+                                                    lineSkip * static_cast<float>(i));
+        AddTextLine(batches_, *atlas_, lines[i], pen, 1.0f, Vec4(1.0f));
+    }
+
+    Engine::DrawStats own;
+    renderer_->DrawScreenSpace(batches_, width, height, own);
+}
+
+}  // namespace Orrery::Sdl

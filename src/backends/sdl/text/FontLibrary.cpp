@@ -1,0 +1,18 @@
+#include "backends/sdl/text/FontLibrary.h"
+
+namespace Orrery::Sdl {
+
+FontLibrary::FontLibrary(std::filesystem::path assetsRoot, std::filesystem::path defaultFont, int defaultSize)
+    : root_(std::move(assetsRoot)), defaultFile_(std::move(defaultFont)), defaultSize_(defaultSize) {
+    Default();
+}
+
+FontFace& FontLibrary::Get(const std::filesystem::path& file, int pixelSize) {
+    const std::filesystem::path path = file.is_absolute() ? file : root_ / file;
+    auto key = std::make_pair(path.string(), pixelSize);
+    if (auto it = faces_.find(key); it != faces_.end()) return *it->second;
+    auto face = std::make_unique<FontFace>(path, pixelSize);
+    return *faces_.emplace(std::move(key), std::move(face)).first->second;
+}
+
+}  // namespace Orrery::Sdl

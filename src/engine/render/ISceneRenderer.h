@@ -1,0 +1,21 @@
+#pragma once
+// What draws a scene: the GPU renderer of the desktop and Android backends, or nothing (headless runs,
+// which never construct one). The platform calls it once per frame from Present.
+
+#include "engine/render/DrawStats.h"
+
+namespace Orrery::Engine {
+
+class Scene;
+
+class ISceneRenderer {
+  public:
+    virtual ~ISceneRenderer() = default;
+    /// Draws the scene's cameras in depth order, then its UI canvases, onto a target of `width` ×
+    /// `height` pixels.
+    virtual void Render(Scene& scene, int width, int height) = 0;
+    /// Figures of the last Render (transient: overwritten by the next one).
+    virtual const DrawStats& Stats() const noexcept = 0;
+};
+
+}  // namespace Orrery::Engine
