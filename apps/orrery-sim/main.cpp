@@ -1,84 +1,121 @@
-// orrery-sim: runs the engine headless at a fixed frame time. Until the game content lands it runs a
-// small demo of the engine loop and prints one JSON line per simulated second.
+// orrery-sim: the shipped game (or any scene file) on the headless backend, at a fixed frame time,
+// the same from run to run. Exit status: 0 when the run ends as asked, 1 when --until was not reached
+// in time, 2 for bad arguments or content errors, 3 when the game fails while running.
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <exception>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "Autoplay.h"
+#include "InputScript.h"
+#include "SimOptions.h"
+#include "Trace.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/App.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Routine.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/framework/CachedBehaviour.h"
-#include "engine/framework/Layer.h"
-#include "engine/scene/Scene.h"
+#include "game/core/GameBoot.h"
+#include "game/core/LayerDefault.h"
 
-using namespace Orrery::Engine;
+using namespace Orrery;
 
 namespace {
 
-/// Orbits its object around the origin and reports every second through a routine.
-class Orbiter : public CachedBehaviour, public ITick {
-    ORRERY_TYPE(Orbiter, CachedBehaviour)
-    float radius = 1.0f;
-    float speed = 90.0f;
-    void Tick(float dt) override {
-        angle_ += speed * dt;
-        GetTransform().SetPosition(Math::FromEuler({0.0f, angle_, 0.0f}) * Vec3(0.0f, 0.0f, radius));
-    }
+std::filesystem::path NewTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orrery-sim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw Engine::StorageError(pattern + ": cannot create a temporary save folder");
+    return pattern;
+}
 
-  protected:
-    void Setup() override { StartRoutine(Report()); }
-
-  private:
-    Routine Report() {
-        for (;;) {
-            co_await WaitSeconds{1.0f};
-            const Vec3 p = GetTransform().Position();
-            std::printf("{\"t\": %.2f, \"frame\": %lld, \"object\": \"%s\", \"x\": %.3f, \"z\": %.3f}\n",
-                        Time::Now(), static_cast<long long>(Time::FrameCount()), Owner().Name().c_str(), p.x,
-                        p.z);
-        }
-    }
-    float angle_ = 0.0f;
-};
+/// A scene given as a file on disk is read from its assets folder: the folder above "scenes/", or the
+/// file's own folder.
+void ResolveScene(Sim::SimOptions& o) {
+    const std::filesystem::path given(o.scene);
+    if (!std::filesystem::is_regular_file(given) || std::filesystem::is_regular_file(o.assets / given))
+        return;
+    const std::filesystem::path file = std::filesystem::absolute(given);
+    std::filesystem::path root = file.parent_path();
+    if (root.filename() == "scenes") root = root.parent_path();
+    o.assets = root;
+    o.scene = std::filesystem::relative(file, root).generic_string();
+}
 
 }  // namespace
 
-ORRERY_DEFINE_TYPE(Orbiter, "Orrery.Sim.Orbiter") {
-    type.Field("radius", &Orbiter::radius);
-    type.Field("speed", &Orbiter::speed);
-}
-
 int main(int argc, char** argv) {
-    double seconds = 5.0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: orrery-sim [--seconds S]\n");
-            return 0;
+    std::string error;
+    auto parsed = Sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "orrery-sim: %s\n%s", error.c_str(), Sim::SimUsage());
+        return 2;
+    }
+    Sim::SimOptions options = *parsed;
+    if (options.help) {
+        std::fputs(Sim::SimUsage(), stdout);
+        return 0;
+    }
+    if (options.assets.empty()) options.assets = ORRERY_DEFAULT_ASSETS;
+    ResolveScene(options);
+
+    std::FILE* traceFile = stdout;
+    if (!options.trace.empty()) {
+        traceFile = std::fopen(options.trace.c_str(), "w");
+        if (!traceFile) {
+            std::fprintf(stderr, "orrery-sim: %s: cannot write the trace\n", options.trace.c_str());
+            return 2;
         }
     }
-    Orrery::Headless::HeadlessPlatform platform;
-    App app(platform);
-    auto scene = std::make_unique<Scene>();
-    auto layer = std::make_unique<Layer>(*scene);
-    for (int i = 0; i < 3; ++i) {
-        auto& orbiter = scene->CreateObject("planet " + std::to_string(i + 1)).AddComponent<Orbiter>();
-        orbiter.radius = 1.0f + static_cast<float>(i);
-        orbiter.speed = 90.0f / (1.0f + static_cast<float>(i));
+    Engine::Log::SetStderrEnabled(false);
+    Engine::DateTime::UseGameClock(true);
+    Sim::Trace trace(traceFile);
+    Headless::HeadlessPlatform platform;
+    Engine::App app(platform);
+    Sim::ScriptPlayer script;
+    try {
+        if (!options.saveDirGiven) {
+            options.saveDir = NewTempDir();
+            std::fprintf(stderr, "orrery-sim: saving in %s\n", options.saveDir.c_str());
+        }
+        if (!options.script.empty()) script.Start(Sim::InputScript::Load(options.script), 0.0);
+        trace.Connect();
+        Source::GameBoot::Start(app, {options.assets, options.saveDir, options.scene});
+    } catch (const Engine::ContentError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+        return 2;
     }
-    app.Start(std::move(scene), std::move(layer));
-    const double frame = 1.0 / 60.0;
-    for (double t = 0.0; t < seconds; t += frame) {
-        platform.Advance(frame);
-        app.Frame(frame);
+
+    Sim::Autoplay autoplay(options.assets);
+    int status = 0;
+    try {
+        while (Engine::Time::Now() < options.seconds - 1e-9) {
+            const double now = Engine::Time::Now();
+            if (script.Running()) script.Frame(platform, app.GetScene(), now);
+            if (options.autoplay) autoplay.Frame(platform, app.GetScene(), now);
+            platform.Advance(options.frameTime);
+            app.Frame(options.frameTime);
+            if (options.untilLevels > 0 && trace.LevelsWon() >= options.untilLevels) break;
+        }
+        if (options.untilLevels > 0 && trace.LevelsWon() < options.untilLevels) status = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::Now(), e.what());
+        status = 3;
     }
-    std::printf("{\"type\": \"summary\", \"frames\": %lld, \"t\": %.2f}\n",
-                static_cast<long long>(Time::FrameCount()), Time::Now());
-    return 0;
+    const Source::LayerDefault* layer = Source::LayerDefault::Default();
+    trace.Write("summary", {{"frames", Engine::Time::FrameCount()},
+                            {"levels", layer ? static_cast<int>(layer->levels.size()) : 0},
+                            {"levels_won", trace.LevelsWon()},
+                            {"balls_spawned", trace.BallsSpawned()}});
+    trace.Disconnect();
+    app.Stop();
+    if (traceFile != stdout) std::fclose(traceFile);
+    return status;
 }

@@ -1,12 +1,19 @@
 #include "engine/core/DateTime.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include "engine/core/Time.h"
 
 namespace Orrery::Engine {
 
 namespace {
+bool& GameClock() noexcept {
+    static bool on = false;
+    return on;
+}
 struct LocalNow {
     std::tm tm{};
     std::int64_t unixSecondsLocal = 0;
@@ -14,6 +21,16 @@ struct LocalNow {
 };
 LocalNow Now() {
     using namespace std::chrono;
+    if (GameClock()) {
+        // 2026-01-01 00:00:00 plus the seconds the game has run
+        LocalNow n;
+        const double since = Time::UnscaledNow();
+        const std::time_t t = 1767225600 + static_cast<std::time_t>(since);
+        gmtime_r(&t, &n.tm);
+        n.unixSecondsLocal = static_cast<std::int64_t>(t);
+        n.subsecondTicks = static_cast<std::int64_t>((since - std::floor(since)) * 1e7);
+        return n;
+    }
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
     LocalNow n;
@@ -31,6 +48,10 @@ std::string DateTime::LocalNowText() {
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", n.tm.tm_mon + 1, n.tm.tm_mday,
                   n.tm.tm_year + 1900, n.tm.tm_hour, n.tm.tm_min, n.tm.tm_sec);
     return buf;
+}
+
+void DateTime::UseGameClock(bool on) noexcept {
+    GameClock() = on;
 }
 
 std::int64_t DateTime::LocalNowTicks() {

@@ -44,6 +44,12 @@ void MonoUI::SetCurState(State value) {
         return;
     curState = value;
     ProcessorDebug::Log(this, "State changed to [" + EnumName(value) + "]");
+    OnStateChanged().Invoke(value);
+}
+
+Event<MonoUI::State>& MonoUI::OnStateChanged() noexcept {
+    static Event<State> event;
+    return event;
 }
 
 void MonoUI::ExitGame() {

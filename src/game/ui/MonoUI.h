@@ -33,6 +33,8 @@ class MonoUI : public Engine::CachedBehaviour {
 
     /// Quits the application (for a button wired in the scene).
     void ExitGame();
+    /// Raised after every accepted change of state (traces).
+    static Engine::Event<State>& OnStateChanged() noexcept;
     /// `arg` true: gives `go` a canvas of its own with override sorting and order 1, so it draws above
     /// the rest of its canvas; false: destroys `go`'s canvas, so it draws in its parent canvas again.
     void SetHighlightUIElement(Engine::SceneObject& go, bool arg);

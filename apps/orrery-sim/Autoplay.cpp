@@ -1,0 +1,99 @@
+#include "Autoplay.h"
+
+#include <cctype>
+
+#include "backends/headless/HeadlessPlatform.h"
+#include "engine/core/Errors.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/LayerDefault.h"
+#include "game/core/MonoLevelController.h"
+#include "game/ui/MonoPanelStartMenu.h"
+#include "game/ui/MonoPanelWin.h"
+#include "game/ui/MonoUI.h"
+
+namespace Orrery::Sim {
+
+using namespace Orrery::Engine;
+using namespace Orrery::Source;
+
+namespace {
+/// Screen centre of a button (overlay canvases: world units are pixels).
+Vec2 CentreOf(const Button& button) {
+    auto* rect = dynamic_cast<const RectTransform*>(&button.GetTransform());
+    if (!rect) throw EngineError(button.ToString() + " has no rect transform");
+    const Rect r = rect->WorldRect();
+    return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+}
+// Panels take a moment to open; a person waits for them.
+constexpr double TapDelay = 0.5;
+}  // namespace
+
+std::string Autoplay::SolutionPath(const std::string& levelName) {
+    std::string key;
+    for (char c : levelName)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "levels/" + key + ".solution.json";
+}
+
+void Autoplay::Tap(Headless::HeadlessPlatform& platform, Vec2 at) {
+    platform.PointerDown(at);
+    tapAt_ = at;
+    tapUp_ = true;
+}
+
+void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double now) {
+    if (tapUp_) {
+        platform.PointerUp(tapAt_);
+        tapUp_ = false;
+        return;
+    }
+    const MonoUI* ui = MonoUI::Default();
+    if (!ui) return;
+    switch (ui->CurState()) {
+        case MonoUI::State::MainMenu: {
+            if (phase_ != Phase::Idle) {
+                phase_ = Phase::Idle;
+                solution_.Stop();
+                waitUntil_ = now + TapDelay;
+            }
+            if (now < waitUntil_) return;
+            const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
+            if (menu && menu->buttonStart.Get()) {
+                Tap(platform, CentreOf(*menu->buttonStart));
+                waitUntil_ = now + TapDelay;
+            }
+            return;
+        }
+        case MonoUI::State::Play:
+            if (phase_ != Phase::Playing) {
+                phase_ = Phase::Playing;
+                const MonoLevelController* level = MonoLevelController::Current();
+                const std::string path = SolutionPath(level->Owner().Name());
+                if (std::filesystem::exists(assets_ / path))
+                    solution_.Start(InputScript::Load(assets_ / path), now);
+            }
+            solution_.Frame(platform, scene, now);
+            return;
+        case MonoUI::State::Win: {
+            if (phase_ != Phase::Won) {
+                phase_ = Phase::Won;
+                solution_.Stop();
+                waitUntil_ = now + TapDelay;
+                if (platform.PointerHeld()) platform.PointerUp();
+            }
+            if (now < waitUntil_) return;
+            const MonoPanelWin* win = scene.FindObjectOfType<MonoPanelWin>();
+            if (win && win->buttonCountinue.Get()) {
+                Tap(platform, CentreOf(*win->buttonCountinue));
+                waitUntil_ = now + TapDelay;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace Orrery::Sim

@@ -1,0 +1,32 @@
+#pragma once
+// Plays the game as a person would: taps start on the main menu, plays the current level's solution
+// script (assets/levels/<level>.solution.json), taps continue on the win panel, level after level.
+
+#include <filesystem>
+#include <string>
+
+#include "InputScript.h"
+
+namespace Orrery::Sim {
+
+class Autoplay {
+  public:
+    explicit Autoplay(std::filesystem::path assets) : assets_(std::move(assets)) {}
+    /// Queues this frame's input; call before each frame.
+    void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
+    /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
+    static std::string SolutionPath(const std::string& levelName);
+
+  private:
+    enum class Phase { Idle, Playing, Won };
+    void Tap(Headless::HeadlessPlatform& platform, Engine::Vec2 at);
+
+    std::filesystem::path assets_;
+    ScriptPlayer solution_;
+    Phase phase_ = Phase::Idle;
+    double waitUntil_ = 0.0;
+    bool tapUp_ = false;
+    Engine::Vec2 tapAt_{0.0f};
+};
+
+}  // namespace Orrery::Sim

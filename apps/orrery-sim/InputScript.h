@@ -1,0 +1,69 @@
+#pragma once
+// Timed input for the headless runner: pointer presses, moves and releases at pixel positions, taps on
+// UI objects by name, and drags of scene objects to points on the floor. Times are seconds from the
+// moment the script starts. Format: docs/sim.md.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Orrery::Headless {
+class HeadlessPlatform;
+}
+namespace Orrery::Engine {
+class Scene;
+}
+
+namespace Orrery::Sim {
+
+struct ScriptStep {
+    enum class Kind { Down, Move, Up, Tap, Drag };
+    Kind kind = Kind::Down;
+    double t = 0.0;
+    /// Down, Move, Up: pixels, (0, 0) at the bottom left.
+    Engine::Vec2 position{0.0f};
+    /// Tap: the UI object's name. Drag: the scene object's path from the scene's roots.
+    std::string target;
+    /// Drag: the floor point (x, z) and how long the drag takes.
+    Engine::Vec2 to{0.0f};
+    double seconds = 0.5;
+};
+
+struct InputScript {
+    std::vector<ScriptStep> steps;
+    /// Reads a script file; problems are a ContentError of "file: /pointer: message" lines.
+    static InputScript Load(const std::filesystem::path& file);
+};
+
+/// Plays a script frame by frame on the headless platform.
+class ScriptPlayer {
+  public:
+    void Start(InputScript script, double now);
+    /// Queues the input due by `now`; call once per frame before the frame runs.
+    void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
+    bool Done() const noexcept { return next_ >= script_.steps.size() && !dragging_ && !tapUp_; }
+    bool Running() const noexcept { return running_; }
+    void Stop() noexcept { running_ = false; }
+
+    /// Centre of the UI object named `name` in screen pixels (the first such object, tree order).
+    static Engine::Vec2 UiCentre(Engine::Scene& scene, const std::string& name);
+    /// Screen pixels of a world point seen by the game camera.
+    static Engine::Vec2 ScreenOf(Engine::Vec3 world);
+    /// The floor point under (x, z), found with a ray against the "Floor" layer (y 0 without floor).
+    static Engine::Vec3 FloorPoint(Engine::Scene& scene, Engine::Vec2 xz);
+
+  private:
+    InputScript script_;
+    double start_ = 0.0;
+    std::size_t next_ = 0;
+    bool running_ = false;
+    bool tapUp_ = false;
+    Engine::Vec2 tapAt_{0.0f};
+    bool dragging_ = false;
+    double dragStart_ = 0.0, dragSeconds_ = 0.0;
+    Engine::Vec2 dragFrom_{0.0f}, dragTo_{0.0f};
+};
+
+}  // namespace Orrery::Sim

@@ -1,0 +1,32 @@
+#pragma once
+// The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
+// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, log, summary
+// (docs/sim.md).
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace Orrery::Sim {
+
+class Trace {
+  public:
+    /// Writes to `out` (not owned; kept open by the caller).
+    explicit Trace(std::FILE* out) : out_(out) {}
+    /// Subscribes to the game's notifications; call once the game has started.
+    void Connect();
+    void Disconnect();
+    void Write(std::string_view type, nlohmann::json fields);
+
+    int LevelsWon() const noexcept { return levelsWon_; }
+    int BallsSpawned() const noexcept { return ballsSpawned_; }
+
+  private:
+    std::FILE* out_;
+    int logSink_ = 0;
+    int levelsWon_ = 0;
+    int ballsSpawned_ = 0;
+    bool writing_ = false;
+};
+
+}  // namespace Orrery::Sim

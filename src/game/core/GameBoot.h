@@ -1,0 +1,31 @@
+#pragma once
+// Starting the game in an application: where assets and saves live, the analytics sink, and the game
+// scene with its game layer. Shared by the desktop game and the headless runner.
+
+#include <filesystem>
+#include <string>
+
+namespace Orrery::Engine {
+class App;
+}
+
+namespace Orrery::Source {
+
+struct GameBootOptions {
+    /// The assets folder.
+    std::filesystem::path assets = "assets";
+    /// Where saves and "events.jsonl" go (created if missing).
+    std::filesystem::path saveDir;
+    /// The scene file, relative to the assets folder.
+    std::string scene = "scenes/game.json";
+};
+
+class GameBoot {
+  public:
+    GameBoot() = delete;
+    /// Loads the scene and starts it in `app`. Content problems raise a ContentError listing every one;
+    /// the save folder is only touched once the content has loaded.
+    static void Start(Engine::App& app, const GameBootOptions& options);
+};
+
+}  // namespace Orrery::Source
