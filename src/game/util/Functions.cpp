@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/app/App.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Frustum.h"
 #include "game/services/ProcessorDebug.h"
 
@@ -80,6 +82,48 @@ void Functions::ReleaseAllChilds(Transform& transform, std::span<Transform* cons
     Layer& layer = GameLayer();
     for (SceneObject* c : children)
         layer.Pool().Release(*c, 0);
+}
+
+namespace {
+
+Routine MoveAlongPathRoutine(Handle<Transform> body, std::vector<Handle<Transform>> path, float speed,
+                             Action onComplete) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        Transform* b = body.Get();
+        Transform* waypoint = path[i].Get();
+        if (!b || !waypoint) co_return;
+        const float duration = glm::distance(Vec2(b->Position()), Vec2(waypoint->Position())) / speed;
+        if (duration == 0.0f) continue;
+        Handle<Rigidbody> rigidbody(b->Owner().GetComponent<Rigidbody>());
+        float elapsed = 0.0f;
+        float normalized = 0.0f;
+        while (normalized < 1.0f) {
+            b = body.Get();
+            waypoint = path[i].Get();
+            if (!b || !waypoint) co_return;
+            const Vec3 start =
+                i == 0 ? b->Position() : (path[i - 1].Get() ? path[i - 1]->Position() : b->Position());
+            const Vec3 end = waypoint->Position();
+            elapsed += std::min(Time::DeltaTime(), duration);
+            normalized = elapsed / duration;
+            const Vec3 p = Math::Lerp(start, end, normalized);
+            if (Rigidbody* rb = rigidbody.Get())
+                rb->MovePosition(p);
+            else
+                b->SetPosition(p);
+            co_await NextFrame{};
+        }
+    }
+    co_await NextFrame{};
+    if (onComplete) onComplete();
+}
+
+}  // namespace
+
+RoutineHandle Functions::MoveAlongPath(Transform& body, std::vector<Handle<Transform>> path, float speed,
+                                       Layer& layer, Action OnComplete, int /*updateType*/) {
+    return layer.Run(
+        MoveAlongPathRoutine(Handle<Transform>(body), std::move(path), speed, std::move(OnComplete)));
 }
 
 Transform* Functions::FindNearest(Vec3 pointFrom, std::span<Transform* const> objects,

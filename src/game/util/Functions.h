@@ -3,7 +3,8 @@
 //   naming and finding (GetFullName, FindObject, GetAllComponents, RemoveNull, IsObjectVisible),
 //   changing subtrees (SetActiveAllComponents, ChangeLayerForAll, SetLayerRecursively,
 //   SetSortingLayerRecursively, InitializeAllChilds),
-//   releasing (Release, ReleaseAllChilds), creating (SpawnMass), nearest objects (FindNearest),
+//   releasing (Release, ReleaseAllChilds), creating and moving (SpawnMass, MoveAlongPath), nearest objects
+//   (FindNearest),
 //   logging (Log, LogWarning, LogError), curve tweens (DOCurveTween, DOKillTween) and states (AddState).
 // A subtree is an object and all its descendants; tree order is depth first, parent before children.
 // Unless said otherwise inactive objects and disabled components are included.
@@ -95,6 +96,15 @@ class Functions {
     template <class T>
     static std::vector<T*> SpawnMass(Engine::Transform& holder, const Engine::SceneObject& templateObject,
                                      int quantity);
+
+    /// Moves `body` through the waypoints of `path` at `speed` (x and y distance per second), one segment
+    /// after another, re-reading the waypoints every frame; OnComplete runs one frame after the last one.
+    /// A body with a rigid body is moved through it. Runs on the layer's routine runner. `updateType` is
+    /// not used.
+    static Engine::RoutineHandle MoveAlongPath(Engine::Transform& body,
+                                               std::vector<Engine::Handle<Engine::Transform>> path,
+                                               float speed, Engine::Layer& layer,
+                                               Engine::Action OnComplete = {}, int updateType = 0);
 
     // ---- nearest object -----------------------------------------------------------------------
 

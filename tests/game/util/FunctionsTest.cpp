@@ -194,3 +194,27 @@ TEST_F(FunctionsTest, VisibilityAndSortingOfRenderers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FunctionsTest, MoveAlongPathFollowsWaypointsAndCompletesAFrameLater) {
+    SceneObject& body = Make("Body", nullptr, {0, 0, 0});
+    int completed = 0;
+    std::vector<Handle<Transform>> none;
+    Functions::MoveAlongPath(body.GetTransform(), none, 1.0f, layer, [&] { ++completed; });
+    EXPECT_EQ(completed, 0);
+    Frames(1);
+    EXPECT_EQ(completed, 1) << "an empty path completes on the second resume";
+
+    SceneObject& b = Make("B", nullptr, {2, 0, 0});
+    SceneObject& c = Make("C", nullptr, {2, 2, 0});
+    SceneObject& z = Make("Z", nullptr, {2, 2, 7});  // differs from C only in z: skipped at once
+    std::vector<Handle<Transform>> path{&b.GetTransform(), &c.GetTransform(), &z.GetTransform()};
+    completed = 0;
+    Functions::MoveAlongPath(body.GetTransform(), path, 4.0f, layer, [&] { ++completed; });
+    Frames(120);
+    EXPECT_EQ(body.GetTransform().Position(), Vec3(2, 2, 0)) << "never moved to the z-only waypoint";
+    EXPECT_EQ(completed, 1);
+}
+
+}  // namespace
