@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -293,6 +294,27 @@ struct FieldTraits<std::vector<V>> {
             FieldTraits<V>::Clone(d[i], s[i], ctx);
     }
     static std::string Kind() { return "list of " + FieldTraits<V>::Kind(); }
+};
+
+/// Maps from text keys: a JSON object of key → value.
+template <class V>
+struct FieldTraits<std::map<std::string, V>> {
+    static void Read(std::map<std::string, V>& m, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_object()) return Detail::TypeError(ctx, "an object of names to values", j);
+        m.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.Push(it.key());
+            FieldTraits<V>::Read(m[it.key()], it.value(), ctx);
+            ctx.Pop();
+        }
+    }
+    static void Clone(std::map<std::string, V>& d, const std::map<std::string, V>& s,
+                      const CloneContext& ctx) {
+        d.clear();
+        for (const auto& [k, v] : s)
+            FieldTraits<V>::Clone(d[k], v, ctx);
+    }
+    static std::string Kind() { return "map of " + FieldTraits<V>::Kind(); }
 };
 
 /// Nested records with their own reflection table: a JSON object of their fields.

@@ -13,7 +13,25 @@ std::string& CurrentLanguage() {
     static std::string language = "English";
     return language;
 }
+Handle<Font>& CurrentFont() {
+    static Handle<Font> font;
+    return font;
+}
 }  // namespace
+
+Event<>& LocalizationManager::FontChanged() noexcept {
+    static Event<> event;
+    return event;
+}
+
+Font* LocalizationManager::CurFont() noexcept {
+    return CurrentFont().Get();
+}
+
+void LocalizationManager::SetCurFont(Font* font) {
+    CurrentFont().Reset(font);
+    FontChanged().Invoke();
+}
 
 Event<>& LocalizationManager::LocalizationChanged() noexcept {
     static Event<> event;
@@ -104,6 +122,7 @@ std::string LocalizationManager::Format(std::string_view format, const std::vect
 
 void LocalizationManager::Reset() {
     Dictionary().clear();
+    CurrentFont().Reset();
     CurrentLanguage() = "English";
 }
 

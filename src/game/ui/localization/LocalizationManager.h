@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/ui/Font.h"
 #include "game/ui/localization/LocalizationTable.h"
 
 namespace Orrery::Source {
@@ -16,12 +17,18 @@ class LocalizationManager {
   public:
     LocalizationManager() = delete;
 
+    /// Raised every time CurFont is set.
+    static Engine::Event<>& FontChanged() noexcept;
     /// Raised every time Language is set.
     static Engine::Event<>& LocalizationChanged() noexcept;
     /// Language name → (key → text): the loaded tables.
     static LocalizationDictionary& Dictionary() noexcept;
 
     static const std::string& Language() noexcept;
+    /// The font of the current language (nullptr for none).
+    static Engine::Font* CurFont() noexcept;
+    /// Stores the font and raises FontChanged.
+    static void SetCurFont(Engine::Font* font);
     /// Stores the name (any, also the same again) and raises LocalizationChanged.
     static void SetLanguage(std::string language);
 
