@@ -32,11 +32,13 @@ void AddSpinners(Scene& s, Layer& l, int n) {
         s.CreateObject("spinner").AddComponent<Spinner>().Bind(l);
 }
 
-/// A running app with an empty scene and a plain layer.
+/// A running app with a plain layer and `spinners` ticking behaviours.
 struct BenchApp {
-    BenchApp() {
+    explicit BenchApp(int spinners = 0) {
         auto scene = std::make_unique<Scene>();
         auto layer = std::make_unique<Layer>(*scene);
+        for (int i = 0; i < spinners; ++i)
+            scene->CreateObject("spinner").AddComponent<Spinner>().Bind(*layer);
         app.Start(std::move(scene), std::move(layer));
     }
     Orrery::Headless::HeadlessPlatform platform;
@@ -44,32 +46,20 @@ struct BenchApp {
 };
 
 void BM_TickBehaviours(benchmark::State& state) {
-    BenchApp bench;
-    App& app = bench.app;
-    Layer& l = *app.GetLayer();
-    Scene& s = app.GetScene();
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i)
-        s.CreateObject("spinner").AddComponent<Spinner>().Bind(l);
+    BenchApp bench(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        l.Engine().Tick(1.0f / 60.0f);
+        bench.app.GetLayer()->Engine().Tick(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TickBehaviours)->Arg(10000);
 
 void BM_FrameWithBehaviours(benchmark::State& state) {
-    BenchApp bench;
-    App& app = bench.app;
-    Layer& l = *app.GetLayer();
-    Scene& s = app.GetScene();
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i)
-        s.CreateObject("spinner").AddComponent<Spinner>().Bind(l);
+    BenchApp bench(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        app.Frame(1.0 / 60.0);
-    state.SetItemsProcessed(state.iterations() * n);
+        bench.app.Frame(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(10000);
 
