@@ -8,6 +8,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
 
 namespace Orrery::Desktop {
 
@@ -62,6 +68,36 @@ MeshRenderer& Mesh(Scene& scene, const char* name, MeshKind kind, Vec3 position,
     return r;
 }
 
+RectTransform& Node(Scene& scene, const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                    Vec2 pivot, Vec2 anchored, Vec2 sizeDelta) {
+    SceneObject& o = scene.CreateObject(name, parent, std::make_unique<RectTransform>());
+    auto& rect = static_cast<RectTransform&>(o.GetTransform());
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(sizeDelta);
+    rect.SetAnchoredPosition(anchored);
+    return rect;
+}
+
+Image& Panel(RectTransform& rect, Color color) {
+    Image& image = rect.Owner().AddComponent<Image>();
+    image.SetColor(color);
+    return image;
+}
+
+RichTextLabel& Label(RectTransform& rect, const char* text, float size, TextAlignment alignment,
+                     Color color) {
+    RichTextLabel& label = rect.Owner().AddComponent<RichTextLabel>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetAlignment(alignment);
+    label.SetColor(color);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+constexpr Color Ink{0.16f, 0.2f, 0.33f, 1.0f};
+
 }  // namespace
 
 }  // namespace Orrery::Desktop
@@ -69,6 +105,55 @@ MeshRenderer& Mesh(Scene& scene, const char* name, MeshKind kind, Vec3 position,
 ORRERY_DEFINE_TYPE(Orrery::Desktop::DemoRoller, "Orrery.Desktop.DemoRoller") {}
 
 namespace Orrery::Desktop {
+
+void DemoScene::BuildHud(Scene& scene) {
+    // A portrait canvas authored at 1080 × 1920, scaled with the screen.
+    RectTransform& root =
+        Node(scene, "Canvas", nullptr, Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), Vec2(0.0f), Vec2(100.0f));
+    CanvasScaler& scaler = root.Owner().AddComponent<CanvasScaler>();
+    scaler.SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(Vec2(1080.0f, 1920.0f));
+    scaler.SetMatchWidthOrHeight(0.5f);
+    root.Owner().AddComponent<Canvas>();
+
+    // Top bar: level, score and the receiver's progress.
+    RectTransform& bar = Node(scene, "Top Bar", &root, Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f),
+                              Vec2(0.0f, -40.0f), Vec2(-64.0f, 190.0f));
+    Panel(bar, {1.0f, 1.0f, 1.0f, 0.9f});
+    Label(Node(scene, "Level", &bar, Vec2(0.0f, 0.4f), Vec2(0.6f, 1.0f), Vec2(0.0f, 0.5f), Vec2(44.0f, 0.0f),
+               Vec2(-44.0f, 0.0f)),
+          "<b>Level 1</b>", 60.0f, TextAlignment::Left, Ink);
+    Label(Node(scene, "Score", &bar, Vec2(0.4f, 0.4f), Vec2(1.0f, 1.0f), Vec2(1.0f, 0.5f), Vec2(-44.0f, 0.0f),
+               Vec2(-44.0f, 0.0f)),
+          "<color=#FF6B5C>\u2605</color> 120", 60.0f, TextAlignment::Right, Ink);
+    RectTransform& track = Node(scene, "Progress", &bar, Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(0.5f, 0.0f),
+                                Vec2(0.0f, 40.0f), Vec2(-88.0f, 26.0f));
+    Panel(track, {0.87f, 0.9f, 0.95f, 1.0f});
+    Image& fill =
+        Panel(Node(scene, "Fill", &track, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)),
+              {1.0f, 0.55f, 0.35f, 1.0f});
+    fill.SetImageType(ImageType::Filled);
+    fill.SetFillMethod(FillMethod::Horizontal);
+    fill.SetFillAmount(0.6f);
+
+    // The play button at the bottom: rolling stops and starts.
+    RectTransform& buttonRect = Node(scene, "Play Button", &root, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f),
+                                     Vec2(0.5f, 0.0f), Vec2(0.0f, 56.0f), Vec2(520.0f, 140.0f));
+    Panel(buttonRect, {1.0f, 0.78f, 0.2f, 1.0f});
+    Button& button = buttonRect.Owner().AddComponent<Button>();
+    RichTextLabel& caption =
+        Label(Node(scene, "Caption", &buttonRect, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)),
+              "<b>PAUSE</b>", 64.0f, TextAlignment::Center, Ink);
+    Scene* owner = &scene;
+    button.OnClick() += Delegate<void()>::Bound(&caption, [owner, &caption] {
+        std::vector<DemoRoller*> rollers;
+        owner->FindObjectsOfType(rollers);
+        const bool rolling = rollers.empty() || rollers.front()->Enabled();
+        for (DemoRoller* r : rollers)
+            r->SetEnabled(!rolling);
+        caption.SetText(rolling ? "<b>ROLL</b>" : "<b>PAUSE</b>");
+    });
+}
 
 Material& DemoScene::NewMaterial(Color color, bool transparent) {
     auto m = std::make_unique<Material>();
@@ -88,7 +173,7 @@ DemoScene::DemoScene(Scene& scene, const DemoOptions& options) {
     SceneObject& eye = scene.CreateObject("Main Camera");
     eye.SetTag(Camera::MainCameraTag);
     eye.GetTransform().SetPosition(Vec3(0.0f, 12.5f, -7.6f));
-    eye.GetTransform().SetRotation(Math::LookRotation(Vec3(0.0f, 0.0f, 1.0f) - Vec3(0.0f, 12.5f, -7.6f)));
+    eye.GetTransform().SetRotation(Math::LookRotation(Vec3(0.0f, 0.0f, 0.2f) - Vec3(0.0f, 12.5f, -7.6f)));
     Camera& camera = eye.AddComponent<Camera>();
     camera.SetFieldOfView(50.0f);
     camera.SetClipPlanes(0.5f, 100.0f);
@@ -134,6 +219,8 @@ DemoScene::DemoScene(Scene& scene, const DemoOptions& options) {
     flag.GetTransform().SetPosition(Vec3(2.04f, 1.55f, 4.2f));
     flag.GetTransform().SetRotation(camera.GetTransform().Rotation());
     flag.AddComponent<SpriteRenderer>().SetSprite(flag_.get());
+
+    BuildHud(scene);
 
     Material* colours[std::size(Palette)];
     for (std::size_t i = 0; i < std::size(Palette); ++i)

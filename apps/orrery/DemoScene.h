@@ -1,7 +1,8 @@
 #pragma once
 // The desktop app's stand-in scene until the game scene loads: a walled floor, balls rolling down it
 // from a spawner to a receiver, a force field with its push arrow, a flag sprite and the sky. Built in
-// code; it shows that every part of the drawing pipeline works.
+// code, with a HUD (level, score, progress bar, a button that pauses the rolling); it shows that every part
+// of the drawing pipeline works.
 
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ class DemoScene {
     static constexpr const char* BallTag = "Ball";
 
   private:
+    void BuildHud(Engine::Scene& scene);
     Engine::Material& NewMaterial(Engine::Color color, bool transparent = false);
 
     std::vector<std::unique_ptr<Engine::Material>> materials_;

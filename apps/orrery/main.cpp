@@ -1,6 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3). Until the game scene loads it shows the demo scene.
 //
 //   orrery [--screenshot FILE --frames N] [--save-dir DIR] [--assets DIR] [--font FILE] [--balls N]
+//          [--overlay]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -41,6 +42,7 @@ constexpr const char* Usage =
     ")\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
     "  --balls N          balls in the demo scene (default 7)\n"
+    "  --overlay          start with the F3 overlay shown\n"
     "  --help             this text\n"
     "Keys: F3 shows frame time, draw calls and ball count.\n";
 
@@ -57,6 +59,7 @@ struct Options {
     std::filesystem::path assets = ORRERY_DEFAULT_ASSETS;
     std::optional<std::filesystem::path> font;
     int balls = 7;
+    bool overlay = false;
     bool help = false;
 };
 
@@ -89,6 +92,8 @@ Options Parse(int argc, char** argv) {
             o.assets = value();
         } else if (arg == "--font") {
             o.font = std::filesystem::path(value());
+        } else if (arg == "--overlay") {
+            o.overlay = true;
         } else if (arg == "--balls") {
             o.balls = ParseCount(arg, value(), 0);
         } else {
@@ -110,6 +115,7 @@ int Run(const Options& options) {
         platformOptions.frameLimit = 0;
     }
     Sdl::SdlPlatform platform(platformOptions);
+    platform.SetOverlayVisible(options.overlay);
     Sdl::InstallAudioDevice();
     if (!options.saveDir.empty()) Engine::Log::Info("saves: " + options.saveDir.string());
 

@@ -22,9 +22,10 @@ namespace {
 // Tags that style text; each may close ("</b>") and the valued ones take "=value".
 constexpr std::array<std::string_view, 10> StyleTags = {"b",    "i",     "u",    "s",   "color",
                                                         "size", "alpha", "mark", "sub", "sup"};
+}  // namespace
 
-/// The length of the markup tag at the start of `rest` (which begins with '<'), or 0 when it is none.
-std::size_t TagLength(std::string_view rest, bool& lineBreak) {
+std::size_t RichTextLabel::MarkupTagLength(std::string_view rest, bool& lineBreak) noexcept {
+    lineBreak = false;
     const std::size_t close = rest.find('>');
     if (close == std::string_view::npos) return 0;
     std::string_view inner = rest.substr(1, close - 1);
@@ -37,7 +38,6 @@ std::size_t TagLength(std::string_view rest, bool& lineBreak) {
         if (name == tag && (!valued || inner.size() > name.size() + 1)) return close + 1;
     return 0;
 }
-}  // namespace
 
 RichTextLabel::RichTextLabel() = default;
 
@@ -47,7 +47,7 @@ std::string RichTextLabel::StripMarkup(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '<') {
             bool lineBreak = false;
-            if (const std::size_t length = TagLength(text.substr(i), lineBreak)) {
+            if (const std::size_t length = MarkupTagLength(text.substr(i), lineBreak)) {
                 if (lineBreak) out += '\n';
                 i += length;
                 continue;

@@ -58,6 +58,10 @@ class RichTextLabel : public Graphic {
 
     /// `text` with the markup tags removed and <br> turned into line feeds.
     static std::string StripMarkup(std::string_view text);
+    /// Length of the markup tag at the start of `rest` (which begins with '<'), or 0 when none starts
+    /// there; `lineBreak` tells a <br>. StripMarkup removes exactly these, and renderers read their
+    /// styles from the same tags.
+    static std::size_t MarkupTagLength(std::string_view rest, bool& lineBreak) noexcept;
 
   private:
     void Refresh();

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backends/sdl/render/GlShaders.h"
+#include "backends/sdl/render/UiPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
@@ -42,7 +43,7 @@ bool Sees(const Camera& camera, const SceneObject& object) noexcept {
 
 }  // namespace
 
-GlRenderer::GlRenderer(std::filesystem::path assetsRoot)
+GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
     : gl_(GlApi::Load()),
       textures_(gl_, std::move(assetsRoot)),
       meshes_(gl_),
@@ -62,9 +63,11 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot)
     instanced_.Use();
     gl_.Uniform1i(instanced_.Uniform("u_texture"), 0);
     gl_.UseProgram(0);
+    ui_ = std::make_unique<UiPass>(*this, fonts);
 }
 
 GlRenderer::~GlRenderer() {
+    ui_.reset();
     gl_.DeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -100,6 +103,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     }
     for (const Camera* camera : cameras_)
         DrawCamera(scene, *camera, sky);
+    ui_->Draw(scene, width, height, stats_);
 }
 
 void GlRenderer::Clear(const Camera& camera, const Material* sky) {
@@ -280,11 +284,20 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     gl_.UseProgram(0);
 }
 
-void GlRenderer::DrawScreenSpace(InstanceBatches& batches, int width, int height, DrawStats& stats) {
+Mat4 GlRenderer::PixelProjection(int width, int height) noexcept {
+    return glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+}
+
+void GlRenderer::DrawOver(InstanceBatches& batches, const Mat4& viewProjection, bool depthTest,
+                          DrawStats& stats) {
     if (batches.Empty()) return;
-    gl_.Viewport(0, 0, width, height);
-    UseInstanced(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
-    gl_.Disable(GL_DEPTH_TEST);
+    UseInstanced(viewProjection);
+    if (depthTest) {
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(GL_LEQUAL);
+    } else {
+        gl_.Disable(GL_DEPTH_TEST);
+    }
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);

@@ -5,7 +5,7 @@
 //   2. opaque meshes, batched by mesh kind, texture and shading: one instanced draw per batch, so a
 //      hundred balls of one look are one call;
 //   3. translucent meshes and sprites together, by sorting layer, sorting order, then far to near.
-// Then the UI canvases are drawn over the scene (see UiPass). Needs a current GL ES 3 context for its
+// Then the UI canvases are drawn over the scene (UiPass). Needs a current GL ES 3 context for its
 // whole life; everything it creates is released with it.
 
 #include <filesystem>
@@ -28,12 +28,16 @@ class SpriteRenderer;
 
 namespace Orrery::Sdl {
 
+class FontLibrary;
+class UiPass;
+
 class GlRenderer final : public Engine::ISceneRenderer {
   public:
     /// Loads the GL entry points of the current context and builds the programs and meshes.
     /// `assetsRoot`: the folder texture paths are relative to. Throws EngineError when the context
     /// lacks an entry point or a shader fails.
-    explicit GlRenderer(std::filesystem::path assetsRoot);
+    /// `fonts` (the labels' faces) must outlive the renderer.
+    GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts);
     ~GlRenderer() override;
 
     void Render(Engine::Scene& scene, int width, int height) override;
@@ -46,9 +50,12 @@ class GlRenderer final : public Engine::ISceneRenderer {
     const GlApi& Gl() const noexcept { return gl_; }
     TextureCache& Textures() noexcept { return textures_; }
     const GpuMeshes& Meshes() const noexcept { return meshes_; }
-    /// Draws `batches` over the frame in pixels ((0, 0) at the bottom left), alpha-blended, without depth,
-    /// counting into `stats`.
-    void DrawScreenSpace(InstanceBatches& batches, int width, int height, Engine::DrawStats& stats);
+    /// Draws `batches` over what is drawn, alpha-blended and writing no depth, seen through
+    /// `viewProjection`; tested against the scene's depth when `depthTest`. Counts into `stats`.
+    void DrawOver(InstanceBatches& batches, const Engine::Mat4& viewProjection, bool depthTest,
+                  Engine::DrawStats& stats);
+    /// Pixels of a `width` × `height` target ((0, 0) at the bottom left) to clip space.
+    static Engine::Mat4 PixelProjection(int width, int height) noexcept;
 
   private:
     struct Queued {
@@ -88,6 +95,7 @@ class GlRenderer final : public Engine::ISceneRenderer {
     std::vector<Engine::SpriteRenderer*> spriteRenderers_;
     std::vector<Queued> opaque_, translucent_;
     InstanceBatches batches_;
+    std::unique_ptr<UiPass> ui_;
 };
 
 }  // namespace Orrery::Sdl

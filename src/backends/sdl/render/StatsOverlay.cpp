@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "backends/sdl/render/GlRenderer.h"
+#include "backends/sdl/text/FontFace.h"
 #include "backends/sdl/text/FontLibrary.h"
 #include "backends/sdl/text/TextPainter.h"
 
@@ -33,20 +34,28 @@ void StatsOverlay::Draw(const Engine::DrawStats& stats, float frameMilliseconds,
                   stats.triangles);
     std::snprintf(lines[2], sizeof lines[2], "instances %d   balls %d", stats.instances, stats.spheres);
 
-    const FontFace& face = atlas_->Face();
+    FontFace& face = atlas_->Face();
     const float lineSkip = static_cast<float>(face.LineSkip());
     const float margin = static_cast<float>(pixelSize) * 0.6f;
-    const float panelWidth = static_cast<float>(pixelSize) * 17.0f;
+    float widest = 0.0f;
+    for (const char* line : lines)
+        widest = std::max(widest, face.LineWidth(line));
+    const float panelWidth = widest + 2.0f * margin;
     const float panelHeight = lineSkip * 3.0f + margin * 2.0f;
     const Vec2 topLeft(margin, static_cast<float>(height) - margin);
 
     batches_.Clear();
+    const GlyphAtlas::Glyph& white = atlas_->White();
     Instance panel;
     const Vec2 centre = topLeft + Vec2(panelWidth * 0.5f, -panelHeight * 0.5f);
     panel.model = glm::scale(glm::translate(Engine::Mat4(1.0f), Vec3(centre, 0.0f)),
                              Vec3(panelWidth, panelHeight, 1.0f));
-    panel.color = Vec4(0.08f, 0.1f, 0.16f, 0.7f);
-    batches_.Add(BatchKey{}, panel);
+    panel.color = Vec4(0.08f, 0.1f, 0.16f, 0.85f);
+    panel.uvRect = white.uvRect;
+    BatchKey plain;
+    plain.texture = white.texture;
+    plain.alphaTexture = true;
+    batches_.Add(plain, panel);
     for (int i = 0; i < 3; ++i) {
         const Vec2 pen = topLeft + Vec2(margin, -margin - static_cast<float>(face.Ascent()) -
                                                     lineSkip * static_cast<float>(i));
@@ -54,7 +63,7 @@ void StatsOverlay::Draw(const Engine::DrawStats& stats, float frameMilliseconds,
     }
 
     Engine::DrawStats own;
-    renderer_->DrawScreenSpace(batches_, width, height, own);
+    renderer_->DrawOver(batches_, GlRenderer::PixelProjection(width, height), false, own);
 }
 
 }  // namespace Orrery::Sdl

@@ -6,9 +6,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "backends/sdl/text/FontFace.h"
+
+namespace Orrery::Engine {
+class Font;
+}
 
 namespace Orrery::Sdl {
 
@@ -25,14 +30,24 @@ class FontLibrary {
     /// `file` (relative to the assets root, or absolute) at `pixelSize`, opened on first use. Throws
     /// ContentError naming the file when it cannot be opened.
     FontFace& Get(const std::filesystem::path& file, int pixelSize);
-    FontFace& Default() { return Get(defaultFile_, defaultSize_); }
+    FontFace& Default() noexcept { return *defaultFace_; }
     FontFace& Default(int pixelSize) { return Get(defaultFile_, pixelSize); }
+    /// The face a font asset draws with: its file at its size, the default face for nullptr or a font
+    /// without a file. Remembered per asset, so that asking every frame allocates nothing.
+    FontFace& For(const Engine::Font* font);
 
   private:
+    struct Resolved {
+        FontFace* face = nullptr;
+        std::string file;
+        int size = 0;
+    };
     std::filesystem::path root_;
     std::filesystem::path defaultFile_;
     int defaultSize_;
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
+    FontFace* defaultFace_ = nullptr;
+    std::unordered_map<const Engine::Font*, Resolved> resolved_;
 };
 
 }  // namespace Orrery::Sdl

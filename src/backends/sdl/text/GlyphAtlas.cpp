@@ -41,6 +41,40 @@ GlyphAtlas::Page& GlyphAtlas::NewPage() {
     return pages_.back();
 }
 
+GlyphAtlas::Page& GlyphAtlas::Place(int w, int h, int& px, int& py) {
+    // Shelf packing: next to the last block, else on a new shelf, else on a new page.
+    Page* page = pages_.empty() ? &NewPage() : &pages_.back();
+    if (page->shelfX + w + Padding > PageSize) {
+        page->shelfX = 0;
+        page->shelfY += page->shelfHeight;
+        page->shelfHeight = 0;
+    }
+    if (page->shelfY + h + 2 * Padding > PageSize) page = &NewPage();
+    px = page->shelfX + Padding;
+    py = page->shelfY + Padding;
+    page->shelfX += w + Padding;
+    page->shelfHeight = std::max(page->shelfHeight, h + Padding);
+
+    gl_->BindTexture(GL_TEXTURE_2D, page->texture);
+    gl_->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_->TexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    return *page;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::White() {
+    if (white_.texture != 0) return white_;
+    constexpr int Side = 4;
+    scratch_.assign(static_cast<std::size_t>(Side * Side * 4), 255);
+    int px = 0, py = 0;
+    const Page& page = Place(Side, Side, px, py);
+    const float inv = 1.0f / static_cast<float>(PageSize);
+    white_.texture = page.texture;
+    // The centre of the block, so filtering never reaches its edge.
+    white_.uvRect = Engine::Vec4((static_cast<float>(px) + Side * 0.5f) * inv,
+                                 (static_cast<float>(py) + Side * 0.5f) * inv, 0.0f, 0.0f);
+    return white_;
+}
+
 GlyphAtlas::Glyph GlyphAtlas::Pack(char32_t cp) {
     Glyph g;
     g.advance = static_cast<float>(face_->Metrics(cp).advance);
@@ -89,24 +123,11 @@ GlyphAtlas::Glyph GlyphAtlas::Pack(char32_t cp) {
                      3] = alphaAt(x0 + x, y0 + y);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 
-    // Shelf packing: next to the last glyph, else on a new shelf, else on a new page.
-    Page* page = pages_.empty() ? &NewPage() : &pages_.back();
-    if (page->shelfX + w + Padding > PageSize) {
-        page->shelfX = 0;
-        page->shelfY += page->shelfHeight;
-        page->shelfHeight = 0;
-    }
-    if (page->shelfY + h + 2 * Padding > PageSize) page = &NewPage();
-    const int px = page->shelfX + Padding, py = page->shelfY + Padding;
-    page->shelfX += w + Padding;
-    page->shelfHeight = std::max(page->shelfHeight, h + Padding);
-
-    gl_->BindTexture(GL_TEXTURE_2D, page->texture);
-    gl_->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_->TexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    int px = 0, py = 0;
+    const Page& page = Place(w, h, px, py);
 
     const float inv = 1.0f / static_cast<float>(PageSize);
-    g.texture = page->texture;
+    g.texture = page.texture;
     // Texture rows run top to bottom of the glyph; the quad's v runs upwards.
     g.uvRect = Engine::Vec4(static_cast<float>(px) * inv, static_cast<float>(py + h) * inv,
                             static_cast<float>(w) * inv, -static_cast<float>(h) * inv);

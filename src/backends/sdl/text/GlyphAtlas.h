@@ -37,6 +37,9 @@ class GlyphAtlas {
     FontFace& Face() const noexcept { return *face_; }
     /// The glyph of `cp`, rendered and packed on first use.
     const Glyph& Get(char32_t cp);
+    /// A small white block in the first page: plain rectangles drawn with it (uvRect at its centre)
+    /// share a batch with the text.
+    const Glyph& White();
 
   private:
     struct Page {
@@ -45,11 +48,14 @@ class GlyphAtlas {
     };
     Glyph Pack(char32_t cp);
     Page& NewPage();
+    /// Places `scratch_` (w × h RGBA) on a page; returns the page and the texel of its top-left corner.
+    Page& Place(int w, int h, int& px, int& py);
 
     const GlApi* gl_;
     FontFace* face_;
     std::vector<Page> pages_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    Glyph white_;
     std::vector<unsigned char> scratch_;
 };
 
