@@ -21,6 +21,7 @@
 #include "DemoScene.h"
 #include "backends/sdl/audio/SdlAudioDevice.h"
 #include "backends/sdl/platform/SdlPlatform.h"
+#include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -127,6 +128,7 @@ int Run(const Options& options) {
     Engine::App app(platform);
     auto layer = std::make_unique<Engine::Layer>(*scene);
     app.Start(std::move(scene), std::move(layer));
+    platform.Renderer().Preload(app.GetScene());
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
         for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {

@@ -283,6 +283,24 @@ TEST_F(GlRendererTest, AMissingImageStopsWithTheFileNamed) {
     }
 }
 
+TEST_F(GlRendererTest, PreloadingFindsMissingImagesOnInactiveObjectsToo) {
+    WriteRedBlueImage("present.png");
+    Sprite& present = NewSprite();
+    present.SetTexture(Texture{"present.png"});
+    AddSprite(present);
+    Sprite& missing = NewSprite();
+    missing.SetTexture(Texture{"levels/later.png"});
+    SceneObject& level = GetScene().CreateObject("Level 2");
+    AddSprite(missing).GetTransform().SetParent(&level.GetTransform());
+    level.SetActive(false);
+    try {
+        platform->Renderer().Preload(GetScene());
+        FAIL() << "an image of an inactive level was not looked at";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("levels/later.png"), std::string::npos) << e.what();
+    }
+}
+
 // ---- the demo scene and instancing --------------------------------------------------------------
 
 class DemoTest : public GlRendererTest {

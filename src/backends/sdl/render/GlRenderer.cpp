@@ -7,6 +7,7 @@
 
 #include "backends/sdl/render/GlShaders.h"
 #include "backends/sdl/render/UiPass.h"
+#include "backends/sdl/text/FontLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
@@ -15,6 +16,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RichTextLabel.h"
 
 namespace Orrery::Sdl {
 
@@ -63,6 +66,7 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
     instanced_.Use();
     gl_.Uniform1i(instanced_.Uniform("u_texture"), 0);
     gl_.UseProgram(0);
+    fonts_ = &fonts;
     ui_ = std::make_unique<UiPass>(*this, fonts);
 }
 
@@ -104,6 +108,29 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     for (const Camera* camera : cameras_)
         DrawCamera(scene, *camera, sky);
     ui_->Draw(scene, width, height, stats_);
+}
+
+void GlRenderer::Preload(const Scene& scene) {
+    std::vector<Engine::Renderer*> renderers;
+    std::vector<Image*> images;
+    std::vector<RichTextLabel*> labels;
+    for (const Transform* root : scene.Roots()) {
+        root->Owner().GetComponentsInChildren(renderers, true);
+        root->Owner().GetComponentsInChildren(images, true);
+        root->Owner().GetComponentsInChildren(labels, true);
+    }
+    for (const Engine::Renderer* r : renderers) {
+        if (const Material* m = r->GetMaterial(); m && !m->GetTexture().Empty())
+            textures_.Get(m->GetTexture().path);
+        if (const auto* s = dynamic_cast<const SpriteRenderer*>(r);
+            s && s->GetSprite() && s->GetSprite()->HasTexture())
+            textures_.Get(s->GetSprite()->GetTexture().path);
+    }
+    for (const Image* i : images)
+        if (const Sprite* sprite = i->GetSprite(); sprite && sprite->HasTexture())
+            textures_.Get(sprite->GetTexture().path);
+    for (const RichTextLabel* l : labels)
+        fonts_->For(l->GetFont());
 }
 
 void GlRenderer::Clear(const Camera& camera, const Material* sky) {

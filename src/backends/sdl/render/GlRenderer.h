@@ -41,6 +41,9 @@ class GlRenderer final : public Engine::ISceneRenderer {
     ~GlRenderer() override;
 
     void Render(Engine::Scene& scene, int width, int height) override;
+    /// Loads every image and font the scene's renderers, images and labels name, inactive objects
+    /// included, so that a missing file stops start-up (ContentError naming it) rather than a later frame.
+    void Preload(const Engine::Scene& scene);
     const Engine::DrawStats& Stats() const noexcept override { return stats_; }
 
     /// The frame drawn so far (call before the buffers are swapped): RGBA, `width` × `height`, rows
@@ -95,6 +98,7 @@ class GlRenderer final : public Engine::ISceneRenderer {
     std::vector<Engine::SpriteRenderer*> spriteRenderers_;
     std::vector<Queued> opaque_, translucent_;
     InstanceBatches batches_;
+    FontLibrary* fonts_;
     std::unique_ptr<UiPass> ui_;
 };
 
