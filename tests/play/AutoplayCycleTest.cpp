@@ -1,0 +1,65 @@
+// The shipped game played from launch by autoplay: start, win, continue, level after level, around the
+// whole cycle to the first level again; and a second launch on the same saves resumes where play was.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SimRun.h"
+#include "common/TempDirectory.h"
+
+namespace Orrery::Testing {
+namespace {
+
+class AutoplayCycleTest : public ::testing::Test {
+  protected:
+    TempDirectory work;
+    TempDirectory saves;
+    std::vector<ShippedLevel> levels = ShippedLevels();
+
+    SimRun Play(int levelsToWin) {
+        double seconds = 0.0;
+        for (const ShippedLevel& level : levels)
+            seconds += level.timeLimit;
+        return RunSim({"--autoplay", "--until", "levels:" + std::to_string(levelsToWin), "--seconds",
+                       std::to_string(2.0 * seconds), "--save-dir", saves.Path().string()},
+                      work.Path());
+    }
+};
+
+TEST_F(AutoplayCycleTest, EveryLevelIsWonInOrderAndTheCycleWrapsToTheFirst) {
+    ASSERT_GE(levels.size(), 3u);
+    const int count = static_cast<int>(levels.size());
+    const SimRun run = Play(count + 1);
+    ASSERT_EQ(run.status, 0) << run.Describe();
+
+    std::vector<std::string> analytics, states{"MainMenu"};
+    for (int i = 0; i <= count; ++i) {
+        const int number = i % count + 1;
+        if (i > 0) analytics.push_back("level_started " + std::to_string(number));
+        analytics.push_back("level_complete " + std::to_string(number));
+        states.insert(states.end(), {"Play", "Win"});
+        if (i < count) states.push_back("MainMenu");
+    }
+    EXPECT_EQ(run.Analytics(), analytics) << "no level_restart, the first launch reports nothing";
+    EXPECT_EQ(run.UiStates(), states);
+    EXPECT_EQ(run.OfType("summary").back().at("levels_won"), count + 1);
+    EXPECT_EQ(ReadLastLevelIndex(saves.Path()), 0) << "the first level is being played again";
+}
+
+TEST_F(AutoplayCycleTest, ASecondLaunchResumesAtTheSavedLevel) {
+    const SimRun first = Play(2);
+    ASSERT_EQ(first.status, 0) << first.Describe();
+    ASSERT_EQ(ReadLastLevelIndex(saves.Path()), 1) << "stopped on the second level's win panel";
+
+    const SimRun second = Play(1);
+    ASSERT_EQ(second.status, 0) << second.Describe();
+    EXPECT_EQ(second.Analytics(), std::vector<std::string>{"level_complete 2"});
+    ASSERT_FALSE(second.OfType("section").empty());
+    EXPECT_EQ(second.OfType("section").front().at("level"), 2);
+    EXPECT_EQ(ReadLastLevelIndex(saves.Path()), 1);
+}
+
+}  // namespace
+}  // namespace Orrery::Testing

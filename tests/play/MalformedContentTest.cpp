@@ -1,0 +1,155 @@
+// Broken copies of the shipped content: each case copies the assets, breaks one thing in the first level
+// (or what it refers to) and expects orrery-sim to refuse to start with exit status 2 and the problem on
+// standard error as "file: /json/pointer: message".
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "SimRun.h"
+#include "common/TempDirectory.h"
+
+namespace Orrery::Testing {
+namespace {
+
+using nlohmann::json;
+
+/// An object of a level file found by its names below the root ("Section 0/Spawner"), with its pointer.
+struct Found {
+    json* object = nullptr;
+    std::string pointer;
+};
+
+Found FindObject(json& root, const std::string& names) {
+    Found found{&root, ""};
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        const std::size_t end = std::min(names.find('/', start), names.size());
+        const std::string name = names.substr(start, end - start);
+        json& children = (*found.object)["children"];
+        bool stepped = false;
+        for (std::size_t i = 0; i < children.size() && !stepped; ++i)
+            if (children[i].value("name", "") == name) {
+                found = {&children[i], found.pointer + "/children/" + std::to_string(i)};
+                stepped = true;
+            }
+        if (!stepped) throw std::runtime_error("the first level has no object \"" + names + "\"");
+        start = end + 1;
+    }
+    return found;
+}
+
+/// The index of the object's first component of `type`, as a pointer step.
+std::string ComponentOf(const json& object, const std::string& type) {
+    const json& components = object.at("components");
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].at("type") == type) return "/components/" + std::to_string(i);
+    throw std::runtime_error("no " + type + " component");
+}
+
+struct BrokenCase {
+    const char* name;
+    /// The object of levels/level1.json the case breaks.
+    const char* object;
+    /// Breaks it (and may write other files into the assets copy); returns the expected line's pointer
+    /// below the object.
+    std::function<std::string(json& object, const std::filesystem::path& assets)> breakIt;
+    /// The message after the pointer.
+    std::string message;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+json& SpawnerOf(json& object) {
+    for (json& c : object.at("components"))
+        if (c.at("type") == "MonoSpawner") return c;
+    throw std::runtime_error("no MonoSpawner");
+}
+
+const BrokenCase Cases[] = {
+    {"UnknownComponent", "Section 0/Spawner",
+     [](json& o, auto&) {
+         o["components"].push_back({{"type", "MonoSpinner"}});
+         return "/components/" + std::to_string(o["components"].size() - 1) + "/type";
+     },
+     "unknown component type \"MonoSpinner\""},
+    {"WrongFieldType", "Section 0/Spawner",
+     [](json& o, auto&) {
+         SpawnerOf(o)["spawnPeriod"] = "fast";
+         return ComponentOf(o, "MonoSpawner") + "/spawnPeriod";
+     },
+     "expected a number, found a string"},
+    {"DanglingReference", "Section 0/Spawner",
+     [](json& o, auto&) {
+         SpawnerOf(o)["spawnPoint"] = "./Nozzle";
+         return ComponentOf(o, "MonoSpawner") + "/spawnPoint";
+     },
+     "dangling reference \"./Nozzle\": no object named \"Nozzle\" in \".\""},
+    {"SectionWithoutReceiver", "Section 0",
+     [](json& o, auto&) {
+         json& children = o["children"];
+         for (std::size_t i = 0; i < children.size(); ++i)
+             if (children[i].at("name") == "Receiver") children.erase(i--);
+         return ComponentOf(o, "MonoLevelSection");
+     },
+     "a section needs a MonoBallReceiver on an active object"},
+    {"TemplateWithoutBall", "Section 0/Spawner",
+     [](json& o, const std::filesystem::path& assets) {
+         std::ofstream(assets / "templates/crate.json")
+             << R"({"name": "Crate", "components": [{"type": "BoxCollider"}]})";
+         SpawnerOf(o)["templateToSpawn"] = "templates/crate.json";
+         return ComponentOf(o, "MonoSpawner") + "/templateToSpawn";
+     },
+     "the template templates/crate.json has no ActorBall"},
+    {"ForceFieldWithoutPick", "Section 0/Field A",
+     [](json& o, auto&) {
+         for (json& child : o["children"])
+             if (child.at("name") == "Pick") child["layer"] = "Default";
+         return ComponentOf(o, "MonoForceField");
+     },
+     "a force field needs a solid pick collider on the \"Selector\" layer attached to a rigid body on its "
+     "own object"},
+    {"PathLeavingTheAssets", "Section 0/Spawner",
+     [](json& o, auto&) {
+         SpawnerOf(o)["templateToSpawn"] = "../templates/ball.json";
+         return ComponentOf(o, "MonoSpawner") + "/templateToSpawn";
+     },
+     "bad asset path \"../templates/ball.json\": \"..\" is not allowed (paths stay inside the assets "
+     "folder)"},
+};
+
+class MalformedContentTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(MalformedContentTest, IsRefusedWithTheProblemAtItsPlace) {
+    const BrokenCase& c = GetParam();
+    TempDirectory work;
+    const std::filesystem::path assets = work.Path() / "assets";
+    std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path levelFile = assets / "levels/level1.json";
+    json level = json::parse(std::ifstream(levelFile));
+    Found target = FindObject(level, c.object);
+    const std::string pointer = target.pointer + c.breakIt(*target.object, assets);
+    std::ofstream(levelFile, std::ios::trunc) << level.dump(2);
+
+    const SimRun run = RunSim(
+        {"--assets", assets.string(), "--seconds", "1", "--save-dir", (work.Path() / "saves").string()},
+        work.Path());
+    EXPECT_EQ(run.status, 2) << run.Describe();
+    const std::string expected = "levels/level1.json: " + pointer + ": " + c.message + "\n";
+    EXPECT_NE(run.errors.find(expected), std::string::npos) << "expected:\n"
+                                                            << expected << "got:\n"
+                                                            << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(work.Path() / "saves" / "saves.txt")) << "nothing saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, MalformedContentTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace Orrery::Testing

@@ -1,0 +1,60 @@
+#pragma once
+// The built headless runner (orrery-sim) run as a child process, and the shipped content it plays: the
+// levels listed by the game scene with their solution scripts, and the save file's level index.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orrery::Testing {
+
+/// What one run of orrery-sim left behind.
+struct SimRun {
+    /// The exit status (0 done as asked, 1 --until not reached, 2 bad content, 3 failed while running).
+    int status = -1;
+    /// The trace, one JSON object per line.
+    std::vector<nlohmann::json> trace;
+    /// Everything written to standard error.
+    std::string errors;
+
+    /// The trace lines of one type, in order.
+    std::vector<nlohmann::json> OfType(std::string_view type) const;
+    /// Analytics events as "level_complete 2", in order.
+    std::vector<std::string> Analytics() const;
+    /// UI states in order.
+    std::vector<std::string> UiStates() const;
+    /// Everything about the run for a failure message: status, standard error, the trace without logs.
+    std::string Describe() const;
+};
+
+/// Runs orrery-sim with `args` (the trace goes to a file in `work`) and waits for it.
+SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work);
+
+/// One level of the shipped game scene.
+struct ShippedLevel {
+    /// 0-based place in the level cycle.
+    int index = 0;
+    /// The level object's name ("Level 1").
+    std::string name;
+    /// The solution script, relative to the assets folder.
+    std::string solution;
+    /// Game seconds from launch within which autoplay must win the level (the script's "timeLimit").
+    double timeLimit = 0.0;
+};
+
+inline void PrintTo(const ShippedLevel& level, std::ostream* os) {
+    *os << level.name;
+}
+
+/// The levels of assets/scenes/game.json in play order, read from its LayerLevels component.
+std::vector<ShippedLevel> ShippedLevels();
+
+/// Writes a save file that starts the game at `levelIndex`.
+void WriteLastLevelIndex(const std::filesystem::path& saveDir, int levelIndex);
+/// The "LastLevelIndex" of the save file in `saveDir`.
+int ReadLastLevelIndex(const std::filesystem::path& saveDir);
+
+}  // namespace Orrery::Testing
