@@ -86,4 +86,16 @@ SceneObject& GameFixture::MakeBox(const char* name, Vec3 at, Vec3 size, bool wal
     return o;
 }
 
+SceneObject& GameFixture::MakeTrigger(const char* name, Vec3 at, Vec3 size) {
+    SceneObject& o = GetScene().CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    auto& body = o.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    box.SetTrigger(true);
+    return o;
+}
+
 }  // namespace Orrery::Testing

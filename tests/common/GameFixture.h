@@ -39,6 +39,8 @@ class GameFixture : public EngineFixture {
     Source::ActorBall& SpawnBall(Engine::Vec3 at, Engine::Vec3 velocity);
     /// A static box with a collider (a wall when `wall`).
     Engine::SceneObject& MakeBox(const char* name, Engine::Vec3 at, Engine::Vec3 size, bool wall = true);
+    /// A trigger box on a kinematic body (how level obstacles are authored), on the default layer.
+    Engine::SceneObject& MakeTrigger(const char* name, Engine::Vec3 at, Engine::Vec3 size);
     /// Runs physics steps of 0.02 s (one per frame).
     void Steps(int count) { Frames(count, 0.02); }
 

@@ -105,11 +105,17 @@ void Rigidbody::MoveRotation(Quat rotation) {
         GetTransform().SetRotation(rotation);
 }
 
+// A transform written since the last sync is newer than the world's pose (the next step places the
+// body there), so moves computed from Position() start where the body will really be.
+bool Rigidbody::TransformAhead() const noexcept {
+    return GetTransform().WorldVersion() != syncedVersion_;
+}
+
 Vec3 Rigidbody::Position() const {
-    return system_ ? system_->World().Position(id_) : GetTransform().Position();
+    return system_ && !TransformAhead() ? system_->World().Position(id_) : GetTransform().Position();
 }
 Quat Rigidbody::Rotation() const {
-    return system_ ? system_->World().Rotation(id_) : GetTransform().Rotation();
+    return system_ && !TransformAhead() ? system_->World().Rotation(id_) : GetTransform().Rotation();
 }
 
 }  // namespace Orrery::Engine

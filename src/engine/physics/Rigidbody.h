@@ -40,7 +40,8 @@ class Rigidbody : public Behaviour {
     /// Queued for the next physics step (kinematic bodies are swept there).
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
-    /// The body's world pose (its transform's while it is not in the world).
+    /// The body's world pose: its transform's while it is not in the world or when the transform has
+    /// been written since the last physics step (the next step places the body there).
     Vec3 Position() const;
     Quat Rotation() const;
 
@@ -54,6 +55,7 @@ class Rigidbody : public Behaviour {
   private:
     friend class PhysicsSystem;
     BodyDesc Describe() const;
+    bool TransformAhead() const noexcept;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -1,6 +1,7 @@
 #include "game/level/ActorBall.h"
 
 #include "engine/core/FieldTraits.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/camera_input/MonoCamera.h"
@@ -41,6 +42,11 @@ Event<ActorBall&, BallRemoval>& ActorBall::OnRemoved() noexcept {
     return event;
 }
 
+ActorBall* ActorBall::OfCollider(const Collider& other) noexcept {
+    Rigidbody* body = other.AttachedRigidbody();
+    return body ? body->Owner().GetComponent<ActorBall>() : nullptr;
+}
+
 void ActorBall::Report(BallRemoval reason) {
     if (reported) return;
     reported = true;
@@ -74,7 +80,10 @@ void ActorBall::Destroy(BallRemoval reason) {
 }
 
 void ActorBall::DestroyNow(BallRemoval reason) {
+    // The object lives until the end of the frame: it neither moves nor touches anything meanwhile.
+    destroyed = true;
     Report(reason);
+    if (Rigidbody* body = rigidbody.Get()) body->SetDetectCollisions(false);
     GetScene().Destroy(Owner());
 }
 

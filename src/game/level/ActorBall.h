@@ -27,15 +27,20 @@ class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine
     /// False while something else carries the ball (the ball then only turns).
     bool move = true;
 
+    /// True once the ball's removal has begun (Destroy or DestroyNow).
     bool Destroyed() const noexcept { return destroyed; }
 
     void TickFixed(float dt) override;
     /// Animated removal: collisions off, shrink to nothing over 0.25 s, then the object goes. Idempotent.
     void Destroy() { Destroy(BallRemoval::Other); }
     void Destroy(BallRemoval reason);
-    /// Removes the ball's object at once (at the end of the frame), no shrink.
+    /// Removes the ball's object at once (at the end of the frame), no shrink; until then it is inert.
     void DestroyNow(BallRemoval reason);
     void OnCollisionEnter(const Engine::Collision& collision) override;
+
+    /// The ball that a collider entering a trigger belongs to: the ActorBall on the collider's attached
+    /// rigid body, or nullptr (no body, or a body that is not a ball).
+    static ActorBall* OfCollider(const Engine::Collider& other) noexcept;
 
     /// Raised once per ball when its removal begins.
     static Engine::Event<ActorBall&, BallRemoval>& OnRemoved() noexcept;

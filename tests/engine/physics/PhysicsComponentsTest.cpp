@@ -103,6 +103,21 @@ TEST_F(PhysicsComponentsTest, TriggerEnterAndExitReachTheColliderAndItsBodyObjec
     EXPECT_EQ(heard, (std::vector<std::string>{"Zone exit Shape", "BallRoot exit Zone"}));
 }
 
+TEST_F(PhysicsComponentsTest, ABodyWhoseTransformWasWrittenReportsThatPoseUntilTheNextStep) {
+    SceneObject& ball = Ball("Ball", {0, 0, 0});
+    auto* body = ball.GetComponent<Rigidbody>();
+    Step();
+    const Quat turned = Math::FromEuler({0, 90, 0});
+    ball.GetTransform().SetPositionAndRotation({10, 0, 0}, turned);
+    EXPECT_EQ(body->Position(), Vec3(10, 0, 0)) << "the next step starts from the written pose";
+    EXPECT_LT(Math::Angle(body->Rotation(), turned), 1e-3f);
+    // a move computed from it goes on from there rather than back from the old pose
+    body->MovePosition(body->Position() + Vec3(0.1f, 0, 0));
+    Step();
+    EXPECT_NEAR(ball.GetTransform().Position().x, 10.1f, 1e-5f);
+    EXPECT_NEAR(body->Position().x, 10.1f, 1e-5f);
+}
+
 TEST_F(PhysicsComponentsTest, ADisabledOrDeactivatedColliderLeavesAtOnceAndSaysNothingMore) {
     Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     SceneObject& ball = Ball("Ball", {0, 0, 0});

@@ -30,6 +30,9 @@ TEST_F(ReceiverTest, CountsLightSeatsAndTheThirdBallCompletesTheSection) {
     StartGame([] { SaveStore::Default().Save("saves.txt?tag=LastLevelIndex", 1); });
     Layer().SetPlaying(true);
     StopSpawners();
+    // The camera takes the second level's view in the first frame; until then balls there are out of
+    // its range and removed at once.
+    Frames(1, 0.02);
     MonoBallReceiver& first = *MonoBallReceiver::Current();
     EXPECT_EQ(SeatsLit(first), 0);
     Deliver();
