@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 namespace Orrery::Engine {
 
@@ -39,3 +40,5 @@ struct BodyDesc {
 };
 
 }  // namespace Orrery::Engine
+
+ORRERY_ENUM_NAMES(Orrery::Engine::BodyType, {"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2})

@@ -6,19 +6,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsHandlers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/ComponentList.h"
 #include "engine/scene/Scene.h"
 
 namespace Orrery::Engine {
 
+using PhysicsInternal::ListAdd;
+using PhysicsInternal::ListRemove;
+using PhysicsInternal::PutAt;
+
 namespace {
 
 constexpr float MinSize = 1e-4f;  // a collider scaled to nothing keeps a speck of a shape
-
-template <class T>
-void PutAt(std::vector<T*>& table, std::uint32_t index, T* value) {
-    if (table.size() <= index) table.resize(index + 1, nullptr);
-    table[index] = value;
-}
 
 /// The collider's shape scaled by its object's scale, posed relative to its body (or the world).
 ColliderDesc Describe(const Collider& c, const ColliderDesc& unit, const Rigidbody* body) {
@@ -65,22 +64,6 @@ bool SameShape(const ColliderDesc& a, const ColliderDesc& b) {
 
 }  // namespace
 
-template <class T>
-void PhysicsSystem::Register(std::vector<T*>& list, T& item) {
-    item.slot_ = static_cast<std::int32_t>(list.size());
-    list.push_back(&item);
-}
-
-template <class T>
-void PhysicsSystem::Unregister(std::vector<T*>& list, T& item) noexcept {
-    if (item.slot_ < 0) return;
-    const auto at = static_cast<std::size_t>(item.slot_);
-    list[at] = list.back();
-    list[at]->slot_ = item.slot_;
-    list.pop_back();
-    item.slot_ = -1;
-}
-
 PhysicsSystem::PhysicsSystem(Scene& scene) : SceneSystem(scene) {
     bodies_.reserve(256);
     colliders_.reserve(256);
@@ -123,7 +106,7 @@ void PhysicsSystem::Add(Rigidbody& body) {
     body.system_ = this;
     body.syncedVersion_ = body.GetTransform().WorldVersion();
     PutAt(bodyById_, body.id_.index, &body);
-    Register(bodies_, body);
+    ListAdd(bodies_, body, &Rigidbody::slot_);
     ReattachColliders(body.Owner());
 }
 
@@ -131,7 +114,7 @@ void PhysicsSystem::Remove(Rigidbody& body) noexcept {
     if (body.system_ != this) return;
     if (world_.Exists(body.id_)) world_.DestroyBody(body.id_);
     if (body.id_.index < bodyById_.size()) bodyById_[body.id_.index] = nullptr;
-    Unregister(bodies_, body);
+    ListRemove(bodies_, body, &Rigidbody::slot_);
     body.id_ = {};
     body.system_ = nullptr;
 }
@@ -152,14 +135,14 @@ void PhysicsSystem::Add(Collider& collider) {
     collider.syncedLayer_ = desc.layer;
     collider.syncedVersion_ = collider.GetTransform().WorldVersion();
     PutAt(colliderById_, collider.id_.index, &collider);
-    Register(colliders_, collider);
+    ListAdd(colliders_, collider, &Collider::slot_);
 }
 
 void PhysicsSystem::Remove(Collider& collider) noexcept {
     if (collider.system_ != this) return;
     if (world_.Exists(collider.id_)) world_.DestroyCollider(collider.id_);
     if (collider.id_.index < colliderById_.size()) colliderById_[collider.id_.index] = nullptr;
-    Unregister(colliders_, collider);
+    ListRemove(colliders_, collider, &Collider::slot_);
     collider.id_ = {};
     collider.system_ = nullptr;
     collider.body_.Reset();

@@ -67,10 +67,6 @@ class PhysicsSystem final : public SceneSystem {
     void SyncFromWorld();
     void Deliver();
     void SyncCollider(Collider& collider, bool force);
-    template <class T>
-    static void Register(std::vector<T*>& list, T& item);
-    template <class T>
-    static void Unregister(std::vector<T*>& list, T& item) noexcept;
 
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;

@@ -234,6 +234,17 @@ void PhysicsWorld2D::MoveRotation(Body2DId id, float angleDegrees) {
     state_->QueueMove(b, id.index);
 }
 
+float PhysicsWorld2D::GravityScale(Body2DId id) const {
+    return state_->BodyAt(id, "GravityScale").desc.gravityScale;
+}
+
+void PhysicsWorld2D::SetGravityScale(Body2DId id, float scale) {
+    BodyRecord2D& b = state_->BodyAt(id, "SetGravityScale");
+    b.desc.gravityScale = scale;
+    b.body->SetGravityScale(scale);
+    b.body->SetAwake(true);
+}
+
 Vec2 PhysicsWorld2D::LinearVelocity(Body2DId id) const {
     return ToVec2(state_->BodyAt(id, "LinearVelocity").body->GetLinearVelocity());
 }
@@ -246,14 +257,20 @@ void PhysicsWorld2D::SetLinearVelocity(Body2DId id, Vec2 velocity) {
 
 // ---- colliders -------------------------------------------------------------------------------------
 
-Collider2DId PhysicsWorld2D::CreateCollider(const ColliderDesc2D& desc, Body2DId body) {
-    State& s = *state_;
+namespace {
+void CheckDesc(const ColliderDesc2D& desc, const char* where) {
     if (desc.shape == ColliderShape2D::Box &&
         (!Positive(desc.halfExtents.x) || !Positive(desc.halfExtents.y)))
-        Fail("CreateCollider", "box half extents must both be above 0");
+        Fail(where, "box half extents must both be above 0");
     if (desc.shape == ColliderShape2D::Circle && !Positive(desc.radius))
-        Fail("CreateCollider", "circle radius " + std::to_string(desc.radius) + " is not above 0");
-    PhysicsInternal::CheckLayer(desc.layer, Owner, "CreateCollider");
+        Fail(where, "circle radius " + std::to_string(desc.radius) + " is not above 0");
+    PhysicsInternal::CheckLayer(desc.layer, Owner, where);
+}
+}  // namespace
+
+Collider2DId PhysicsWorld2D::CreateCollider(const ColliderDesc2D& desc, Body2DId body) {
+    State& s = *state_;
+    CheckDesc(desc, "CreateCollider");
     ColliderRecord2D record;
     record.desc = desc;
     if (body.Valid()) {
@@ -291,6 +308,18 @@ Body2DId PhysicsWorld2D::Body(Collider2DId id) const {
 
 const ColliderDesc2D& PhysicsWorld2D::Desc(Collider2DId id) const {
     return state_->ColliderAt(id, "Desc").desc;
+}
+
+void PhysicsWorld2D::SetDesc(Collider2DId id, const ColliderDesc2D& desc) {
+    State& s = *state_;
+    ColliderRecord2D& c = s.ColliderAt(id, "SetDesc");
+    CheckDesc(desc, "SetDesc");
+    // Box2D fixtures cannot change shape: the fixture is made anew (from Box2D's pooled blocks).
+    s.RemoveFixture(id.index);
+    const bool enabled = c.desc.enabled;
+    c.desc = desc;
+    c.desc.enabled = enabled;
+    s.AddFixture(id.index);
 }
 
 bool PhysicsWorld2D::Enabled(Collider2DId id) const {

@@ -95,6 +95,8 @@ class PhysicsWorld2D {
     void MovePosition(Body2DId body, Vec2 position);
     /// Queues a turn to a world angle in degrees, applied by the next Step like MovePosition.
     void MoveRotation(Body2DId body, float angleDegrees);
+    float GravityScale(Body2DId body) const;
+    void SetGravityScale(Body2DId body, float scale);
     Vec2 LinearVelocity(Body2DId body) const;
     void SetLinearVelocity(Body2DId body, Vec2 velocity);
 
@@ -105,6 +107,9 @@ class PhysicsWorld2D {
     bool Exists(Collider2DId collider) const noexcept;
     Body2DId Body(Collider2DId collider) const;
     const ColliderDesc2D& Desc(Collider2DId collider) const;
+    /// Replaces the collider's shape, pose, layer and settings, keeping its id, its body and its enabled
+    /// switch (SetEnabled); checked like CreateCollider.
+    void SetDesc(Collider2DId collider, const ColliderDesc2D& desc);
     bool Enabled(Collider2DId collider) const;
     /// Disabled: out of the world at once; touches and blocks nothing and is not found by queries.
     void SetEnabled(Collider2DId collider, bool enabled);

@@ -123,4 +123,27 @@ TEST(PhysicsWorld2D, DestroyedBodyLeavesItsCollidersInPlace) {
     EXPECT_THROW(w.CreateCollider(ColliderDesc2D::Circle(0.0f)), EngineError);
 }
 
+// A new shape keeps the collider's id and body; a disabled collider takes it when enabled again.
+TEST(PhysicsWorld2D, SetDescReshapesInPlace) {
+    PhysicsWorld2D w;
+    const Body2DId body = AddBody(w, BodyType::Kinematic, Vec2(0.0f));
+    const Collider2DId c = w.CreateCollider(ColliderDesc2D::Box(Vec2(0.5f)), body);
+    ColliderDesc2D circle = ColliderDesc2D::Circle(1.0f);
+    circle.offset = Vec2(3.0f, 0.0f);
+    circle.layer = 4;
+    w.SetDesc(c, circle);
+    EXPECT_EQ(w.Body(c), body);
+    EXPECT_EQ(w.OverlapPoint(Vec2(3.9f, 0.0f), 1u << 4), c);
+    EXPECT_FALSE(w.OverlapPoint(Vec2(0.0f)));
+    w.SetEnabled(c, false);
+    circle.radius = 2.0f;
+    w.SetDesc(c, circle);
+    EXPECT_FALSE(w.OverlapPoint(Vec2(4.9f, 0.0f))) << "still disabled";
+    w.SetEnabled(c, true);
+    EXPECT_EQ(w.OverlapPoint(Vec2(4.9f, 0.0f)), c);
+    circle.radius = -1.0f;
+    EXPECT_THROW(w.SetDesc(c, circle), EngineError);
+    EXPECT_EQ(w.Desc(c).radius, 2.0f) << "a refused shape changes nothing";
+}
+
 }  // namespace
