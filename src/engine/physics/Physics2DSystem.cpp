@@ -12,9 +12,13 @@
 
 namespace Orrery::Engine {
 
+using PhysicsInternal::FindById;
 using PhysicsInternal::ListAdd;
 using PhysicsInternal::ListRemove;
+using PhysicsInternal::NearestBodyInWorld;
 using PhysicsInternal::PutAt;
+using PhysicsInternal::ReattachAll;
+using PhysicsInternal::UnlinkAll;
 
 namespace {
 
@@ -48,16 +52,8 @@ Physics2DSystem::Physics2DSystem(Scene& scene) : SceneSystem(scene) {
 }
 
 Physics2DSystem::~Physics2DSystem() {
-    for (Rigidbody2D* b : bodies_) {
-        b->system_ = nullptr;
-        b->id_ = {};
-        b->slot_ = -1;
-    }
-    for (Collider2D* c : colliders_) {
-        c->system_ = nullptr;
-        c->id_ = {};
-        c->slot_ = -1;
-    }
+    UnlinkAll(bodies_, &Rigidbody2D::system_, &Rigidbody2D::id_, &Rigidbody2D::slot_);
+    UnlinkAll(colliders_, &Collider2D::system_, &Collider2D::id_, &Collider2D::slot_);
 }
 
 Physics2DSystem& Physics2DSystem::Of(Scene& scene) {
@@ -65,15 +61,11 @@ Physics2DSystem& Physics2DSystem::Of(Scene& scene) {
 }
 
 Collider2D* Physics2DSystem::ColliderOf(Collider2DId id) const noexcept {
-    if (!id.Valid() || id.index >= colliderById_.size()) return nullptr;
-    Collider2D* c = colliderById_[id.index];
-    return c && c->id_ == id ? c : nullptr;
+    return FindById(colliderById_, id, &Collider2D::id_);
 }
 
 Rigidbody2D* Physics2DSystem::BodyOf(Body2DId id) const noexcept {
-    if (!id.Valid() || id.index >= bodyById_.size()) return nullptr;
-    Rigidbody2D* b = bodyById_[id.index];
-    return b && b->id_ == id ? b : nullptr;
+    return FindById(bodyById_, id, &Rigidbody2D::id_);
 }
 
 // ---- describing components to the world ---------------------------------------------------------
@@ -142,12 +134,8 @@ void Physics2DSystem::Remove(Rigidbody2D& body) noexcept {
 
 void Physics2DSystem::Add(Collider2D& collider) {
     if (collider.system_) return;
-    Rigidbody2D* body = collider.Owner().GetComponentInParent<Rigidbody2D>();
     // only a body that is in the world carries colliders
-    while (body && !body->system_) {
-        Transform* parent = body->GetTransform().Parent();
-        body = parent ? parent->Owner().GetComponentInParent<Rigidbody2D>() : nullptr;
-    }
+    Rigidbody2D* body = NearestBodyInWorld(collider.Owner(), &Rigidbody2D::system_);
     collider.body_ = body;
     const ColliderDesc2D desc = Describe(collider, collider.Shape(), body);
     collider.id_ = world_.CreateCollider(desc, body ? body->id_ : Body2DId{});
@@ -169,14 +157,7 @@ void Physics2DSystem::Remove(Collider2D& collider) noexcept {
 }
 
 void Physics2DSystem::ReattachColliders(SceneObject& root) {
-    scratch_.clear();
-    root.GetComponentsInChildren(scratch_, false);
-    for (Collider2D* c : scratch_) {
-        if (!c->system_) continue;
-        Remove(*c);
-        Add(*c);
-    }
-    scratch_.clear();
+    ReattachAll(*this, root, scratch_, &Collider2D::system_);
 }
 
 // ---- stepping -----------------------------------------------------------------------------------

@@ -11,9 +11,13 @@
 
 namespace Orrery::Engine {
 
+using PhysicsInternal::FindById;
 using PhysicsInternal::ListAdd;
 using PhysicsInternal::ListRemove;
+using PhysicsInternal::NearestBodyInWorld;
 using PhysicsInternal::PutAt;
+using PhysicsInternal::ReattachAll;
+using PhysicsInternal::UnlinkAll;
 
 namespace {
 
@@ -70,16 +74,8 @@ PhysicsSystem::PhysicsSystem(Scene& scene) : SceneSystem(scene) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    for (Rigidbody* b : bodies_) {
-        b->system_ = nullptr;
-        b->id_ = {};
-        b->slot_ = -1;
-    }
-    for (Collider* c : colliders_) {
-        c->system_ = nullptr;
-        c->id_ = {};
-        c->slot_ = -1;
-    }
+    UnlinkAll(bodies_, &Rigidbody::system_, &Rigidbody::id_, &Rigidbody::slot_);
+    UnlinkAll(colliders_, &Collider::system_, &Collider::id_, &Collider::slot_);
 }
 
 PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
@@ -87,15 +83,11 @@ PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
 }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const noexcept {
-    if (!id.Valid() || id.index >= colliderById_.size()) return nullptr;
-    Collider* c = colliderById_[id.index];
-    return c && c->id_ == id ? c : nullptr;
+    return FindById(colliderById_, id, &Collider::id_);
 }
 
 Rigidbody* PhysicsSystem::BodyOf(BodyId id) const noexcept {
-    if (!id.Valid() || id.index >= bodyById_.size()) return nullptr;
-    Rigidbody* b = bodyById_[id.index];
-    return b && b->id_ == id ? b : nullptr;
+    return FindById(bodyById_, id, &Rigidbody::id_);
 }
 
 // ---- registration -------------------------------------------------------------------------------
@@ -121,12 +113,8 @@ void PhysicsSystem::Remove(Rigidbody& body) noexcept {
 
 void PhysicsSystem::Add(Collider& collider) {
     if (collider.system_) return;
-    Rigidbody* body = collider.Owner().GetComponentInParent<Rigidbody>();
     // only a body that is in the world carries colliders
-    while (body && !body->system_) {
-        Transform* parent = body->GetTransform().Parent();
-        body = parent ? parent->Owner().GetComponentInParent<Rigidbody>() : nullptr;
-    }
+    Rigidbody* body = NearestBodyInWorld(collider.Owner(), &Rigidbody::system_);
     collider.body_ = body;
     const ColliderDesc desc = Describe(collider, collider.Shape(), body);
     collider.id_ = world_.CreateCollider(desc, body ? body->id_ : BodyId{});
@@ -149,14 +137,7 @@ void PhysicsSystem::Remove(Collider& collider) noexcept {
 }
 
 void PhysicsSystem::ReattachColliders(SceneObject& root) {
-    scratch_.clear();
-    root.GetComponentsInChildren(scratch_, false);
-    for (Collider* c : scratch_) {
-        if (!c->system_) continue;
-        Remove(*c);
-        Add(*c);
-    }
-    scratch_.clear();
+    ReattachAll(*this, root, scratch_, &Collider::system_);
 }
 
 // ---- stepping -----------------------------------------------------------------------------------
