@@ -48,7 +48,8 @@ class Builder {
     }
     ~Builder() {
         if (!succeeded_) DestroyCreated();
-        scene_.EndBuild();
+        // After a failure nothing of this load is left to wake, so closing the batch here cannot throw.
+        if (!closed_) scene_.EndBuild();
     }
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
@@ -119,12 +120,15 @@ class Builder {
     }
 
     /// Sets the references, runs the content checks and throws every problem found; on success the
-    /// objects stay and wake when the builder goes.
+    /// objects stay and wake now (outside a destructor, so that a component failing in Awake reaches the
+    /// caller as its error).
     void Finish() {
         session_.ResolveReferences();
         session_.RunChecks();
         session_.Problems().ThrowIfAny();
         succeeded_ = true;
+        closed_ = true;
+        scene_.EndBuild();
     }
 
   private:
@@ -422,6 +426,7 @@ class Builder {
     Transform* parent_;
     bool reportProgress_;
     bool succeeded_ = false;
+    bool closed_ = false;
     ContentSession session_;
     std::map<std::string, File, std::less<>> files_;
     std::vector<std::string> chain_;  // the files being built, outermost first (include cycles)

@@ -303,6 +303,13 @@ TEST_F(SceneLoaderTest, FailedLoadLeavesNothingBehind) {
     EXPECT_TRUE(wakeLog.empty()) << "no component of a failed load wakes";
 }
 
+TEST_F(SceneLoaderTest, AComponentFailingAsItWakesReachesTheCallerAsItsError) {
+    // A canvas needs a rect transform and says so in Awake.
+    Write("parts/plain.json", R"({"name": "Plain", "components": [{"type": "Canvas"}]})");
+    Scene scene;
+    EXPECT_THROW(SceneLoader::LoadObject(scene, "parts/plain.json"), EngineError);
+}
+
 TEST_F(SceneLoaderTest, DataAssetsArePluggedWhenTheSceneStarts) {
     Orrery::Headless::HeadlessPlatform platform;
     App app(platform);
