@@ -22,7 +22,7 @@ using PhysicsInternal::UnlinkAll;
 
 namespace {
 
-constexpr float MinSize = 1e-4f;  // a collider scaled to nothing keeps a speck of a shape
+constexpr float MinSize = 1e-4f;  // a collider scaled to nothing keeps a tiny shape
 
 /// The turn of a rotation in the x, y plane: the angle of its right axis, in degrees.
 float PlaneAngle(Quat rotation) noexcept {
