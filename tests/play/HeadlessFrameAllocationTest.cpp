@@ -1,0 +1,52 @@
+// A whole frame of the shipped game allocates nothing once it is running steadily: balls rolling and
+// bouncing off walls and each other in play, no ball spawned or removed during the counted frames.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/AllocationCounter.h"
+#include "common/EngineFixture.h"
+#include "common/GameArena.h"
+#include "common/TempDirectory.h"
+
+namespace Orrery::Testing {
+namespace {
+
+class HeadlessFrameAllocationTest : public EngineFixture {
+  protected:
+    ~HeadlessFrameAllocationTest() override { app.Stop(); }
+
+    std::vector<Engine::Vec3> Velocities() {
+        std::vector<Source::ActorBall*> balls;
+        GetScene().FindObjectsOfType(balls);
+        std::vector<Engine::Vec3> velocities;
+        for (const Source::ActorBall* ball : balls)
+            velocities.push_back(ball->velocity);
+        return velocities;
+    }
+
+    TempDirectory saves;
+};
+
+TEST_F(HeadlessFrameAllocationTest, ASteadyFrameOfTheGameAllocatesNothing) {
+    GameArena arena(app, saves.Path(), 200);
+    Frames(240);  // panels settled, contact pools grown, balls spread over the arena
+    const std::vector<Engine::Vec3> before = Velocities();
+    ASSERT_EQ(before.size(), 200u);
+
+    AllocationCounter::Start();
+    Frames(120);
+    const std::size_t allocations = AllocationCounter::Stop();
+    EXPECT_EQ(allocations, 0u);
+
+    const std::vector<Engine::Vec3> after = Velocities();
+    ASSERT_EQ(after.size(), before.size()) << "no ball came or went while counting";
+    int bounced = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (glm::distance(after[i], before[i]) > 1e-3f) ++bounced;
+    EXPECT_GT(bounced, 20) << "the counted frames had their collisions";
+}
+
+}  // namespace
+}  // namespace Orrery::Testing
