@@ -1,7 +1,7 @@
-// orrery: the game in a window (SDL2, OpenGL ES 3). Until the game scene loads it shows the demo scene.
+// orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--save-dir DIR] [--assets DIR] [--font FILE] [--balls N]
-//          [--overlay]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--save-dir DIR] [--assets DIR] [--scene FILE]
+//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -29,6 +29,11 @@
 #include "engine/core/Log.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameBoot.h"
+#include "game/core/LayerDefault.h"
+#include "game/core/MonoLevelController.h"
+#include "game/services/ProcessorOrientation.h"
+#include "game/ui/MonoUI.h"
 
 using namespace Orrery;
 
@@ -38,10 +43,15 @@ constexpr const char* Usage =
     "usage: orrery [options]\n"
     "  --screenshot FILE  draw --frames frames, write the last one to FILE (PNG) and exit\n"
     "  --frames N         frames to draw before exiting (default 1 with --screenshot)\n"
-    "  --save-dir DIR     folder of the save files\n"
+    "  --play             start playing at once, as the start button does\n"
+    "  --win              with --play: win the level at the last frame (for the win panel)\n"
+    "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: " ORRERY_DEFAULT_ASSETS
     ")\n"
+    "  --scene FILE       the scene, relative to the assets folder (default scenes/game.json)\n"
+    "  --auto-rotate      follow the device's automatic rotation (the orientation service)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
+    "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
     "  --help             this text\n"
@@ -59,9 +69,14 @@ struct Options {
     std::filesystem::path saveDir;
     std::filesystem::path assets = ORRERY_DEFAULT_ASSETS;
     std::optional<std::filesystem::path> font;
+    std::string scene = "scenes/game.json";
     int balls = 7;
     bool overlay = false;
     bool help = false;
+    bool demo = false;
+    bool play = false;
+    bool win = false;
+    bool autoRotate = false;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -95,6 +110,16 @@ Options Parse(int argc, char** argv) {
             o.font = std::filesystem::path(value());
         } else if (arg == "--overlay") {
             o.overlay = true;
+        } else if (arg == "--demo") {
+            o.demo = true;
+        } else if (arg == "--play") {
+            o.play = true;
+        } else if (arg == "--win") {
+            o.win = true;
+        } else if (arg == "--auto-rotate") {
+            o.autoRotate = true;
+        } else if (arg == "--scene") {
+            o.scene = value();
         } else if (arg == "--balls") {
             o.balls = ParseCount(arg, value(), 0);
         } else {
@@ -103,6 +128,53 @@ Options Parse(int argc, char** argv) {
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
     return o;
+}
+
+/// The user's own folder for saves (SDL's per-user preference path).
+std::filesystem::path DefaultSaveDir() {
+    char* path = SDL_GetPrefPath("Orrery", "Orrery");
+    if (!path) throw Engine::StorageError(std::string("no folder for the save files: ") + SDL_GetError());
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+/// The system language from the environment (LC_ALL, LC_MESSAGES, then LANG).
+void TakeSystemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) {
+            const Engine::SystemLanguage language = Engine::Application::LanguageFromLocale(value);
+            Engine::Application::SetSystemLanguage(
+                language == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : language);
+            return;
+        }
+}
+
+/// The orientation service, registered on request; focus changes read the device's auto-rotation
+/// setting, whose failure (off Android) is logged and leaves the service idle.
+void RegisterOrientation(Engine::Layer& layer, Sdl::SdlPlatform& platform) {
+    Source::ProcessorOrientation& orientation = layer.Add<Source::ProcessorOrientation>();
+    Engine::Handle<Source::ProcessorOrientation> service(orientation);
+    const auto report = [service](bool focused) {
+        Source::ProcessorOrientation* o = service.Get();
+        if (!o) return;
+        try {
+            o->HandleOnApplicationFocused(focused);
+        } catch (const Engine::EngineError& e) {
+            Engine::Log::Error(std::string("orientation: ") + e.what());
+        }
+    };
+    platform.OnFocusChanged += report;
+    report(true);
+}
+
+void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platform) {
+    Source::GameBootOptions boot;
+    boot.assets = options.assets;
+    boot.scene = options.scene;
+    boot.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
+    Source::GameBoot::Start(app, boot);
+    if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
 
 int Run(const Options& options) {
@@ -115,23 +187,39 @@ int Run(const Options& options) {
         platformOptions.vsync = false;
         platformOptions.frameLimit = 0;
     }
+    TakeSystemLanguage();
     Sdl::SdlPlatform platform(platformOptions);
     platform.SetOverlayVisible(options.overlay);
     Sdl::InstallAudioDevice();
-    if (!options.saveDir.empty()) Engine::Log::Info("saves: " + options.saveDir.string());
-
-    Desktop::DemoOptions demoOptions;
-    demoOptions.balls = options.balls;
-    auto scene = std::make_unique<Engine::Scene>(Engine::Scene::Kind::Live, "Demo");
-    const Desktop::DemoScene demo(*scene, demoOptions);
 
     Engine::App app(platform);
-    auto layer = std::make_unique<Engine::Layer>(*scene);
-    app.Start(std::move(scene), std::move(layer));
+    if (options.demo) {
+        Desktop::DemoOptions demoOptions;
+        demoOptions.balls = options.balls;
+        auto scene = std::make_unique<Engine::Scene>(Engine::Scene::Kind::Live, "Demo");
+        const Desktop::DemoScene demo(*scene, demoOptions);
+        auto layer = std::make_unique<Engine::Layer>(*scene);
+        app.Start(std::move(scene), std::move(layer));
+    } else {
+        StartGame(app, options, platform);
+    }
     platform.Renderer().Preload(app.GetScene());
+    if (options.play && !options.demo) {
+        // what the start button does
+        Source::LayerDefault::Default()->SetPlaying(true);
+        Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
+    }
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
         for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
+            if (i == options.frames && options.win && !options.demo) {
+                // complete what is left of the level, then let the win panel open for a few frames
+                Source::MonoLevelController* level = Source::MonoLevelController::Current();
+                while (level && Source::LayerDefault::Default()->Playing())
+                    level->CompleteCurrentSection();
+                for (int k = 0; k < 40; ++k)
+                    app.Frame(frame);
+            }
             if (i == options.frames && !options.screenshot.empty())
                 platform.RequestScreenshot(options.screenshot);
             app.Frame(frame);
