@@ -6,9 +6,11 @@
 // Two delegates are equal when they call the same function on the same object (lambdas: when one is a
 // copy of the other), which is what Remove/Unsubscribe compare.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -27,12 +29,24 @@ class Delegate<R(A...)> {
     Delegate() noexcept = default;
     Delegate(std::nullptr_t) noexcept {}
 
-    /// A lambda or other callable; equal only to its own copies.
+    /// A lambda or other callable; equal only to its own copies. Small callables that copy as plain
+    /// bytes and are called as const (lambdas capturing a few pointers, handles or numbers) are kept
+    /// inside the delegate and never reach the heap; others are shared between copies.
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F&, A...> &&
                                                 !std::is_same_v<std::decay_t<F>, Delegate>>>
-    Delegate(F&& f) : callable_(std::make_shared<std::function<R(A...)>>(std::forward<F>(f))) {
-        invoke_ = &InvokeCallable;
-        key_ = callable_.get();
+    Delegate(F&& f) {
+        using Fn = std::decay_t<F>;
+        if constexpr (FitsInline<Fn>()) {
+            ::new (static_cast<void*>(inline_)) Fn(std::forward<F>(f));
+            invoke_ = &InvokeInline<Fn>;
+            key_ = reinterpret_cast<const void*>(&InvokeInline<Fn>);
+            // a token of this construction, kept by copies, tells it apart from equal-looking lambdas
+            target_ = reinterpret_cast<void*>(NextToken());
+        } else {
+            callable_ = std::make_shared<std::function<R(A...)>>(std::forward<F>(f));
+            invoke_ = &InvokeCallable;
+            key_ = callable_.get();
+        }
     }
 
     /// A callable tied to the life of `owner`: once `owner` is destroyed, calling does nothing.
@@ -93,6 +107,21 @@ class Delegate<R(A...)> {
     static R InvokeCallable(const Delegate& d, A&&... args) {
         return (*d.callable_)(std::forward<A>(args)...);
     }
+    template <class Fn>
+    static R InvokeInline(const Delegate& d, A&&... args) {
+        return (*std::launder(reinterpret_cast<const Fn*>(d.inline_)))(std::forward<A>(args)...);
+    }
+    static constexpr std::size_t InlineSize = 24;
+    template <class Fn>
+    static constexpr bool FitsInline() noexcept {
+        return sizeof(Fn) <= InlineSize && alignof(Fn) <= alignof(void*) &&
+               std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn> &&
+               std::is_invocable_r_v<R, const Fn&, A...>;
+    }
+    static std::uintptr_t NextToken() noexcept {
+        static std::uintptr_t token = 0;
+        return ++token;
+    }
     static R InvokeFunction(const Delegate& d, A&&... args) {
         return reinterpret_cast<R (*)(A...)>(d.target_)(std::forward<A>(args)...);
     }
@@ -106,6 +135,7 @@ class Delegate<R(A...)> {
     void* target_ = nullptr;
     Handle<Object> owner_;
     bool hasOwner_ = false;
+    alignas(void*) unsigned char inline_[InlineSize] = {};
     std::shared_ptr<std::function<R(A...)>> callable_;
 };
 

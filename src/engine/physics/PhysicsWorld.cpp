@@ -286,6 +286,18 @@ void PhysicsWorld::State::Reinsert(std::uint32_t slot) {
 
 void PhysicsWorld::State::RebuildShape(std::uint32_t slot) {
     ColliderRecord& c = colliders.At(slot);
+    // A sphere of its own changes its radius in place, keeping its object and contacts: balls that
+    // shrink or grow are resized every step, and that must not reach the heap.
+    if (c.desc.shape == ColliderShape::Sphere && c.shape && c.object) {
+        static_cast<btSphereShape&>(*c.shape).setUnscaledRadius(c.desc.radius);
+        world->updateSingleAabb(c.object.get());
+        // Cached contact points were measured on the old size: the next step finds them afresh (pairs
+        // stay touching while they still touch, so no events come of the resize itself).
+        if (btBroadphaseProxy* proxy = c.object->getBroadphaseHandle())
+            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+        aabbsDirty = true;
+        return;
+    }
     // The old shape lives until nothing in the Bullet world refers to it.
     std::unique_ptr<btCollisionShape> old = std::move(c.shape);
     c.shape = MakeShape(c.desc);

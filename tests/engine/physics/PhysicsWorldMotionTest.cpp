@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "PhysicsTestScenes.h"
+#include "common/AllocationCounter.h"
 #include "engine/core/Errors.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace Orrery::Engine;
 using namespace Orrery::Testing;
+using Orrery::Testing::AllocationCounter;
 
 namespace {
 
@@ -142,6 +144,46 @@ TEST(PhysicsMotion, ResizedTriggerMeetsWhatItNowReaches) {
     log.Record(w);
     ASSERT_EQ(log.enters.size(), 1u);
     EXPECT_EQ(log.enters[0].event.trigger, field);
+}
+
+// Spheres change size in place (balls shrink and grow every step): no allocation, and overlaps follow.
+TEST(PhysicsMotion, ResizingSpheresEveryStepAllocatesNothingAndOverlapsFollow) {
+    PhysicsWorld w(NoGravity());
+    const ColliderId field = AddSphere(w, 1.0f, {}, Vec3(0.0f), true);
+    const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(1.5f, 0.0f, 0.0f));
+    const ColliderId ballShape = AddSphere(w, 0.25f, ball);
+    EventLog log;
+    log.enters.reserve(4);
+    log.exits.reserve(4);
+    // The ball grows into the field (touching from 0.5), then the field draws back from it (apart
+    // below 0.75), then both go back to their sizes.
+    auto cycle = [&] {
+        for (int i = 1; i <= 10; ++i) {
+            w.SetRadius(ballShape, 0.25f + 0.05f * static_cast<float>(i));
+            w.Step(Step);
+            log.Record(w);
+        }
+        for (int i = 1; i <= 10; ++i) {
+            w.SetRadius(field, 1.0f - 0.05f * static_cast<float>(i));
+            w.Step(Step);
+            log.Record(w);
+        }
+        w.SetRadius(ballShape, 0.25f);
+        w.SetRadius(field, 1.0f);
+        w.Step(Step);
+    };
+    cycle();  // warm-up: the world's lists reach their size
+    ASSERT_EQ(log.enters.size(), 1u);
+    EXPECT_EQ(log.enters[0].step, 5);
+    ASSERT_EQ(log.exits.size(), 1u);
+    EXPECT_EQ(log.exits[0].step, 16);
+    log.enters.clear();
+    log.exits.clear();
+    AllocationCounter::Start();
+    cycle();
+    EXPECT_EQ(AllocationCounter::Stop(), 0u);
+    EXPECT_EQ(log.enters.size(), 1u);
+    EXPECT_EQ(log.exits.size(), 1u);
 }
 
 struct FastCase {
