@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "DemoScene.h"
+#include "Measure.h"
 #include "backends/sdl/audio/SdlAudioDevice.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
@@ -50,6 +51,9 @@ constexpr const char* Usage =
     ")\n"
     "  --scene FILE       the scene, relative to the assets folder (default scenes/game.json)\n"
     "  --auto-rotate      follow the device's automatic rotation (the orientation service)\n"
+    "  --quit-after S     quit after S seconds of real time\n"
+    "  --measure          print the time to the first frame, peak memory and the CPU used over the\n"
+    "                     last 10 s (tools/measure.sh)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
@@ -77,6 +81,8 @@ struct Options {
     bool play = false;
     bool win = false;
     bool autoRotate = false;
+    bool measure = false;
+    double quitAfter = 0.0;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -116,6 +122,10 @@ Options Parse(int argc, char** argv) {
             o.play = true;
         } else if (arg == "--win") {
             o.win = true;
+        } else if (arg == "--measure") {
+            o.measure = true;
+        } else if (arg == "--quit-after") {
+            o.quitAfter = ParseCount(arg, value(), 1);
         } else if (arg == "--auto-rotate") {
             o.autoRotate = true;
         } else if (arg == "--scene") {
@@ -231,7 +241,14 @@ int Run(const Options& options) {
         std::printf("orrery: last frame: %d draw calls, %d triangles, %d instances, %d balls\n",
                     stats.drawCalls, stats.triangles, stats.instances, stats.spheres);
     } else {
+        Desktop::Measure measure;
+        if (options.measure || options.quitAfter > 0.0)
+            app.onFrameEnd = [&] {
+                if (measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
+                    Engine::Application::Quit();
+            };
         app.Run();
+        if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
     app.Stop();
     return 0;
@@ -240,6 +257,7 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Desktop::Measure::MarkStart();
     Options options;
     try {
         options = Parse(argc, argv);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
+#include "engine/core/ChangeStamp.h"
 
 #include "engine/app/Screen.h"
 #include "engine/core/Errors.h"
@@ -70,33 +71,33 @@ std::span<Camera* const> Camera::AllCameras() noexcept {
 void Camera::SetOrthographicSize(float halfHeight) {
     if (!(halfHeight > 0.0f) || !std::isfinite(halfHeight))
         BadLens(*this, "orthographic size must be positive", halfHeight);
-    orthographicSize_ = halfHeight;
+    ChangeStamp::Assign(orthographicSize_, halfHeight);
 }
 
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 180.0f))
         BadLens(*this, "field of view must lie in (0, 180) degrees", degrees);
-    fieldOfView_ = degrees;
+    ChangeStamp::Assign(fieldOfView_, degrees);
 }
 
 void Camera::SetNearClipPlane(float distance) {
     if (!(distance > 0.0f && distance < farClipPlane_))
         BadLens(*this, "near plane must lie between 0 and the far plane", distance);
-    nearClipPlane_ = distance;
+    ChangeStamp::Assign(nearClipPlane_, distance);
 }
 
 void Camera::SetFarClipPlane(float distance) {
     if (!(distance > nearClipPlane_) || !std::isfinite(distance))
         BadLens(*this, "far plane must lie beyond the near plane", distance);
-    farClipPlane_ = distance;
+    ChangeStamp::Assign(farClipPlane_, distance);
 }
 
 void Camera::SetClipPlanes(float nearDistance, float farDistance) {
     if (!(nearDistance > 0.0f)) BadLens(*this, "near plane must be positive", nearDistance);
     if (!(farDistance > nearDistance) || !std::isfinite(farDistance))
         BadLens(*this, "far plane must lie beyond the near plane", farDistance);
-    nearClipPlane_ = nearDistance;
-    farClipPlane_ = farDistance;
+    ChangeStamp::Assign(nearClipPlane_, nearDistance);
+    ChangeStamp::Assign(farClipPlane_, farDistance);
 }
 
 float Camera::Aspect() const noexcept {
@@ -110,7 +111,7 @@ float Camera::ScreenAspect() noexcept {
 
 void Camera::SetAspect(float aspect) {
     if (!(aspect > 0.0f) || !std::isfinite(aspect)) BadLens(*this, "aspect must be positive", aspect);
-    aspect_ = aspect;
+    ChangeStamp::Assign(aspect_, aspect);
 }
 
 int Camera::PixelWidth() const noexcept {

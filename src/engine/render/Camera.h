@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include "engine/core/ChangeStamp.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
@@ -45,7 +46,7 @@ class Camera : public Behaviour {
     static std::span<Camera* const> AllCameras() noexcept;
 
     bool Orthographic() const noexcept { return orthographic_; }
-    void SetOrthographic(bool orthographic) noexcept { orthographic_ = orthographic; }
+    void SetOrthographic(bool orthographic) noexcept { ChangeStamp::Assign(orthographic_, orthographic); }
     /// Half the view's height in world units (orthographic cameras). Throws EngineError unless positive.
     float OrthographicSize() const noexcept { return orthographicSize_; }
     void SetOrthographicSize(float halfHeight);
@@ -70,15 +71,15 @@ class Camera : public Behaviour {
     void ResetAspect() noexcept { aspect_ = 0.0f; }
 
     CameraClear ClearFlags() const noexcept { return clearFlags_; }
-    void SetClearFlags(CameraClear flags) noexcept { clearFlags_ = flags; }
+    void SetClearFlags(CameraClear flags) noexcept { ChangeStamp::Assign(clearFlags_, flags); }
     Color BackgroundColor() const noexcept { return backgroundColor_; }
-    void SetBackgroundColor(Color color) noexcept { backgroundColor_ = color; }
+    void SetBackgroundColor(Color color) noexcept { ChangeStamp::Assign(backgroundColor_, color); }
     /// Physics/render layers this camera draws (bit n for layer n).
     std::uint32_t CullingMask() const noexcept { return cullingMask_; }
-    void SetCullingMask(std::uint32_t mask) noexcept { cullingMask_ = mask; }
+    void SetCullingMask(std::uint32_t mask) noexcept { ChangeStamp::Assign(cullingMask_, mask); }
     /// Cameras draw in ascending depth.
     float Depth() const noexcept { return depth_; }
-    void SetDepth(float depth) noexcept { depth_ = depth; }
+    void SetDepth(float depth) noexcept { ChangeStamp::Assign(depth_, depth); }
 
     /// The screen's size in pixels (cameras draw to the whole screen).
     int PixelWidth() const noexcept;

@@ -4,6 +4,7 @@
 // RenderSettings names the one in use.
 
 #include "engine/core/Asset.h"
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Texture.h"
@@ -25,24 +26,24 @@ class Material : public Asset {
     Material() = default;
 
     MaterialShading Shading() const noexcept { return shading_; }
-    void SetShading(MaterialShading shading) noexcept { shading_ = shading; }
+    void SetShading(MaterialShading shading) noexcept { ChangeStamp::Assign(shading_, shading); }
     bool IsSky() const noexcept { return shading_ == MaterialShading::Sky; }
 
     /// Base colour, multiplied with the texture and with a renderer's own colour.
     Color GetColor() const noexcept { return color_; }
-    void SetColor(Color color) noexcept { color_ = color; }
+    void SetColor(Color color) noexcept { ChangeStamp::Assign(color_, color); }
     /// The image; empty for an untextured surface.
     const Texture& GetTexture() const noexcept { return texture_; }
-    void SetTexture(Texture texture) { texture_ = std::move(texture); }
+    void SetTexture(Texture texture) { ChangeStamp::Assign(texture_, texture); }
     /// Drawn after opaque surfaces, blended by alpha.
     bool Transparent() const noexcept { return transparent_; }
-    void SetTransparent(bool transparent) noexcept { transparent_ = transparent; }
+    void SetTransparent(bool transparent) noexcept { ChangeStamp::Assign(transparent_, transparent); }
 
     /// Sky gradient colours (read when the shading is Sky).
     Color TopColor() const noexcept { return topColor_; }
-    void SetTopColor(Color color) noexcept { topColor_ = color; }
+    void SetTopColor(Color color) noexcept { ChangeStamp::Assign(topColor_, color); }
     Color BottomColor() const noexcept { return bottomColor_; }
-    void SetBottomColor(Color color) noexcept { bottomColor_ = color; }
+    void SetBottomColor(Color color) noexcept { ChangeStamp::Assign(bottomColor_, color); }
 
   private:
     MaterialShading shading_ = MaterialShading::Lit;

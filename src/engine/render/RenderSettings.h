@@ -2,6 +2,7 @@
 // Scene-wide drawing settings: the sky drawn behind everything by cameras that clear to the sky.
 // One per scene: scene.System<RenderSettings>().
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneSystem.h"
@@ -16,7 +17,12 @@ class RenderSettings final : public SceneSystem {
     /// colour). A Sky-shaded material draws its gradient; any other material its colour.
     Material* Skybox() const noexcept { return skybox_.Get(); }
     /// Held weakly: assets outlive scenes, and a material that is gone reads as none.
-    void SetSkybox(Material* material) noexcept { skybox_.Reset(material); }
+    void SetSkybox(Material* material) noexcept {
+        if (skybox_.Get() != material) {
+            skybox_.Reset(material);
+            ChangeStamp::Next();
+        }
+    }
 
   private:
     Handle<Material> skybox_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -17,19 +18,19 @@ class Sprite : public Asset {
 
     /// The image; empty for a plain rectangle.
     const Texture& GetTexture() const noexcept { return texture_; }
-    void SetTexture(Texture texture) { texture_ = std::move(texture); }
+    void SetTexture(Texture texture) { ChangeStamp::Assign(texture_, texture); }
     bool HasTexture() const noexcept { return !texture_.Empty(); }
 
     /// The sprite's own colour: the fill of a plain rectangle, multiplied with the texture otherwise.
     Color GetColor() const noexcept { return color_; }
-    void SetColor(Color color) noexcept { color_ = color; }
+    void SetColor(Color color) noexcept { ChangeStamp::Assign(color_, color); }
 
     /// Width and height in pixels (of the texture region, or of the plain rectangle).
     Vec2 Size() const noexcept { return size_; }
-    void SetSize(Vec2 pixels) noexcept { size_ = pixels; }
+    void SetSize(Vec2 pixels) noexcept { ChangeStamp::Assign(size_, pixels); }
     /// Bottom-left corner of the region inside the texture, in pixels from the texture's bottom left.
     Vec2 Offset() const noexcept { return offset_; }
-    void SetOffset(Vec2 pixels) noexcept { offset_ = pixels; }
+    void SetOffset(Vec2 pixels) noexcept { ChangeStamp::Assign(offset_, pixels); }
     /// Pixels per world unit (and per UI reference unit); always positive.
     float PixelsPerUnit() const noexcept { return pixelsPerUnit_; }
     /// Throws EngineError for a value that is not positive and finite.
@@ -37,11 +38,11 @@ class Sprite : public Asset {
     /// The point the sprite is placed and turned about, as a fraction of its size from the bottom left
     /// ((0.5, 0.5) is the centre).
     Vec2 Pivot() const noexcept { return pivot_; }
-    void SetPivot(Vec2 pivot) noexcept { pivot_ = pivot; }
+    void SetPivot(Vec2 pivot) noexcept { ChangeStamp::Assign(pivot_, pivot); }
     /// Nine-slice border in pixels (left, bottom, right, top): the corners keep their size when a UI image
     /// stretches the sprite. All zero for a sprite that stretches as a whole.
     Vec4 Border() const noexcept { return border_; }
-    void SetBorder(Vec4 pixels) noexcept { border_ = pixels; }
+    void SetBorder(Vec4 pixels) noexcept { ChangeStamp::Assign(border_, pixels); }
 
     /// Size in world units: Size() / PixelsPerUnit(); zero when content gave no positive pixels per unit.
     Vec2 WorldSize() const noexcept { return pixelsPerUnit_ > 0.0f ? size_ / pixelsPerUnit_ : Vec2(0.0f); }

@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -36,6 +37,7 @@ void Behaviour::RefreshLive() {
     if (want == live_) return;
     Scene& scene = owner->GetScene();
     live_ = want;
+    ChangeStamp::Next();
     if (want) {
         if (wantsUpdate_) scene.updates_.Add(this, updateSlot_);
         if (wantsLateUpdate_) scene.lateUpdates_.Add(this, lateUpdateSlot_);

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Scene.h"
@@ -43,6 +44,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshHierarchy(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
+    ChangeStamp::Next();
     if (now) {
         // parents before children
         activeInHierarchy_ = true;

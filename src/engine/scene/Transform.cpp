@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -10,15 +11,20 @@ namespace Orrery::Engine {
 
 ORRERY_DEFINE_TYPE(Transform, "Orrery.Engine.Transform") {}
 
+// Writing the value a transform already has changes nothing (and nothing needs redrawing).
 void Transform::SetLocalPosition(Vec3 p) noexcept {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
 }
 void Transform::SetLocalRotation(Quat q) noexcept {
-    localRotation_ = glm::normalize(q);
+    q = glm::normalize(q);
+    if (q == localRotation_) return;
+    localRotation_ = q;
     Touch();
 }
 void Transform::SetLocalScale(Vec3 s) noexcept {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
 }
@@ -152,8 +158,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 std::uint64_t Transform::NextVersion() noexcept {
-    static std::uint64_t counter = 1;
-    return ++counter;
+    return ChangeStamp::Next();
 }
 
 std::uint64_t Transform::WorldVersion() const noexcept {

@@ -13,6 +13,7 @@
 // tree order, later siblings on top. A nested canvas without override sorting draws in its parent's
 // order.
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/TickList.h"
@@ -48,12 +49,12 @@ class Canvas : public Behaviour {
     Camera* EventCamera() const noexcept;
     /// Distance of a screen-space camera canvas in front of its camera, in world units.
     float PlaneDistance() const noexcept { return planeDistance_; }
-    void SetPlaneDistance(float distance) noexcept { planeDistance_ = distance; }
+    void SetPlaneDistance(float distance) noexcept { ChangeStamp::Assign(planeDistance_, distance); }
     bool OverrideSorting() const noexcept { return overrideSorting_; }
-    void SetOverrideSorting(bool value) noexcept { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value) noexcept { ChangeStamp::Assign(overrideSorting_, value); }
     /// The authored sorting order (see EffectiveSortingOrder for what counts when drawing).
     int SortingOrder() const noexcept { return sortingOrder_; }
-    void SetSortingOrder(int order) noexcept { sortingOrder_ = order; }
+    void SetSortingOrder(int order) noexcept { ChangeStamp::Assign(sortingOrder_, order); }
 
     /// No enabled canvas above this one.
     bool IsRootCanvas() const noexcept { return ParentCanvas() == nullptr; }

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
 
@@ -13,7 +14,7 @@ ORRERY_DEFINE_TYPE(CanvasGroup, "Orrery.Engine.CanvasGroup") {
 }
 
 void CanvasGroup::SetAlpha(float alpha) noexcept {
-    alpha_ = Math::Clamp01(alpha);
+    ChangeStamp::Assign(alpha_, Math::Clamp01(alpha));
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const Transform& node) noexcept {

@@ -4,6 +4,7 @@
 // screen's width ratio, its height ratio, or a blend of the two taken in log space (so that a screen
 // twice as wide and half as tall gives 1 at the midpoint).
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -22,13 +23,15 @@ class CanvasScaler : public Behaviour {
     CanvasScaler() = default;
 
     CanvasScaleMode ScaleMode() const noexcept { return scaleMode_; }
-    void SetScaleMode(CanvasScaleMode mode) noexcept { scaleMode_ = mode; }
+    void SetScaleMode(CanvasScaleMode mode) noexcept { ChangeStamp::Assign(scaleMode_, mode); }
     /// The factor of the constant mode.
     float ConstantScaleFactor() const noexcept { return constantScaleFactor_; }
-    void SetConstantScaleFactor(float factor) noexcept { constantScaleFactor_ = factor; }
+    void SetConstantScaleFactor(float factor) noexcept { ChangeStamp::Assign(constantScaleFactor_, factor); }
     /// The resolution the UI is authored for, in pixels.
     Vec2 ReferenceResolution() const noexcept { return referenceResolution_; }
-    void SetReferenceResolution(Vec2 resolution) noexcept { referenceResolution_ = resolution; }
+    void SetReferenceResolution(Vec2 resolution) noexcept {
+        ChangeStamp::Assign(referenceResolution_, resolution);
+    }
     /// 0 matches the width, 1 the height, between blends them.
     float MatchWidthOrHeight() const noexcept { return matchWidthOrHeight_; }
     void SetMatchWidthOrHeight(float match) noexcept { matchWidthOrHeight_ = Math::Clamp01(match); }

@@ -4,6 +4,7 @@
 // event system finds what lies under the pointer and the renderer what to draw. A graphic needs a rect
 // transform and draws in the nearest enabled canvas above it (none: it is neither drawn nor hit).
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/core/TickList.h"
 #include "engine/scene/Component.h"
@@ -18,10 +19,10 @@ class Graphic : public Behaviour {
     ORRERY_TYPE(Graphic, Behaviour)
 
     Color GetColor() const noexcept { return color_; }
-    void SetColor(Color color) noexcept { color_ = color; }
+    void SetColor(Color color) noexcept { ChangeStamp::Assign(color_, color); }
     /// Whether the pointer can hit this graphic (a label over a button usually cannot).
     bool RaycastTarget() const noexcept { return raycastTarget_; }
-    void SetRaycastTarget(bool value) noexcept { raycastTarget_ = value; }
+    void SetRaycastTarget(bool value) noexcept { ChangeStamp::Assign(raycastTarget_, value); }
 
     RectTransform& GetRectTransform() const;
     /// The canvas this graphic draws in, or nullptr.

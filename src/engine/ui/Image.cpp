@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <cmath>
+#include "engine/core/ChangeStamp.h"
 
 #include "engine/core/FieldTraits.h"
 #include "engine/render/Sprite.h"
@@ -22,11 +23,13 @@ Sprite* Image::GetSprite() const noexcept {
 }
 
 void Image::SetSprite(Sprite* sprite) noexcept {
+    if (sprite_.Get() == sprite) return;
     sprite_.Reset(sprite);
+    ChangeStamp::Next();
 }
 
 void Image::SetFillAmount(float amount) noexcept {
-    fillAmount_ = std::isnan(amount) ? 0.0f : Math::Clamp01(amount);
+    ChangeStamp::Assign(fillAmount_, std::isnan(amount) ? 0.0f : Math::Clamp01(amount));
 }
 
 Engine::Rect Image::VisibleRect() const {

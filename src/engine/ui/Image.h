@@ -4,6 +4,7 @@
 // strip from its origin edge, a radial fill a sector turning from its origin; the fill amount says how
 // much, from 0 (nothing) to 1 (all).
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
 #include "engine/ui/Graphic.h"
@@ -39,15 +40,15 @@ class Image : public Graphic {
     Sprite* GetSprite() const noexcept;
     void SetSprite(Sprite* sprite) noexcept;
     ImageType GetImageType() const noexcept { return imageType_; }
-    void SetImageType(ImageType type) noexcept { imageType_ = type; }
+    void SetImageType(ImageType type) noexcept { ChangeStamp::Assign(imageType_, type); }
     FillMethod GetFillMethod() const noexcept { return fillMethod_; }
-    void SetFillMethod(FillMethod method) noexcept { fillMethod_ = method; }
+    void SetFillMethod(FillMethod method) noexcept { ChangeStamp::Assign(fillMethod_, method); }
     /// The edge or angle the fill starts from (see FillMethod); taken modulo the method's count.
     int FillOrigin() const noexcept { return fillOrigin_; }
-    void SetFillOrigin(int origin) noexcept { fillOrigin_ = origin; }
+    void SetFillOrigin(int origin) noexcept { ChangeStamp::Assign(fillOrigin_, origin); }
     /// Radial fills: turn clockwise from the origin (else counter-clockwise).
     bool FillClockwise() const noexcept { return fillClockwise_; }
-    void SetFillClockwise(bool clockwise) noexcept { fillClockwise_ = clockwise; }
+    void SetFillClockwise(bool clockwise) noexcept { ChangeStamp::Assign(fillClockwise_, clockwise); }
     /// Clamped to [0, 1] (a value that is not a number counts as 0).
     float FillAmount() const noexcept { return fillAmount_; }
     void SetFillAmount(float amount) noexcept;

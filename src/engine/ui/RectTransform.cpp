@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include "engine/core/ChangeStamp.h"
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
@@ -118,6 +119,7 @@ void RectTransform::RefreshLive() {
 }
 
 void RectTransform::Relayout(bool keepAnchored, bool parentChanged) {
+    ChangeStamp::Next();  // the rectangle (what is drawn in it) may change
     const Engine::Rect parent = ParentRect();
     const Vec2 anchorLow = parent.PointAt(anchorMin_);
     const Vec2 span = parent.PointAt(anchorMax_) - anchorLow;

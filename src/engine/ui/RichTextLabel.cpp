@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include "engine/core/ChangeStamp.h"
 
 #include "engine/core/FieldTraits.h"
 #include "engine/ui/Font.h"
@@ -61,6 +62,7 @@ std::string RichTextLabel::StripMarkup(std::string_view text) {
 void RichTextLabel::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    ChangeStamp::Next();
     Refresh();
 }
 
@@ -69,16 +71,19 @@ Font* RichTextLabel::GetFont() const noexcept {
 }
 
 void RichTextLabel::SetFont(Font* font) noexcept {
+    if (font_.Get() == font) return;
     font_.Reset(font);
+    ChangeStamp::Next();
 }
 
 void RichTextLabel::SetFontSize(float size) noexcept {
-    fontSize_ = std::max(size, 0.0f);
+    ChangeStamp::Assign(fontSize_, std::max(size, 0.0f));
 }
 
 void RichTextLabel::SetRichText(bool value) {
     if (value == richText_) return;
     richText_ = value;
+    ChangeStamp::Next();
     Refresh();
 }
 

@@ -5,6 +5,7 @@
 // text's colour is the graphic's colour.
 
 #include <string>
+#include "engine/core/ChangeStamp.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -42,7 +43,7 @@ class RichTextLabel : public Graphic {
     float FontSize() const noexcept { return fontSize_; }
     void SetFontSize(float size) noexcept;
     TextAlignment Alignment() const noexcept { return alignment_; }
-    void SetAlignment(TextAlignment alignment) noexcept { alignment_ = alignment; }
+    void SetAlignment(TextAlignment alignment) noexcept { ChangeStamp::Assign(alignment_, alignment); }
     /// Whether markup is read (off: every character is shown as written).
     bool RichText() const noexcept { return richText_; }
     void SetRichText(bool value);

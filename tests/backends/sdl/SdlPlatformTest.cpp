@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 
 using namespace Orrery::Engine;
 
@@ -172,6 +173,20 @@ TEST_F(SdlPlatformTest, F3ShowsTheOverlayWithoutCountingItsOwnDrawing) {
     Frames(2);
     EXPECT_TRUE(platform->OverlayVisible());
     EXPECT_EQ(platform->Stats().drawCalls, without.drawCalls);
+}
+
+TEST_F(SdlPlatformTest, AFrameWithNothingChangedKeepsThePreviousPicture) {
+    SceneObject& box = GetScene().CreateObject("Box");
+    Frames(2);
+    const std::uint64_t kept = platform->FramesKept();
+    Frames(5);
+    EXPECT_EQ(platform->FramesKept(), kept + 5) << "an idle scene is not drawn again";
+    box.GetTransform().SetLocalPosition({1, 0, 0});
+    Frames(1);
+    EXPECT_EQ(platform->FramesKept(), kept + 5) << "a change is drawn";
+    box.GetTransform().SetLocalPosition({1, 0, 0});
+    Frames(1);
+    EXPECT_EQ(platform->FramesKept(), kept + 6) << "writing the same value changes nothing";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "backends/sdl/text/FontLibrary.h"
 #include "backends/sdl/text/SdlTextMeasurer.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -328,6 +329,20 @@ void SdlPlatform::Present(Engine::Scene& scene) {
     frameMilliseconds_ = frameMilliseconds_ == 0.0f ? ms : frameMilliseconds_ * 0.9f + ms * 0.1f;
     lastPresent_ = now;
     if (minimized_ && screenshot_.empty()) return;
+    // A frame with nothing changed since the last one drawn keeps that picture: an idle menu costs next to
+    // nothing. A redraw every second covers anything that changed without telling.
+    const std::uint64_t stamp = Engine::ChangeStamp::Current();
+    const bool unchanged = stamp == drawnStamp_ && drawableWidth_ == drawnWidth_ &&
+                           drawableHeight_ == drawnHeight_ && now - lastDrawn_ < 1.0;
+    if (unchanged && screenshot_.empty() && !overlayVisible_) {
+        ++framesKept_;
+        keptFrame_ = true;
+        return;
+    }
+    drawnStamp_ = stamp;
+    drawnWidth_ = drawableWidth_;
+    drawnHeight_ = drawableHeight_;
+    lastDrawn_ = now;
 
     renderer_->Render(scene, drawableWidth_, drawableHeight_);
     if (overlayVisible_)
@@ -355,7 +370,9 @@ void SdlPlatform::WaitForNextFrame() {
     if (limit <= 0) return;
     const double now = Seconds();
     const double frame = now - frameStart_;
-    if (vsync_) {
+    const bool swapped = !keptFrame_;
+    keptFrame_ = false;
+    if (vsync_ && swapped) {
         // Some drivers accept vsync and then do not wait for it; sleep instead when frames come back
         // much faster than any display shows them.
         fastFrames_ = frame < 0.5 / static_cast<double>(limit) ? fastFrames_ + 1 : 0;
@@ -365,7 +382,8 @@ void SdlPlatform::WaitForNextFrame() {
                               " frames per second");
         }
     }
-    if (!vsync_ || paused_) {
+    // A kept frame did not swap, so vsync held nothing: sleep to the frame rate instead.
+    if (!vsync_ || paused_ || !swapped) {
         const int rate = paused_ ? std::min(limit, PausedFrameRate) : limit;
         const double wait = 1.0 / static_cast<double>(rate) - frame;
         if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

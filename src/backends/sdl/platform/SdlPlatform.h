@@ -69,6 +69,8 @@ class SdlPlatform final : public Engine::IPlatform {
     Engine::Event<bool> OnFocusChanged;
     /// True while paused for lost focus, minimising or the background.
     bool Paused() const noexcept { return paused_; }
+    /// Frames that kept the previous picture because nothing had changed.
+    std::uint64_t FramesKept() const noexcept { return framesKept_; }
 
     GlRenderer& Renderer() noexcept { return *renderer_; }
     FontLibrary& Fonts() noexcept { return *fonts_; }
@@ -118,6 +120,11 @@ class SdlPlatform final : public Engine::IPlatform {
 
     bool quit_ = false;
     bool focused_ = true, background_ = false, minimized_ = false;
+    std::uint64_t drawnStamp_ = 0;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    double lastDrawn_ = -1.0;
+    std::uint64_t framesKept_ = 0;
+    bool keptFrame_ = false;  // the last Present kept the previous picture (no swap)
     bool paused_ = false;
     float resumeTimeScale_ = 1.0f;
     /// The finger that is the primary pointer while it is down.
