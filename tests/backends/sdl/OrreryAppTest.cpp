@@ -66,4 +66,11 @@ TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
     EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
 }
 
+TEST(OrreryApp, AutoRotateRegistersTheOrientationServiceWhichTheDesktopRefusesClearly) {
+    const Orrery::Testing::TempDirectory dir;
+    const RunResult r = RunApp("--auto-rotate --frames 2 --save-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("not available on this platform"), std::string::npos) << r.output;
+}
+
 }  // namespace
