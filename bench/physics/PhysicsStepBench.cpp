@@ -24,6 +24,18 @@ void BM_BareBulletStep(benchmark::State& state) {
     state.counters["manifolds"] = world.ManifoldCount();
 }
 
+// The game's kind of ball: kinematic, moved by velocity × dt, bouncing off what it touches.
+void BM_BareBulletDrivenStep(benchmark::State& state) {
+    const auto scene = Testing::MakeRollingBallsScene(static_cast<int>(state.range(0)));
+    Bench::BareBulletWorld world(scene, Bench::BareBulletWorld::Balls::Driven);
+    for (int i = 0; i < WarmUpSteps; ++i)
+        world.Step(Step);
+    for (auto _ : state)
+        world.Step(Step);
+    state.counters["manifolds"] = world.ManifoldCount();
+    state.counters["inside"] = world.DrivenBallsWithin(scene.halfSize);
+}
+
 void BM_WorldStep(benchmark::State& state) {
     Engine::PhysicsSettings settings;
     settings.manifoldPoolSize = settings.algorithmPoolSize = 16384;
@@ -44,4 +56,5 @@ void BM_WorldStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BareBulletStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulletDrivenStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

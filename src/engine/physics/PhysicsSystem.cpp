@@ -46,6 +46,15 @@ ColliderDesc Describe(const Collider& c, const ColliderDesc& unit, const Rigidbo
         case ColliderShape::Plane:
             break;
     }
+    if (body && &body->Owner() == &c.Owner() && c.Center() == Vec3(0.0f)) {
+        // A collider centred on its body's own object sits at the body's origin, whatever the transform:
+        // no pose to derive (and no rounding in deriving it).
+        d.localPosition = Vec3(0.0f);
+        d.localRotation = Math::Identity();
+        d.trigger = c.IsTrigger();
+        d.layer = c.Owner().Layer();
+        return d;
+    }
     const Vec3 worldCenter = t.TransformPoint(c.Center());
     const Quat worldRotation = t.Rotation();
     if (body) {

@@ -446,7 +446,9 @@ void PhysicsWorld::State::PlaceBodyObjects(std::uint32_t bodySlot, bool teleport
     for (std::uint32_t s : b.colliders) {
         ColliderRecord& c = colliders.At(s);
         if (!c.object) continue;
-        const btTransform pose = bodyPose * ToBt(c.desc.localPosition, c.desc.localRotation);
+        const btTransform pose = IsIdentity(c.desc.localPosition, c.desc.localRotation)
+                                     ? bodyPose
+                                     : bodyPose * ToBt(c.desc.localPosition, c.desc.localRotation);
         c.object->setWorldTransform(pose);
         // A teleport gives no velocity; a move is turned into velocity by the step.
         if (teleport) c.object->setInterpolationWorldTransform(pose);

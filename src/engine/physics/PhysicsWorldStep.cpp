@@ -76,6 +76,38 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
     std::uint64_t selfKey_ = 0;
 };
 
+/// Whether any object that a sweep of `self` could stop at has its broadphase bounds within `box`: the
+/// cast itself is only worth its cost when one does (most moves of a ball cross open floor).
+/// Conservative: a tree too deep for the fixed stack counts as a candidate.
+bool AnySweepCandidate(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, int group, int mask,
+                       int body) noexcept {
+    constexpr int Depth = 128;
+    const btDbvtNode* stack[Depth];
+    for (const btDbvt& set : broadphase.m_sets) {
+        int n = 0;
+        if (set.m_root) stack[n++] = set.m_root;
+        while (n > 0) {
+            const btDbvtNode* node = stack[--n];
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                if (n + 2 > Depth) return true;
+                stack[n++] = node->childs[0];
+                stack[n++] = node->childs[1];
+                continue;
+            }
+            // the same tests as SweepCallback::needsCollision
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if ((proxy->m_collisionFilterGroup & mask) == 0 || (group & proxy->m_collisionFilterMask) == 0)
+                continue;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!object->hasContactResponse() || object->getUserIndex() < 0) continue;
+            if (object->getUserIndex2() >= 0 && object->getUserIndex2() == body) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Events of one step are listed by (first id, second id).
 template <class Event, class First, class Second>
 void SortEvents(std::vector<Event>& events, First first, Second second) {
@@ -114,11 +146,24 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
             const ColliderRecord& c = colliders.At(s);
             if (!swept(c)) continue;
             const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
+            const btTransform start = ToBt(position, rotation) * local;
+            const btTransform end = ToBt(position + remaining, rotation) * local;
             SweepCallback callback(*this, s, direction);
+            // The cast finds its candidates among the objects whose bounds meet the shape's bounds swept
+            // along the move: with none there, it would find nothing.
+            btVector3 min0, max0, min1, max1;
+            c.shape->getAabb(start, min0, max0);
+            c.shape->getAabb(end, min1, max1);
+            const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+            min0.setMin(min1);
+            max0.setMax(max1);
+            const btDbvtVolume box = btDbvtVolume::FromMM(min0 - slack, max0 + slack);
+            if (!AnySweepCandidate(*broadphase, box, callback.m_collisionFilterGroup,
+                                   callback.m_collisionFilterMask, static_cast<int>(c.body)))
+                continue;
             callback.m_closestHitFraction = fraction;
-            world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()),
-                                   ToBt(position, rotation) * local,
-                                   ToBt(position + remaining, rotation) * local, callback, 0.0f);
+            world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()), start, end, callback,
+                                   0.0f);
             if (callback.m_closestHitFraction < fraction) {
                 fraction = callback.m_closestHitFraction;
                 normal = callback.normal;

@@ -59,6 +59,15 @@ void Transform::SetRotation(Quat world) noexcept {
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) noexcept {
+    if (!parent_) {
+        // a root: both are local values, one change (none when both are as they were)
+        rotation = glm::normalize(rotation);
+        if (position == localPosition_ && rotation == localRotation_) return;
+        localPosition_ = position;
+        localRotation_ = rotation;
+        Touch();
+        return;
+    }
     SetPosition(position);
     SetRotation(rotation);
 }
