@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,6 +27,10 @@ void StatsOverlay::Draw(const Engine::DrawStats& stats, float frameMilliseconds,
     if (!atlas_ || pixelSize != pixelSize_) {
         pixelSize_ = pixelSize;
         atlas_ = std::make_unique<GlyphAtlas>(renderer_->Gl(), fonts_->Default(pixelSize));
+        // Every character the overlay can show, placed now: a figure with a digit not seen before
+        // costs no glyph rendering (and no allocation) in the frame it first appears.
+        for (const char c : std::string_view("0123456789.-() msfpdrawcltiangeb"))
+            atlas_->Get(static_cast<char32_t>(c));
     }
     char lines[3][64];
     std::snprintf(lines[0], sizeof lines[0], "%.2f ms  (%.0f fps)", static_cast<double>(frameMilliseconds),
