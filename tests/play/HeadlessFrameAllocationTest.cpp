@@ -1,14 +1,20 @@
 // A whole frame of the shipped game allocates nothing once it is running steadily: balls rolling and
-// bouncing off walls and each other in play, no ball spawned or removed during the counted frames.
+// bouncing off walls and each other in play, the player dragging a force field (the joystick showing
+// under the finger), no ball spawned or removed during the counted frames.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/AllocationCounter.h"
 #include "common/EngineFixture.h"
 #include "common/GameArena.h"
 #include "common/TempDirectory.h"
+#include "engine/render/Camera.h"
+#include "game/camera_input/MonoCamera.h"
+#include "game/level/MonoForceField.h"
+#include "game/level/MonoPlayerController.h"
 
 namespace Orrery::Testing {
 namespace {
@@ -32,11 +38,26 @@ class HeadlessFrameAllocationTest : public EngineFixture {
 TEST_F(HeadlessFrameAllocationTest, ASteadyFrameOfTheGameAllocatesNothing) {
     GameArena arena(app, saves.Path(), 200);
     Frames(240);  // panels settled, contact pools grown, balls spread over the arena
+
+    // The finger goes down on the first level's field and drags it to and fro.
+    Engine::SceneObject& field = *GetScene().Find("Levels/Level 1/Section 0/Field A");
+    const Engine::Vec2 grab(
+        Source::MonoCamera::Default()->cam->WorldToScreenPoint(field.GetTransform().Position()));
+    platform.PointerDown(grab);
+    const auto drag = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            platform.PointerMove(grab + Engine::Vec2(150.0f * std::sin(0.05f * static_cast<float>(i)), 0.0f));
+            Frames(1);
+        }
+    };
+    drag(60);
+    ASSERT_EQ(GetScene().FindObjectOfType<Source::MonoPlayerController>()->CurDragging(),
+              field.GetComponent<Source::MonoForceField>());
     const std::vector<Engine::Vec3> before = Velocities();
     ASSERT_EQ(before.size(), 200u);
 
     AllocationCounter::Start();
-    Frames(120);
+    drag(120);
     const std::size_t allocations = AllocationCounter::Stop();
     EXPECT_EQ(allocations, 0u);
 
