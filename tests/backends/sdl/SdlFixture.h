@@ -34,6 +34,7 @@ class SdlFixture : public ::testing::Test {
         options.vsync = false;
         options.frameLimit = 0;
         options.assetsRoot = assets.Path();
+        options.defaultFont = std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf";
         platform = std::make_unique<Sdl::SdlPlatform>(options);
         app = std::make_unique<Engine::App>(*platform);
         auto scene = std::make_unique<Engine::Scene>();

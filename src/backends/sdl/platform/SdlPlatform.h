@@ -45,8 +45,9 @@ struct SdlPlatformOptions {
     int frameLimit = 60;
     /// The folder texture and font paths of content are relative to.
     std::filesystem::path assetsRoot = ".";
-    /// The font of text that names none, and of the overlay.
-    std::filesystem::path defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The font of text that names none, and of the overlay; a relative path is read from the assets
+    /// folder (the game ships DejaVu Sans: Latin and Cyrillic).
+    std::filesystem::path defaultFont = "Fonts/DejaVuSans.ttf";
 };
 
 class SdlPlatform final : public Engine::IPlatform {
