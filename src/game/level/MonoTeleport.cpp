@@ -10,6 +10,7 @@ namespace Orrery::Source {
 using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoTeleport, "Orrery.Source.MonoTeleport") {
+    type.Field("audioOnCatch", &MonoTeleport::audioOnCatch);
     type.Field("rigidbody", &MonoTeleport::rigidbody);
     type.Field("pointExit", &MonoTeleport::pointExit);
 }
@@ -29,6 +30,7 @@ void MonoTeleport::OnTriggerEnter(Collider& other) {
             MonoTeleport* t = self.Get();
             if (b && t && !b->Destroyed()) t->Arrive(*b);
         });
+    audioOnCatch.PlayIfAuthored(ProcessorSoundPool::PoolLevel::GameLevel);
 }
 
 void MonoTeleport::Arrive(ActorBall& ball) {

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "game/core/IResettable.h"
+#include "game/services/AudioPlayData.h"
 
 namespace Orrery::Source {
 
@@ -24,6 +25,8 @@ class MonoTeleport : public Engine::CachedBehaviour,
     Engine::Handle<Engine::Rigidbody> rigidbody;
     /// The exit: balls come out one unit along its up axis from its position.
     Engine::Handle<Engine::Transform> pointExit;
+    /// Played through the sound pool at each catch (a level sound); silent without a clip.
+    AudioPlayData audioOnCatch;
 
     /// Seconds of each of the two scale tweens.
     static constexpr float ScaleTime = 0.25f;

@@ -15,6 +15,7 @@ namespace Orrery::Source {
 using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoTrampoline, "Orrery.Source.MonoTrampoline") {
+    type.Field("audioOnCatch", &MonoTrampoline::audioOnCatch);
     type.Field("rigidbody", &MonoTrampoline::rigidbody);
     type.Field("animationPlayer", &MonoTrampoline::animationPlayer);
     type.Field("animOnEnter", &MonoTrampoline::animOnEnter);
@@ -36,6 +37,7 @@ void MonoTrampoline::OnTriggerEnter(Collider& other) {
     StartRoutine(MoveBall(ball));
     animationPlayer->Play(*animOnEnter);
     StartRoutine(SetDefaultState());
+    audioOnCatch.PlayIfAuthored(ProcessorSoundPool::PoolLevel::GameLevel);
 }
 
 Routine MonoTrampoline::MoveBall(Handle<ActorBall> ball) {

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsHandlers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/IResettable.h"
+#include "game/services/AudioPlayData.h"
 
 namespace Orrery::Source {
 
@@ -37,6 +38,8 @@ class MonoTrampoline : public Engine::CachedBehaviour,
     float height = 1.0f;
     /// Horizontal length of the flight along the forward axis, in world units.
     float distance = 2.0f;
+    /// Played through the sound pool at each catch (a level sound); silent without a clip.
+    AudioPlayData audioOnCatch;
 
     /// Carries one ball: its first step runs inside the catch, then one step per physics step.
     Engine::Routine MoveBall(Engine::Handle<ActorBall> ball);

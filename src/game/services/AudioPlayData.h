@@ -19,6 +19,10 @@ struct AudioPlayData {
 
     /// Plays with looping off, then applies `loop` to the source.
     void Play(ProcessorSoundPool::PoolLevel poolLevel);
+    /// Plays when a clip is authored; a record without one stays silent.
+    void PlayIfAuthored(ProcessorSoundPool::PoolLevel poolLevel) {
+        if (clip.Get()) Play(poolLevel);
+    }
     /// Stops the last source this record used, if it still exists.
     void Stop();
 };
