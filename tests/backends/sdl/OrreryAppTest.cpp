@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/TempDirectory.h"
 
@@ -71,6 +72,53 @@ TEST(OrreryApp, AutoRotateRegistersTheOrientationServiceWhichTheDesktopRefusesCl
     const RunResult r = RunApp("--auto-rotate --frames 2 --save-dir '" + dir.Path().string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("not available on this platform"), std::string::npos) << r.output;
+}
+
+/// Runs the game headless to a screenshot and loads it (rows from the top).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const {
+        return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
+};
+Picture Shoot(const std::string& arguments, const Orrery::Testing::TempDirectory& dir) {
+    const std::string file = (dir.Path() / "shot.png").string();
+    const RunResult r =
+        RunApp(arguments + " --screenshot '" + file + "' --save-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    Picture p;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+    if (!pixels) return p;
+    p.rgb.assign(pixels, pixels + static_cast<std::size_t>(p.width) * p.height * 3);
+    stbi_image_free(pixels);
+    return p;
+}
+
+TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
+    const Orrery::Testing::TempDirectory dir;
+    const Picture menu = Shoot("--frames 40", dir);
+    ASSERT_EQ(menu.width, 540);
+    // the Play button (#ff6b5c, 310 pixels wide, centred 120 pixels above the bottom), left of its label
+    const unsigned char* button = menu.At(150, 960 - 120);
+    EXPECT_NEAR(button[0], 0xff, 12);
+    EXPECT_NEAR(button[1], 0x6b, 12);
+    EXPECT_NEAR(button[2], 0x5c, 12);
+}
+
+TEST(OrreryApp, ALevelInPlayShowsItsBallsOnTheFloor) {
+    const Orrery::Testing::TempDirectory dir;
+    const Picture play = Shoot("--frames 240 --play", dir);
+    ASSERT_EQ(play.width, 540);
+    // A ball (#ff5d73, lit) somewhere on the playfield: red well above green and blue.
+    int ballPixels = 0;
+    for (int y = 150; y < 850; ++y)
+        for (int x = 40; x < 500; ++x) {
+            const unsigned char* c = play.At(x, y);
+            if (c[0] > 150 && c[1] < c[0] - 70 && c[2] < c[0] - 50 && c[2] > c[1]) ++ballPixels;
+        }
+    EXPECT_GT(ballPixels, 30) << "no ball drawn on the floor";
 }
 
 }  // namespace
