@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Frustum.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/services/ProcessorDebug.h"
 
 namespace Orrery::Source {
@@ -189,6 +190,12 @@ Handle<ProcessorTweens::Tween> Functions::DOCurveTween(const void* target, Proce
 
 void Functions::DOKillTween(const void* target, bool complete) {
     ProcessorTweens::DOKill(target, complete);
+}
+
+Tween Functions::DOVolume(AudioSource& audioSource, float endValue, float duration) {
+    return TweenSystem::Of(audioSource.GetScene())
+        .FloatTo(Delegate<float()>::Member<&AudioSource::Volume>(&audioSource),
+                 Delegate<void(float)>::Member<&AudioSource::SetVolume>(&audioSource), endValue, duration);
 }
 
 void Functions::AddState(StatesMap& statesMap, std::int32_t stateId, Action onStart,

@@ -5,7 +5,7 @@
 //   SetSortingLayerRecursively, InitializeAllChilds),
 //   releasing (Release, ReleaseAllChilds), creating and moving (SpawnMass, MoveAlongPath), nearest objects
 //   (FindNearest),
-//   logging (Log, LogWarning, LogError), curve tweens (DOCurveTween, DOKillTween) and states (AddState).
+//   logging (Log, LogWarning, LogError), tweens (DOCurveTween, DOKillTween, DOVolume) and states (AddState).
 // A subtree is an object and all its descendants; tree order is depth first, parent before children.
 // Unless said otherwise inactive objects and disabled components are included.
 
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Math.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "game/core/StateDefault.h"
 #include "game/services/ProcessorTweens.h"
 
@@ -153,6 +155,9 @@ class Functions {
                                                                Engine::Action onUpdateAfter = {});
     /// ProcessorTweens::DOKill.
     static void DOKillTween(const void* target, bool complete);
+    /// A tween of the tweening library (not the curve service) taking the source's volume from what it is
+    /// when the tween starts to `endValue` in `duration` seconds, with the library's default ease.
+    static Engine::Tween DOVolume(Engine::AudioSource& audioSource, float endValue, float duration);
 
     // ---- states -------------------------------------------------------------------------------
 

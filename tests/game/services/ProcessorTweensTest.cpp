@@ -10,7 +10,7 @@
 using namespace Orrery::Engine;
 using Orrery::Source::Functions;
 using Orrery::Source::ProcessorTweens;
-using Tween = ProcessorTweens::Tween;
+using ServiceTween = ProcessorTweens::Tween;
 
 namespace {
 
@@ -70,8 +70,8 @@ TEST_F(TweensTest, KillByTargetTakesTheOldestOnlyWithOrWithoutCompletion) {
 
 TEST_F(TweensTest, KilledTweensStillRunTheirPassAndPassesRemoveByKind) {
     const AnimationCurve line = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    Handle<Tween> fixed = ProcessorTweens::DO(&target, Record(), 1.0f, line);
-    fixed->updateType = Tween::UpdateType::TickFixed;
+    Handle<ServiceTween> fixed = ProcessorTweens::DO(&target, Record(), 1.0f, line);
+    fixed->updateType = ServiceTween::UpdateType::TickFixed;
     service.Tick(0.5f);
     service.TickLate(0.5f);
     EXPECT_TRUE(values.empty()) << "a physics-step tween ignores the frame passes";
@@ -83,7 +83,7 @@ TEST_F(TweensTest, KilledTweensStillRunTheirPassAndPassesRemoveByKind) {
     EXPECT_EQ(service.Count(), 0u);
     EXPECT_FALSE(fixed.Alive());
 
-    Handle<Tween> t = ProcessorTweens::DO(&target, Record(), 1.0f, line, [this] { ++completions; });
+    Handle<ServiceTween> t = ProcessorTweens::DO(&target, Record(), 1.0f, line, [this] { ++completions; });
     t->SetTimePassed(5.0f);
     EXPECT_FLOAT_EQ(t->TimePassed(), 1.0f);
     service.Tick(0.0f);

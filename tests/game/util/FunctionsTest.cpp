@@ -218,3 +218,22 @@ TEST_F(FunctionsTest, MoveAlongPathFollowsWaypointsAndCompletesAFrameLater) {
 }
 
 }  // namespace
+
+#include "engine/audio/AudioSource.h"
+
+namespace {
+
+TEST_F(FunctionsTest, DOVolumeFadesASourceWithTheTweeningLibrary) {
+    auto& source = Make("Speaker").AddComponent<AudioSource>();
+    source.SetVolume(0.2f);
+    Tween fade = Functions::DOVolume(source, 1.0f, 0.5f);
+    source.SetVolume(0.4f);  // the start value is read when the tween starts
+    Frames(1, 0.25);
+    EXPECT_GT(source.Volume(), 0.4f);
+    EXPECT_LT(source.Volume(), 1.0f);
+    Frames(2, 0.25);
+    EXPECT_FLOAT_EQ(source.Volume(), 1.0f);
+    EXPECT_FALSE(fade.IsActive());
+}
+
+}  // namespace
