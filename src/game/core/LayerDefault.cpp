@@ -1,5 +1,6 @@
 #include "game/core/LayerDefault.h"
 
+#include "engine/app/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/render/RenderSettings.h"
@@ -112,6 +113,8 @@ void LayerDefault::EnableSelectedLevel(int levelIndex) {
                           " has no level controller");
     GetScene().System<RenderSettings>().SetSkybox(level.skybox.Get());
     ctrl->Owner().SetActive(true);
+    // Outside play (tools switching the shown level) the level is only shown, not started.
+    if (!Application::IsPlaying()) return;
     ctrl->Bind(*this);
     Functions::InitializeAllChilds(ctrl->GetTransform(), *this);
     ctrl->SetAsCurrent();
