@@ -63,3 +63,24 @@ TEST_F(AutoplayCycleTest, ASecondLaunchResumesAtTheSavedLevel) {
 
 }  // namespace
 }  // namespace Orrery::Testing
+
+namespace Orrery::Testing {
+namespace {
+
+TEST(SimReproducibility, TheSameRunTwiceWritesTheSameTrace) {
+    TempDirectory work, savesA, savesB;
+    auto run = [&](const TempDirectory& saves) {
+        return RunSim(
+            {"--autoplay", "--until", "win", "--seconds", "60", "--save-dir", saves.Path().string()},
+            work.Path());
+    };
+    const SimRun a = run(savesA);
+    const SimRun b = run(savesB);
+    ASSERT_EQ(a.status, 0) << a.Describe();
+    ASSERT_EQ(a.trace.size(), b.trace.size());
+    for (std::size_t i = 0; i < a.trace.size(); ++i)
+        ASSERT_EQ(a.trace[i], b.trace[i]) << "line " << i;
+}
+
+}  // namespace
+}  // namespace Orrery::Testing
