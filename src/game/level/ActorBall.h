@@ -47,8 +47,16 @@ class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine
 
   private:
     void Report(BallRemoval reason);
+    /// Turns the body toward `velocity` at 90 degrees per second.
+    void Turn(Engine::Rigidbody& body, float dt);
     bool destroyed = false;
     bool reported = false;
+    // The last turn: the velocity it aimed along, the rotation it started from, whether it reached its
+    // target, and whether the one before reached the same target from the same rotation.
+    Engine::Vec3 turnedFor{0.0f};
+    Engine::Quat turnedFrom = Engine::Math::Identity();
+    bool aimed = false;
+    bool settled = false;
 };
 
 /// Name of a removal reason as traces write it ("received", "hole", ...).
