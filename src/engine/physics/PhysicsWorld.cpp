@@ -154,6 +154,7 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     triggerExits.reserve(64);
     collisionEnters.reserve(64);
     contacts.reserve(256);
+    sweepCandidates.reserve(256);
 }
 
 PhysicsWorld::State::~State() {

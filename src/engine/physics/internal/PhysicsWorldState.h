@@ -151,7 +151,7 @@ struct PhysicsWorld::State {
     void ApplyKinematicMoves(float dt);
     void ApplyDynamicMoves();
     void ReadDynamicPoses();
-    Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const;
+    Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to);
     void ProduceEvents();
     /// Whether the colliders with id keys a < b were touching after the last step.
     bool WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
@@ -170,8 +170,9 @@ struct PhysicsWorld::State {
 
     PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;
     PhysicsInternal::SlotTable<PhysicsInternal::ColliderRecord> colliders;
-    std::vector<std::uint32_t> dynamicBodies;  // sorted body slots
-    std::vector<std::uint32_t> pendingMoves;   // body slots with a queued move
+    std::vector<std::uint32_t> dynamicBodies;         // sorted body slots
+    std::vector<std::uint32_t> pendingMoves;          // body slots with a queued move
+    std::vector<btCollisionObject*> sweepCandidates;  // scratch of SweepKinematic
 
     PhysicsInternal::PairTable touching;  // pairs touching after the last step
     std::vector<TriggerEvent> triggerEnters;
