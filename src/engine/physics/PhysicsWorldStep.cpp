@@ -78,9 +78,9 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 };
 
 /// The objects that a sweep of `self` could stop at, in the order the broadphase's own cast visits them
-/// (moving objects first, depth first): those whose broadphase bounds lie within `box`, the swept shape's
-/// bounds. Most moves of a ball cross open floor and find none. False when a tree is too deep for the
-/// fixed stack: the caller then casts through the broadphase.
+/// (moving objects first, depth first): those whose bounds meet `box`, the swept shape's bounds. Most moves
+/// of a ball cross open floor and find none. False when a tree is too deep for the fixed stack: the caller
+/// then casts through the broadphase.
 bool CollectSweepCandidates(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, int group, int mask,
                             int body, std::vector<btCollisionObject*>& out) noexcept {
     constexpr int Depth = 128;
@@ -98,8 +98,10 @@ bool CollectSweepCandidates(const btDbvtBroadphase& broadphase, const btDbvtVolu
                 stack[n++] = node->childs[1];
                 continue;
             }
-            // the same tests as SweepCallback::needsCollision
+            // A leaf's bounds are widened for motion; the shape lies within the proxy's own bounds.
             const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if (!Intersect(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), box)) continue;
+            // the same tests as SweepCallback::needsCollision
             if ((proxy->m_collisionFilterGroup & mask) == 0 || (group & proxy->m_collisionFilterMask) == 0)
                 continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
