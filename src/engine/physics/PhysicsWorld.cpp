@@ -587,6 +587,10 @@ void PhysicsWorld::SetContinuous(BodyId id, bool continuous) {
     if (b.core) s.RebuildCore(id.index);
 }
 
+void PhysicsWorld::SetSweepFilter(BodyId id, SweepFilter filter) {
+    state_->BodyAt(id, "SetSweepFilter").desc.sweepFilter = filter;
+}
+
 BodyInterpolation PhysicsWorld::Interpolation(BodyId id) const {
     return state_->BodyAt(id, "Interpolation").desc.interpolation;
 }

@@ -32,6 +32,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
         : state_(state), direction_(direction) {
         const ColliderRecord& c = state.colliders.At(self);
         body_ = static_cast<int>(c.body);
+        filter_ = state.bodies.At(c.body).desc.sweepFilter;
         layer_ = c.desc.layer;
         selfKey_ = state.ColliderIdOf(self).Key();
         m_collisionFilterGroup = static_cast<int>(1u << static_cast<unsigned>(layer_));
@@ -57,7 +58,9 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
                                                result.m_hitNormalLocal;
         n.normalize();
         if (n.dot(direction_) >= -SweepTangentCosine) return m_closestHitFraction;
-        const std::uint64_t otherKey = state_.ColliderIdOf(other).Key();
+        const ColliderId otherId = state_.ColliderIdOf(other);
+        if (filter_.stops && !filter_.stops(filter_.context, otherId)) return m_closestHitFraction;
+        const std::uint64_t otherKey = otherId.Key();
         m_closestHitFraction = result.m_hitFraction;
         normal = ToVec3(n);
         isNew = !state_.WasTouching(std::min(selfKey_, otherKey), std::max(selfKey_, otherKey));
@@ -73,6 +76,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld::State& state_;
     btVector3 direction_;
     int body_ = -1;
+    SweepFilter filter_;
     int layer_ = 0;
     std::uint64_t selfKey_ = 0;
 };

@@ -53,6 +53,16 @@ void ActorBall::Report(BallRemoval reason) {
     OnRemoved().Invoke(*this, reason);
 }
 
+void ActorBall::Setup() {
+    Actor::Setup();
+    if (Rigidbody* body = rigidbody.Get()) body->SetSweepStops(&ActorBall::StopsBall);
+}
+
+bool ActorBall::StopsBall(const Collider& other) {
+    const SceneObject& hit = other.Owner();
+    return hit.GetComponent<MonoWall>() || hit.GetComponent<ActorBall>();
+}
+
 void ActorBall::TickFixed(float dt) {
     if (destroyed) return;
     Rigidbody& body = *rigidbody;
