@@ -24,12 +24,29 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${ORRERY_DATA_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orrery)
 
-# Man pages, compressed as the distribution keeps them (no name or time stamp in the gzip header).
+# `file`.gz beside `file`, compressed as the distribution keeps documents (no name or time stamp in
+# the header).
+function(orrery_gzip file)
+  add_custom_command(OUTPUT ${file}.gz COMMAND gzip -9nkf ${file} DEPENDS ${file} VERBATIM)
+endfunction()
+
+# Programs kept in games/ (Debian's place for games) can be linked from bin/ as well, which every PATH
+# holds (root's on Debian has no games/).
+set(ORRERY_INSTALL_LINK_DIR "" CACHE STRING "Folder under the prefix that also links to the programs")
+if(ORRERY_INSTALL_LINK_DIR)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/links)
+  foreach(program IN LISTS ORRERY_PROGRAMS)
+    file(RELATIVE_PATH target "/${ORRERY_INSTALL_LINK_DIR}" "/${CMAKE_INSTALL_BINDIR}/${program}")
+    file(CREATE_LINK ${target} ${PROJECT_BINARY_DIR}/links/${program} SYMBOLIC)
+    install(FILES ${PROJECT_BINARY_DIR}/links/${program} DESTINATION ${ORRERY_INSTALL_LINK_DIR})
+  endforeach()
+endif()
+
 set(ORRERY_MAN_PAGES)
 foreach(program IN LISTS ORRERY_PROGRAMS)
   set(page ${PROJECT_BINARY_DIR}/man/${program}.6)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${program}.6.in ${page} @ONLY)
-  add_custom_command(OUTPUT ${page}.gz COMMAND gzip -9nkf ${page} DEPENDS ${page} VERBATIM)
+  orrery_gzip(${page})
   list(APPEND ORRERY_MAN_PAGES ${page}.gz)
 endforeach()
 add_custom_target(orrery_man_pages ALL DEPENDS ${ORRERY_MAN_PAGES})
