@@ -7,13 +7,14 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Autoplay.h"
 #include "InputScript.h"
 #include "SimOptions.h"
 #include "Trace.h"
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Errors.h"
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
     Engine::Log::SetStderrEnabled(false);
     Engine::DateTime::UseGameClock(true);
     Sim::Trace trace(traceFile);
-    Headless::HeadlessPlatform platform;
-    Engine::App app(platform);
+    Headless::HeadlessDevices devices = Headless::MakeDevices();
+    Headless::HeadlessPlatform& platform = devices.platform;
+    Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
     try {
         if (!options.saveDirGiven) {
