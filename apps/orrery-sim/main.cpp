@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "Autoplay.h"
@@ -15,7 +16,7 @@
 #include "InputScript.h"
 #include "SimOptions.h"
 #include "Trace.h"
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/content/DataFolder.h"
 #include "engine/core/DateTime.h"
@@ -99,8 +100,9 @@ int main(int argc, char** argv) {
     Engine::Log::SetStderrEnabled(false);
     Engine::DateTime::UseGameClock(true);
     Sim::Trace trace(traceFile);
-    Headless::HeadlessPlatform platform;
-    Engine::App app(platform);
+    Headless::HeadlessDevices devices = Headless::MakeDevices();
+    Headless::HeadlessPlatform& platform = devices.platform;
+    Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
     try {
         if (!options.saveDirGiven) {

@@ -17,16 +17,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "BuildInfo.h"
 #include "DemoScene.h"
 #include "Measure.h"
-#include "backends/sdl/audio/SdlAudioDevice.h"
+#include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/content/DataFolder.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -213,11 +213,11 @@ int Run(const Options& options) {
         platformOptions.frameLimit = 0;
     }
     TakeSystemLanguage();
-    Sdl::SdlPlatform platform(platformOptions);
+    Sdl::SdlDevices devices = Sdl::MakeDevices(platformOptions);
+    Sdl::SdlPlatform& platform = devices.platform;
     platform.SetOverlayVisible(options.overlay);
-    Sdl::InstallAudioDevice();
 
-    Engine::App app(platform);
+    Engine::App app(std::move(devices.devices));
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
         demoOptions.balls = options.balls;
@@ -298,7 +298,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orrery: %s\n", e.what());
         status = 1;
     }
-    Engine::Audio::SetDevice(nullptr);
     SDL_Quit();
     return status;
 }
