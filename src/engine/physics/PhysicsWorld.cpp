@@ -38,6 +38,12 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
 
 constexpr const char* Owner = "PhysicsWorld";
 
+/// How far ahead of a moving object its broadphase bounds reach, as a fraction of its own half size:
+/// bounds are rebuilt (and new pairs looked for) only when an object leaves them, where a ball would cross
+/// the default fixed margin in every step. Results do not depend on it: touching is decided from the
+/// step's own contact points and sweeps cast in collider order.
+constexpr float BroadphasePrediction = 1.0f;
+
 [[noreturn]] void Fail(const char* where, const std::string& what) {
     PhysicsInternal::Fail(Owner, where, what);
 }
@@ -178,6 +184,7 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher = std::make_unique<ExactDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->setVelocityPrediction(BroadphasePrediction);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());
