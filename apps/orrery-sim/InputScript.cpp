@@ -35,6 +35,20 @@ class Problems {
     std::string lines_;
 };
 
+/// Names of the keys a script may press, in Key order.
+constexpr const char* KeyNames[] = {"Escape", "Back", "P", "Space", "M", "R", "Backspace"};
+static_assert(std::size(KeyNames) == static_cast<std::size_t>(Key::Count));
+
+bool ReadKey(const json& j, Key& out) {
+    if (!j.is_string()) return false;
+    for (std::size_t i = 0; i < std::size(KeyNames); ++i)
+        if (j.get<std::string>() == KeyNames[i]) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
 bool ReadVec2(const json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = Vec2(j[0].get<float>(), j[1].get<float>());
@@ -106,6 +120,12 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
             else
                 step.target = v->get<std::string>();
         }
+        if (auto v = e.find("key"); v != e.end()) {
+            ++kinds;
+            step.kind = ScriptStep::Kind::Key;
+            if (!ReadKey(*v, step.key))
+                problems.Add(at + "/key", "expected a key: Escape, Back, P, Space, M, R or Backspace");
+        }
         if (auto v = e.find("drag"); v != e.end()) {
             ++kinds;
             step.kind = ScriptStep::Kind::Drag;
@@ -123,9 +143,9 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
                     step.seconds = s->get<double>();
             }
         }
-        if (kinds != 1) problems.Add(at, "a step is exactly one of down, move, up, tap or drag");
+        if (kinds != 1) problems.Add(at, "a step is exactly one of down, move, up, tap, key or drag");
         for (auto it = e.begin(); it != e.end(); ++it) {
-            static const char* known[] = {"t", "down", "move", "up", "tap", "drag", "to", "seconds"};
+            static const char* known[] = {"t", "down", "move", "up", "tap", "key", "drag", "to", "seconds"};
             if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
                 problems.Add(at + "/" + it.key(), "unknown key");
         }
@@ -205,6 +225,9 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
                 break;
             case ScriptStep::Kind::Up:
                 platform.PointerUp(s.position);
+                break;
+            case ScriptStep::Kind::Key:
+                platform.PressKey(s.key);
                 break;
             case ScriptStep::Kind::Tap:
                 tapAt_ = UiCentre(scene, s.target);

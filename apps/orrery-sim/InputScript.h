@@ -1,13 +1,14 @@
 #pragma once
 // Timed input for the headless runner: pointer presses, moves and releases at pixel positions, taps on
-// UI objects by name, and drags of scene objects to points on the floor. Times are seconds from the
-// moment the script starts. Format: docs/sim.md.
+// UI objects by name, key presses, and drags of scene objects to points on the floor. Times are seconds from
+// the moment the script starts. Format: docs/sim.md.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace Orrery::Headless {
 class HeadlessPlatform;
@@ -19,7 +20,7 @@ class Scene;
 namespace Orrery::Sim {
 
 struct ScriptStep {
-    enum class Kind { Down, Move, Up, Tap, Drag };
+    enum class Kind { Down, Move, Up, Tap, Drag, Key };
     Kind kind = Kind::Down;
     double t = 0.0;
     /// Down, Move, Up: pixels, (0, 0) at the bottom left.
@@ -29,6 +30,8 @@ struct ScriptStep {
     /// Drag: the floor point (x, z) and how long the drag takes.
     Engine::Vec2 to{0.0f};
     double seconds = 0.5;
+    /// Key: the key pressed.
+    Engine::Key key = Engine::Key::Escape;
 };
 
 struct InputScript {

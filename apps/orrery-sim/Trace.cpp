@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "game/core/DataGameMain.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
 
 namespace Orrery::Sim {
@@ -18,7 +20,7 @@ using namespace Orrery::Source;
 using nlohmann::json;
 
 void Trace::Write(std::string_view type, json fields) {
-    json line = {{"t", Time::Now()}, {"frame", Time::FrameCount()}, {"type", type}};
+    json line = {{"t", Time::UnscaledNow()}, {"frame", Time::FrameCount()}, {"type", type}};
     for (auto it = fields.begin(); it != fields.end(); ++it)
         line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
@@ -32,6 +34,16 @@ void Trace::Connect() {
     };
     MonoUI::OnStateChanged() += [this](MonoUI::State state) {
         Write("ui_state", {{"state", EnumName(state)}});
+    };
+    MonoGameFlow::OnOverlayChanged() += [this](MonoGameFlow::Overlay overlay) {
+        // Closing an overlay shows the UI state under it again.
+        const MonoUI* ui = MonoUI::Default();
+        Write("ui_state", {{"state", overlay != MonoGameFlow::Overlay::None ? EnumName(overlay)
+                                     : ui                                   ? EnumName(ui->CurState())
+                                                                            : std::string("None")}});
+    };
+    MonoGameFlow::OnPauseChanged() += [this](bool paused) {
+        Write("pause", {{"paused", paused}, {"game_t", Time::Now()}});
     };
     MonoLevelController::OnSectionChosen() += [this](MonoLevelController& level) {
         const LayerDefault* layer = LayerDefault::Default();
@@ -54,6 +66,13 @@ void Trace::Connect() {
         Write("log", {{"severity", Engine::ToString(severity)}, {"line", line}});
         writing_ = false;
     });
+}
+
+void Trace::Frame() {
+    const DataGameMain* data = DataGameMain::Default();
+    if (!data || data->Scores() == score_) return;
+    score_ = data->Scores();
+    Write("score", {{"score", score_}});
 }
 
 void Trace::Disconnect() {

@@ -1,6 +1,7 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
-// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, log, summary
+// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, score, pause, log,
+// summary
 // (docs/sim.md).
 
 #include <cstdio>
@@ -17,6 +18,8 @@ class Trace {
     void Connect();
     void Disconnect();
     void Write(std::string_view type, nlohmann::json fields);
+    /// Writes what is watched rather than announced (the score); call after every frame.
+    void Frame();
 
     int LevelsWon() const noexcept { return levelsWon_; }
     int BallsSpawned() const noexcept { return ballsSpawned_; }
@@ -27,6 +30,7 @@ class Trace {
     int levelsWon_ = 0;
     int ballsSpawned_ = 0;
     bool writing_ = false;
+    int score_ = 0;
 };
 
 }  // namespace Orrery::Sim

@@ -96,17 +96,18 @@ int main(int argc, char** argv) {
     Sim::Autoplay autoplay(options.assets);
     int status = 0;
     try {
-        while (Engine::Time::Now() < options.seconds - 1e-9) {
-            const double now = Engine::Time::Now();
+        while (Engine::Time::UnscaledNow() < options.seconds - 1e-9) {
+            const double now = Engine::Time::UnscaledNow();
             if (script.Running()) script.Frame(platform, app.GetScene(), now);
             if (options.autoplay) autoplay.Frame(platform, app.GetScene(), now);
             platform.Advance(options.frameTime);
             app.Frame(options.frameTime);
+            trace.Frame();
             if (options.untilLevels > 0 && trace.LevelsWon() >= options.untilLevels) break;
         }
         if (options.untilLevels > 0 && trace.LevelsWon() < options.untilLevels) status = 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::Now(), e.what());
+        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::UnscaledNow(), e.what());
         status = 3;
     }
     const Source::LayerDefault* layer = Source::LayerDefault::Default();
