@@ -109,7 +109,13 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
             if (auto v = e.find(key); v != e.end()) {
                 ++kinds;
                 step.kind = kind;
-                if (!ReadVec2(*v, step.position)) problems.Add(at + "/" + key, "expected pixels [x, y]");
+                // The pointer may go down on a scene object, found by its path like a drag's.
+                if (kind == ScriptStep::Kind::Down && v->is_string() && !v->get<std::string>().empty())
+                    step.target = v->get<std::string>();
+                else if (!ReadVec2(*v, step.position))
+                    problems.Add(at + "/" + key,
+                                 std::string("expected pixels [x, y]") +
+                                     (kind == ScriptStep::Kind::Down ? " or a scene object's path" : ""));
             }
         }
         if (auto v = e.find("tap"); v != e.end()) {
@@ -187,6 +193,12 @@ Vec2 ScriptPlayer::UiCentre(Scene& scene, const std::string& name) {
     throw EngineError("script: no active UI object named \"" + name + "\"");
 }
 
+SceneObject& ScriptPlayer::ObjectAt(Scene& scene, const std::string& path) {
+    SceneObject* object = scene.Find(path.starts_with("/") ? path.substr(1) : path);
+    if (!object) throw EngineError("script: no scene object at \"" + path + "\"");
+    return *object;
+}
+
 void ScriptPlayer::Start(InputScript script, double now) {
     script_ = std::move(script);
     start_ = now;
@@ -218,7 +230,9 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
         const ScriptStep& s = script_.steps[next_++];
         switch (s.kind) {
             case ScriptStep::Kind::Down:
-                platform.PointerDown(s.position);
+                platform.PointerDown(s.target.empty()
+                                         ? s.position
+                                         : ScreenOf(ObjectAt(scene, s.target).GetTransform().Position()));
                 break;
             case ScriptStep::Kind::Move:
                 platform.PointerMove(s.position);
@@ -235,11 +249,7 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
                 tapUp_ = true;
                 break;
             case ScriptStep::Kind::Drag: {
-                std::string path = s.target;
-                if (path.starts_with("/")) path.erase(0, 1);
-                SceneObject* object = scene.Find(path);
-                if (!object) throw EngineError("script: no scene object at \"" + s.target + "\"");
-                dragFrom_ = ScreenOf(object->GetTransform().Position());
+                dragFrom_ = ScreenOf(ObjectAt(scene, s.target).GetTransform().Position());
                 dragTo_ = ScreenOf(FloorPoint(scene, s.to));
                 dragStart_ = now;
                 dragSeconds_ = s.seconds;

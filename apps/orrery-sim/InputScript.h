@@ -15,7 +15,8 @@ class HeadlessPlatform;
 }
 namespace Orrery::Engine {
 class Scene;
-}
+class SceneObject;
+}  // namespace Orrery::Engine
 
 namespace Orrery::Sim {
 
@@ -25,7 +26,8 @@ struct ScriptStep {
     double t = 0.0;
     /// Down, Move, Up: pixels, (0, 0) at the bottom left.
     Engine::Vec2 position{0.0f};
-    /// Tap: the UI object's name. Drag: the scene object's path from the scene's roots.
+    /// Tap: the UI object's name. Drag, and Down when given one: the scene object's path from the
+    /// scene's roots.
     std::string target;
     /// Drag: the floor point (x, z) and how long the drag takes.
     Engine::Vec2 to{0.0f};
@@ -58,6 +60,9 @@ class ScriptPlayer {
     static Engine::Vec3 FloorPoint(Engine::Scene& scene, Engine::Vec2 xz);
 
   private:
+    /// The scene object at `path` (names from the scene's roots); EngineError when there is none.
+    static Engine::SceneObject& ObjectAt(Engine::Scene& scene, const std::string& path);
+
     InputScript script_;
     double start_ = 0.0;
     std::size_t next_ = 0;

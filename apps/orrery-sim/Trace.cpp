@@ -3,11 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "game/core/DataGameMain.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
+#include "game/level/MonoForceField.h"
+#include "game/level/MonoPlayerController.h"
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoGameFlow.h"
@@ -68,11 +71,19 @@ void Trace::Connect() {
     });
 }
 
-void Trace::Frame() {
+void Trace::Frame(Scene& scene) {
     const DataGameMain* data = DataGameMain::Default();
-    if (!data || data->Scores() == score_) return;
-    score_ = data->Scores();
-    Write("score", {{"score", score_}});
+    if (data && data->Scores() != score_) {
+        score_ = data->Scores();
+        Write("score", {{"score", score_}});
+    }
+    const MonoPlayerController* player = scene.FindObjectOfType<MonoPlayerController>();
+    MonoForceField* now = player ? player->CurDragging() : nullptr;
+    if (MonoForceField* before = dragged_.Get(); before && before != now) {
+        const Vec3 p = before->GetTransform().Position();
+        Write("field_dropped", {{"field", before->Owner().Name()}, {"position", {p.x, p.y, p.z}}});
+    }
+    dragged_.Reset(now);
 }
 
 void Trace::Disconnect() {

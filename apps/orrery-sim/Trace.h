@@ -1,12 +1,21 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
-// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, score, pause, log,
-// summary
+// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, score, pause,
+// field_dropped, log, summary
 // (docs/sim.md).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace Orrery::Engine {
+class Scene;
+}
+namespace Orrery::Source {
+class MonoForceField;
+}
 
 namespace Orrery::Sim {
 
@@ -18,8 +27,9 @@ class Trace {
     void Connect();
     void Disconnect();
     void Write(std::string_view type, nlohmann::json fields);
-    /// Writes what is watched rather than announced (the score); call after every frame.
-    void Frame();
+    /// Writes what is watched rather than announced (the score, a dragged field let go); call after
+    /// every frame.
+    void Frame(Engine::Scene& scene);
 
     int LevelsWon() const noexcept { return levelsWon_; }
     int BallsSpawned() const noexcept { return ballsSpawned_; }
@@ -31,6 +41,7 @@ class Trace {
     int ballsSpawned_ = 0;
     bool writing_ = false;
     int score_ = 0;
+    Engine::Handle<Source::MonoForceField> dragged_;
 };
 
 }  // namespace Orrery::Sim

@@ -102,12 +102,13 @@ int main(int argc, char** argv) {
             if (options.autoplay) autoplay.Frame(platform, app.GetScene(), now);
             platform.Advance(options.frameTime);
             app.Frame(options.frameTime);
-            trace.Frame();
+            trace.Frame(app.GetScene());
             if (options.untilLevels > 0 && trace.LevelsWon() >= options.untilLevels) break;
         }
         if (options.untilLevels > 0 && trace.LevelsWon() < options.untilLevels) status = 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::UnscaledNow(), e.what());
+        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::UnscaledNow(),
+                     e.what());
         status = 3;
     }
     const Source::LayerDefault* layer = Source::LayerDefault::Default();

@@ -126,7 +126,11 @@ void WriteLastLevelIndex(const std::filesystem::path& saveDir, int levelIndex) {
 }
 
 int ReadLastLevelIndex(const std::filesystem::path& saveDir) {
-    return ReadJson(saveDir / "saves.txt").at("LastLevelIndex").at("value").get<int>();
+    return ReadSave(saveDir).at("LastLevelIndex").at("value").get<int>();
+}
+
+json ReadSave(const std::filesystem::path& saveDir) {
+    return ReadJson(saveDir / "saves.txt");
 }
 
 }  // namespace Orrery::Testing

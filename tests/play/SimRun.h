@@ -56,5 +56,7 @@ std::vector<ShippedLevel> ShippedLevels();
 void WriteLastLevelIndex(const std::filesystem::path& saveDir, int levelIndex);
 /// The "LastLevelIndex" of the save file in `saveDir`.
 int ReadLastLevelIndex(const std::filesystem::path& saveDir);
+/// The save file in `saveDir`: tags to {"type", "value"}.
+nlohmann::json ReadSave(const std::filesystem::path& saveDir);
 
 }  // namespace Orrery::Testing
