@@ -1,6 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--save-dir DIR] [--assets DIR] [--scene FILE]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--save-dir DIR] [--assets
+//   DIR] [--scene FILE]
 //          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
@@ -34,6 +35,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/services/ProcessorOrientation.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -46,6 +48,8 @@ constexpr const char* Usage =
     "  --frames N         frames to draw before exiting (default 1 with --screenshot)\n"
     "  --play             start playing at once, as the start button does\n"
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
+    "  --pause            with --play: pause at the last frame (for the pause panel)\n"
+    "  --levels           open the level select at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: " ORRERY_DEFAULT_ASSETS
     ")\n"
@@ -59,7 +63,8 @@ constexpr const char* Usage =
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
     "  --help             this text\n"
-    "Keys: F3 shows frame time, draw calls and ball count.\n";
+    "Keys: F3 shows frame time, draw calls and ball count; Escape, P or Backspace pause and resume,\n"
+    "Space resumes, R restarts the level.\n";
 
 /// A command line that cannot be run; the message says which argument.
 class UsageError : public std::runtime_error {
@@ -80,6 +85,8 @@ struct Options {
     bool demo = false;
     bool play = false;
     bool win = false;
+    bool pause = false;
+    bool levels = false;
     bool autoRotate = false;
     bool measure = false;
     double quitAfter = 0.0;
@@ -122,6 +129,10 @@ Options Parse(int argc, char** argv) {
             o.play = true;
         } else if (arg == "--win") {
             o.win = true;
+        } else if (arg == "--pause") {
+            o.pause = true;
+        } else if (arg == "--levels") {
+            o.levels = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
@@ -184,6 +195,10 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     boot.scene = options.scene;
     boot.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     Source::GameBoot::Start(app, boot);
+    // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
+    platform.OnFocusChanged += [](bool focused) {
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::Default()) flow->HandleFocusChanged(focused);
+    };
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
 
@@ -227,6 +242,14 @@ int Run(const Options& options) {
                 Source::MonoLevelController* level = Source::MonoLevelController::Current();
                 while (level && Source::LayerDefault::Default()->Playing())
                     level->CompleteCurrentSection();
+                for (int k = 0; k < 40; ++k)
+                    app.Frame(frame);
+            }
+            if (i == options.frames && (options.pause || options.levels) && !options.demo) {
+                // open the panel, then let it animate in (on real time, the game clock being stopped)
+                Source::MonoGameFlow* flow = Source::MonoGameFlow::Default();
+                if (flow && options.pause) flow->Pause();
+                if (flow && options.levels) flow->OpenLevels();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
