@@ -1,7 +1,7 @@
 // The controls around a run, played through the headless runner: pausing stops the game clock,
 // restarting replays the level straight into play, the level select plays unlocked levels only, wins
-// are kept with their time and stars across launches, and a force field dragged past the arena's edges
-// stays on the floor.
+// are kept with their time and stars across launches, so are the settings, and a force field dragged past the
+// arena's edges stays on the floor.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +136,33 @@ TEST_F(GameFlowTest, AWinIsKeptWithItsTimeAndStarsAcrossLaunches) {
     EXPECT_EQ(second.Analytics(), std::vector<std::string>{"level_started 1"});
     EXPECT_EQ(ReadSave(saves.Path()).at("LevelBestTime1").at("value").get<float>(), best);
     EXPECT_EQ(SavedInt("LevelsUnlocked"), 2);
+}
+
+TEST_F(GameFlowTest, SettingsAreKeptAcrossLaunches) {
+    const auto settingsLine = [](const SimRun& run) {
+        for (const json& line : run.OfType("log"))
+            if (line.at("line").get<std::string>().find("Settings: ") != std::string::npos)
+                return line.at("line").get<std::string>();
+        return std::string();
+    };
+    const SimRun first = Run(json::parse(R"([
+        {"t": 0.5, "tap": "ButtonMenuSettings"},
+        {"t": 1.0, "tap": "ButtonSound"},
+        {"t": 1.3, "tap": "ButtonLanguage"},
+        {"t": 1.6, "tap": "ButtonSettingsBack"}])"),
+                             2.0);
+    ASSERT_EQ(first.status, 0) << first.Describe();
+    EXPECT_NE(settingsLine(first).find("sound 100%, language English"), std::string::npos)
+        << first.Describe();
+    EXPECT_EQ(first.UiStates(), (std::vector<std::string>{"MainMenu", "Settings", "MainMenu"}));
+
+    // M mutes at once and is kept too.
+    const SimRun second = Run(json::parse(R"([{"t": 0.5, "key": "M"}])"), 1.0);
+    ASSERT_EQ(second.status, 0) << second.Describe();
+    EXPECT_NE(settingsLine(second).find("sound 50%, language Russian"), std::string::npos)
+        << second.Describe();
+    const SimRun third = Run(json::array(), 0.2);
+    EXPECT_NE(settingsLine(third).find("sound 0%, language Russian"), std::string::npos) << third.Describe();
 }
 
 TEST_F(GameFlowTest, AFieldDraggedPastEveryEdgeStaysOnTheFloorAndTheLevelIsStillWon) {

@@ -16,6 +16,10 @@ class Audio {
     /// Makes `device` the active one (nullptr: a new headless device). The old device is destroyed with
     /// its sounds; voices it handed out go stale. Main thread, between frames.
     static void SetDevice(std::unique_ptr<IAudioDevice> device);
+    /// Multiplies the volume of every sound an AudioSource starts from now on (the player's sound
+    /// setting), 0..1; 1 by default.
+    static float EffectsVolume() noexcept;
+    static void SetEffectsVolume(float volume) noexcept;
 };
 
 }  // namespace Orrery::Engine

@@ -13,6 +13,7 @@
 #include "game/core/LevelProgress.h"
 #include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorDebug.h"
+#include "game/ui/MonoPanelSettings.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoUI.h"
 
@@ -30,6 +31,10 @@ ORRERY_DEFINE_TYPE(MonoGameFlow, "Orrery.Source.MonoGameFlow") {
     type.Field("buttonPauseLevels", &MonoGameFlow::buttonPauseLevels);
     type.Field("buttonMenuLevels", &MonoGameFlow::buttonMenuLevels);
     type.Field("buttonLevelsBack", &MonoGameFlow::buttonLevelsBack);
+    type.Field("panelSettings", &MonoGameFlow::panelSettings);
+    type.Field("buttonPauseSettings", &MonoGameFlow::buttonPauseSettings);
+    type.Field("buttonMenuSettings", &MonoGameFlow::buttonMenuSettings);
+    type.Field("buttonSettingsBack", &MonoGameFlow::buttonSettingsBack);
 }
 
 MonoGameFlow::MonoGameFlow() {
@@ -73,6 +78,9 @@ void MonoGameFlow::Setup() {
     wire(buttonPauseLevels, Action::Member<&MonoGameFlow::OpenLevels>(this));
     wire(buttonMenuLevels, Action::Member<&MonoGameFlow::OpenLevels>(this));
     wire(buttonLevelsBack, Action::Member<&MonoGameFlow::CloseLevels>(this));
+    wire(buttonPauseSettings, Action::Member<&MonoGameFlow::OpenSettings>(this));
+    wire(buttonMenuSettings, Action::Member<&MonoGameFlow::OpenSettings>(this));
+    wire(buttonSettingsBack, Action::Member<&MonoGameFlow::CloseSettings>(this));
 }
 
 void MonoGameFlow::Tick(float /*dt*/) {
@@ -81,11 +89,12 @@ void MonoGameFlow::Tick(float /*dt*/) {
         HandleBack();
     if (Input::GetKeyDown(Key::Space)) HandleSpace();
     if (Input::GetKeyDown(Key::R)) RestartLevel();
+    if (Input::GetKeyDown(Key::M)) MonoPanelSettings::ToggleMute();
 }
 
 void MonoGameFlow::HandleBack() {
-    if (overlay == Overlay::Levels)
-        CloseLevels();
+    if (overlay == Overlay::Levels || overlay == Overlay::Settings)
+        CloseOverlay();
     else if (paused)
         Resume();
     else
@@ -123,7 +132,7 @@ void MonoGameFlow::Pause() {
 }
 
 void MonoGameFlow::Resume() {
-    if (overlay == Overlay::Levels) Show(panelLevels, "panelLevels", false);
+    if (overlay == Overlay::Levels || overlay == Overlay::Settings) ShowOverlay(overlay, false);
     if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
     SetOverlay(Overlay::None);
     if (!paused) return;
@@ -151,19 +160,28 @@ void MonoGameFlow::RestartLevel() {
     StartPlay();
 }
 
-void MonoGameFlow::OpenLevels() {
-    if (overlay == Overlay::Levels) return;
-    const MonoUI* ui = MonoUI::Default();
-    const bool fromMenu = ui && ui->CurState() == MonoUI::State::MainMenu;
-    if (!fromMenu && !paused) return;
-    if (paused) Show(panelPause, "panelPause", false);
-    Show(panelLevels, "panelLevels", true);
-    SetOverlay(Overlay::Levels);
+void MonoGameFlow::ShowOverlay(Overlay which, bool show) {
+    if (which == Overlay::Levels)
+        Show(panelLevels, "panelLevels", show);
+    else
+        Show(panelSettings, "panelSettings", show);
 }
 
-void MonoGameFlow::CloseLevels() {
-    if (overlay != Overlay::Levels) return;
-    Show(panelLevels, "panelLevels", false);
+void MonoGameFlow::OpenOverlay(Overlay which) {
+    if (which != Overlay::Levels && which != Overlay::Settings) return;
+    if (overlay == which) return;
+    const MonoUI* ui = MonoUI::Default();
+    const bool fromMenu = ui && ui->CurState() == MonoUI::State::MainMenu && overlay == Overlay::None;
+    if (!fromMenu && !paused) return;
+    if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
+    if (overlay == Overlay::Levels || overlay == Overlay::Settings) ShowOverlay(overlay, false);
+    ShowOverlay(which, true);
+    SetOverlay(which);
+}
+
+void MonoGameFlow::CloseOverlay() {
+    if (overlay != Overlay::Levels && overlay != Overlay::Settings) return;
+    ShowOverlay(overlay, false);
     if (paused) {
         Show(panelPause, "panelPause", true);
         SetOverlay(Overlay::Pause);

@@ -2,7 +2,8 @@
 // The player's controls around a run, on top of the UI states: pausing (the HUD's pause button, Escape,
 // the Android Back key, P, or the window losing focus), resuming (the pause panel, the same keys,
 // Space), restarting the level (the pause panel, R) and the level select (from the main menu and the
-// pause panel). The overlay panels open above whatever MonoUI shows; MonoUI's state stays as it was.
+// pause panel), the settings (likewise) and the sound (M mutes and unmutes). The overlay panels open above
+// whatever MonoUI shows; MonoUI's state stays as it was.
 //
 // While paused the game clock stops (time scale 0: no physics steps, no spawns, no receiver decay, no
 // scaled routines or tweens), every sound of play is held and the playfield takes no input; the pause
@@ -25,7 +26,7 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     ORRERY_TYPE(MonoGameFlow, Engine::CachedBehaviour)
 
     /// Which overlay panel is open.
-    enum class Overlay : std::int32_t { None = 0, Pause = 1, Levels = 2 };
+    enum class Overlay : std::int32_t { None = 0, Pause = 1, Levels = 2, Settings = 3 };
 
     MonoGameFlow();
     /// The most recently created one (never cleared).
@@ -44,9 +45,16 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     /// goes straight back to play. Only during a run.
     void RestartLevel();
     /// Opens the level select above the main menu or the pause panel.
-    void OpenLevels();
+    void OpenLevels() { OpenOverlay(Overlay::Levels); }
     /// Closes the level select, back to the panel it was opened from.
-    void CloseLevels();
+    void CloseLevels() { CloseOverlay(); }
+    /// Opens the settings above the main menu or the pause panel.
+    void OpenSettings() { OpenOverlay(Overlay::Settings); }
+    void CloseSettings() { CloseOverlay(); }
+    /// Opens the level select or the settings (from the main menu or while paused).
+    void OpenOverlay(Overlay which);
+    /// Closes the level select or the settings, back to the pause panel when paused.
+    void CloseOverlay();
     /// Plays level `levelIndex` (0-based) from its start when it is unlocked; false, with a warning in
     /// the log, for a locked level or one outside the list.
     bool ChooseLevel(int levelIndex);
@@ -60,6 +68,7 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
 
     Engine::Handle<MonoPanel> panelPause;
     Engine::Handle<MonoPanel> panelLevels;
+    Engine::Handle<MonoPanel> panelSettings;
     /// Disabled while paused, so that the playfield takes no input.
     Engine::Handle<MonoPlayerController> player;
     Engine::Handle<Engine::Button> buttonPause;
@@ -68,6 +77,9 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     Engine::Handle<Engine::Button> buttonPauseLevels;
     Engine::Handle<Engine::Button> buttonMenuLevels;
     Engine::Handle<Engine::Button> buttonLevelsBack;
+    Engine::Handle<Engine::Button> buttonPauseSettings;
+    Engine::Handle<Engine::Button> buttonMenuSettings;
+    Engine::Handle<Engine::Button> buttonSettingsBack;
 
   protected:
     /// Subscribes to the buttons that are set.
@@ -77,6 +89,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     void SetOverlay(Overlay value);
     /// Opens or fades out an overlay panel; only an open one takes taps.
     void Show(const Engine::Handle<MonoPanel>& handle, const char* field, bool show);
+    /// Opens or closes the panel of a level-select or settings overlay.
+    void ShowOverlay(Overlay which, bool show);
     void HandleBack();
     void HandleSpace();
     void StartPlay();
@@ -91,4 +105,5 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
 
 }  // namespace Orrery::Source
 
-ORRERY_ENUM_NAMES(Orrery::Source::MonoGameFlow::Overlay, {"None", 0}, {"Pause", 1}, {"Levels", 2})
+ORRERY_ENUM_NAMES(Orrery::Source::MonoGameFlow::Overlay, {"None", 0}, {"Pause", 1}, {"Levels", 2},
+                  {"Settings", 3})
