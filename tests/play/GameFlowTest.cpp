@@ -191,6 +191,9 @@ TEST_F(GameFlowTest, AFieldDraggedPastEveryEdgeStaysOnTheFloorAndTheLevelIsStill
         EXPECT_LE(std::abs(p[2].get<float>()), 7.5f + 1e-4f);
     }
     EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_complete 1"});
+    // The first drag also ended level 1's tutorial arrow for good.
+    std::ifstream preferences(saves.Path() / ".preferences" / "preferences.json");
+    EXPECT_TRUE(json::parse(preferences).at("TutorialDragDone").at("value").get<bool>());
 }
 
 }  // namespace
