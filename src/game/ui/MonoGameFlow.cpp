@@ -124,7 +124,7 @@ void MonoGameFlow::Pause() {
     // A clock already stopped by the platform (focus lost) resumes at normal speed.
     resumeTimeScale = Time::TimeScale() > 0.0f ? Time::TimeScale() : 1.0f;
     Time::SetTimeScale(0.0f);
-    Audio::Device().PauseAll();
+    if (IAudioDevice* device = Audio::Active()) device->PauseAll();
     if (MonoPlayerController* p = player.Get()) p->SetEnabled(false);
     Show(panelPause, "panelPause", true);
     SetOverlay(Overlay::Pause);
@@ -138,7 +138,7 @@ void MonoGameFlow::Resume() {
     if (!paused) return;
     paused = false;
     Time::SetTimeScale(resumeTimeScale);
-    Audio::Device().ResumeAll();
+    if (IAudioDevice* device = Audio::Active()) device->ResumeAll();
     if (MonoPlayerController* p = player.Get()) p->SetEnabled(true);
     OnPauseChanged().Invoke(false);
 }
@@ -210,7 +210,7 @@ void MonoGameFlow::HandleFocusChanged(bool focused) {
     } else if (paused) {
         // The platform lets the clock and the sounds go on when focus returns; the pause panel holds them.
         Time::SetTimeScale(0.0f);
-        Audio::Device().PauseAll();
+        if (IAudioDevice* device = Audio::Active()) device->PauseAll();
     }
 }
 
