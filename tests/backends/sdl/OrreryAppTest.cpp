@@ -100,8 +100,9 @@ TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
     const Orrery::Testing::TempDirectory dir;
     const Picture menu = Shoot("--frames 40", dir);
     ASSERT_EQ(menu.width, 540);
-    // the Play button (#ff6b5c, 310 pixels wide, centred 120 pixels above the bottom), left of its label
-    const unsigned char* button = menu.At(150, 960 - 120);
+    // the Play button (#ff6b5c, 170 pixels wide, centred 35 pixels above the bottom, below the arena),
+    // left of its label
+    const unsigned char* button = menu.At(195, 960 - 35);
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
