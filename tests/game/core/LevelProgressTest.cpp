@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
 #include "engine/storage/SaveStore.h"
@@ -21,6 +24,10 @@ struct StarsCase {
     int stars;
 };
 
+void PrintTo(const StarsCase& c, std::ostream* os) {
+    *os << c.seconds << " s";
+}
+
 class LevelParStarsTest : public ::testing::TestWithParam<StarsCase> {};
 
 TEST_P(LevelParStarsTest, ThreeWithinTheParTwoWithinTwiceItOneOtherwise) {
@@ -31,7 +38,11 @@ TEST_P(LevelParStarsTest, ThreeWithinTheParTwoWithinTwiceItOneOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(Par10, LevelParStarsTest,
                          ::testing::Values(StarsCase{0.5, 3}, StarsCase{10.0, 3}, StarsCase{10.01, 2},
-                                           StarsCase{20.0, 2}, StarsCase{20.01, 1}, StarsCase{500.0, 1}));
+                                           StarsCase{20.0, 2}, StarsCase{20.01, 1}, StarsCase{500.0, 1}),
+                         [](const ::testing::TestParamInfo<StarsCase>& param) {
+                             return "Ms" +
+                                    std::to_string(static_cast<int>(param.param.seconds * 1000.0 + 0.5));
+                         });
 
 class LevelProgressTest : public Orrery::Testing::EngineFixture {
   protected:
