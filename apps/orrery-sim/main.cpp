@@ -12,6 +12,7 @@
 #include "Autoplay.h"
 #include "InputScript.h"
 #include "SimOptions.h"
+#include "Solver.h"
 #include "Trace.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/App.h"
@@ -62,6 +63,17 @@ int main(int argc, char** argv) {
     }
     if (options.assets.empty()) options.assets = ORRERY_DEFAULT_ASSETS;
     ResolveScene(options);
+    if (options.solve.level > 0) {
+        try {
+            return Sim::Solve(options, options.solve);
+        } catch (const Engine::ContentError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+            return 2;
+        }
+    }
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -93,7 +105,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Sim::Autoplay autoplay(options.assets);
+    Sim::Autoplay autoplay(options.assets, options.solution);
     int status = 0;
     try {
         while (Engine::Time::Now() < options.seconds - 1e-9) {
