@@ -25,6 +25,7 @@
 #include "game/core/MonoLevelController.h"
 #include "game/core/MonoLevelSection.h"
 #include "game/level/MonoForceField.h"
+#include "game/util/Functions.h"
 
 extern char** environ;
 
@@ -85,13 +86,6 @@ struct Outcome {
     double wonAt = 0.0;  // from launch
 };
 
-std::string PathOf(const SceneObject& object) {
-    std::string path;
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-        path = "/" + t->Owner().Name() + path;
-    return path;
-}
-
 void WriteSave(const std::filesystem::path& saveDir, int levelIndex) {
     std::filesystem::create_directories(saveDir);
     const json save = {{"LastLevelIndex", {{"type", "int"}, {"value", levelIndex}}}};
@@ -133,8 +127,8 @@ LevelInfo Describe(const SimOptions& sim, int level, const std::filesystem::path
         const MonoLevelSection* section = field->Owner().GetComponentInParent<MonoLevelSection>();
         auto it = index.find(section);
         if (it == index.end()) continue;
-        info.sections[it->second].fields.push_back(
-            {PathOf(field->Owner()), field->Owner().Name(), &section->GetTransform()});
+        info.sections[it->second].fields.push_back({Functions::GetFullName(field->Owner()).insert(0, 1, '/'),
+                                                    field->Owner().Name(), &section->GetTransform()});
     }
     app.Stop();
     return info;
@@ -356,21 +350,25 @@ int Solve(const SimOptions& sim, const SolveOptions& solve) {
             }
         const double seconds = sectionStart + SectionBudget + MenuAllowance;
         std::vector<Outcome> outcomes = runner.Run(candidates, seconds, k);
-        std::size_t pick = 0;
-        for (std::size_t i = 1; i < outcomes.size(); ++i)
+        // The best with a drag (candidate 0 is none) carries the second drag, even when no drag is better.
+        std::size_t pick = 0, dragged = candidates.size() > 1 ? 1 : 0;
+        for (std::size_t i = 1; i < outcomes.size(); ++i) {
             if (Better(outcomes[i], outcomes[pick], k)) pick = i;
+            if (Better(outcomes[i], outcomes[dragged], k)) dragged = i;
+        }
         std::vector<Drag> chosen = candidates[pick];
         Outcome outcome = outcomes[pick];
 
         const bool completed = outcome.completedAt.size() > k;
-        if ((solve.secondDrag || !completed) && chosen.size() > best.size()) {
-            const Drag first = chosen.back();
+        if ((solve.secondDrag || !completed) && dragged > 0) {
+            const std::vector<Drag> base = candidates[dragged];
+            const Drag first = base.back();
             std::vector<std::vector<Drag>> seconds2;
             for (const FieldInfo& f : section.fields) {
                 const bool same = f.path == first.path;
                 if (same && section.fields.size() > 1) continue;
                 for (const Drag& d : dragsOf(f, first.t + (same ? ReaimAfter : SecondDragAfter))) {
-                    seconds2.push_back(chosen);
+                    seconds2.push_back(base);
                     seconds2.back().push_back(d);
                 }
             }

@@ -1,5 +1,7 @@
 #include "Trace.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -10,12 +12,20 @@
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoUI.h"
+#include "game/util/Functions.h"
 
 namespace Orrery::Sim {
 
 using namespace Orrery::Engine;
 using namespace Orrery::Source;
 using nlohmann::json;
+
+namespace {
+/// Positions to the millimetre: enough to place a ball, short lines.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
+}  // namespace
 
 void Trace::Write(std::string_view type, json fields) {
     json line = {{"t", Time::Now()}, {"frame", Time::FrameCount()}, {"type", type}};
@@ -38,12 +48,16 @@ void Trace::Connect() {
         Write("section",
               {{"level", layer ? layer->CurLevelIndex() + 1 : 0}, {"section", level.curSectionIndex}});
     };
-    MonoSpawner::OnBallSpawned() += [this](ActorBall& ball) {
+    MonoSpawner::OnBallSpawned() += [this](MonoSpawner& spawner, ActorBall& ball) {
         ++ballsSpawned_;
-        Write("ball_spawned", {{"ball", ball.Owner().InstanceId()}});
+        Write("ball_spawned", {{"ball", ball.Owner().InstanceId()},
+                               {"spawner", Functions::GetFullName(spawner.Owner()).insert(0, 1, '/')}});
     };
     ActorBall::OnRemoved() += [this](ActorBall& ball, BallRemoval reason) {
-        Write("ball_removed", {{"ball", ball.Owner().InstanceId()}, {"reason", ToString(reason)}});
+        const Vec3 p = ball.GetTransform().Position();
+        Write("ball_removed", {{"ball", ball.Owner().InstanceId()},
+                               {"reason", ToString(reason)},
+                               {"position", {Rounded(p.x), Rounded(p.y), Rounded(p.z)}}});
     };
     MonoBallReceiver::OnBallCounted() += [this](MonoBallReceiver& r) {
         Write("ball_counted", {{"count", r.receivedBalls}, {"require", r.requireToReceive}});
