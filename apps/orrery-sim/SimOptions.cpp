@@ -26,6 +26,7 @@ const char* SimUsage() {
            "  --trace FILE        JSON-lines trace (default: standard output)\n"
            "  --script FILE       timed input (docs/sim.md)\n"
            "  --autoplay          play as a person would, with each level's solution script\n"
+           "  --check             load the scene and check every level without playing\n"
            "  --solution FILE     autoplay plays this script for every level instead\n"
            "  --solve N           search drags of level N's force fields for a fast winning solution\n"
            "    --grid S          grid spacing of the drag targets (default 1)\n"
@@ -51,6 +52,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             o.help = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--second-drag") {
             o.solve.secondDrag = true;
         } else if (a == "--solution" || a == "--out") {

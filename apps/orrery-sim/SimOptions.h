@@ -37,6 +37,8 @@ struct SimOptions {
     /// Autoplay plays this script for every level instead of the level's own solution.
     std::filesystem::path solution;
     SolveOptions solve;
+    /// Load the scene and check every level's layout, without playing.
+    bool check = false;
     bool help = false;
 };
 

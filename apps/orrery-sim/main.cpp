@@ -11,6 +11,7 @@
 
 #include "Autoplay.h"
 #include "InputScript.h"
+#include "LevelCheck.h"
 #include "SimOptions.h"
 #include "Solver.h"
 #include "Trace.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     }
     if (options.assets.empty()) options.assets = ORRERY_DEFAULT_ASSETS;
     ResolveScene(options);
+    if (options.check) return Sim::Check(options);
     if (options.solve.level > 0) {
         try {
             return Sim::Solve(options, options.solve);
