@@ -5,10 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
+#include "game/level/MonoForceField.h"
+#include "game/level/MonoPlayerController.h"
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoUI.h"
@@ -25,7 +28,29 @@ namespace {
 double Rounded(float v) {
     return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
 }
+/// The level's 1-based place in the cycle: at a restart the previous level's reset names its own
+/// level, not the one about to start.
+int LevelNumber(const MonoLevelController& level) {
+    const LayerDefault* layer = LayerDefault::Default();
+    if (!layer) return 0;
+    for (std::size_t i = 0; i < layer->levels.size(); ++i)
+        if (layer->levels[i].levelCtrl.Get() == &level) return static_cast<int>(i) + 1;
+    return 0;
+}
 }  // namespace
+
+void Trace::AfterFrame(Scene& scene) {
+    if (!player_.Get()) player_.Reset(scene.FindObjectOfType<MonoPlayerController>());
+    const MonoPlayerController* player = player_.Get();
+    MonoForceField* now = player ? player->CurDragging() : nullptr;
+    const MonoForceField* before = dragging_.Get();
+    if (before && before != now) {
+        const Vec3 p = before->GetTransform().Position();
+        Write("drag", {{"field", Functions::GetFullName(before->Owner()).insert(0, 1, '/')},
+                       {"to", {Rounded(p.x), Rounded(p.z)}}});
+    }
+    dragging_.Reset(now);
+}
 
 void Trace::Write(std::string_view type, json fields) {
     json line = {{"t", Time::Now()}, {"frame", Time::FrameCount()}, {"type", type}};
@@ -44,9 +69,7 @@ void Trace::Connect() {
         Write("ui_state", {{"state", EnumName(state)}});
     };
     MonoLevelController::OnSectionChosen() += [this](MonoLevelController& level) {
-        const LayerDefault* layer = LayerDefault::Default();
-        Write("section",
-              {{"level", layer ? layer->CurLevelIndex() + 1 : 0}, {"section", level.curSectionIndex}});
+        Write("section", {{"level", LevelNumber(level)}, {"section", level.curSectionIndex}});
     };
     MonoSpawner::OnBallSpawned() += [this](MonoSpawner& spawner, ActorBall& ball) {
         ++ballsSpawned_;

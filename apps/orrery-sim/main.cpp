@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
             if (options.autoplay) autoplay.Frame(platform, app.GetScene(), now);
             platform.Advance(options.frameTime);
             app.Frame(options.frameTime);
+            trace.AfterFrame(app.GetScene());
             if (options.untilLevels > 0 && trace.LevelsWon() >= options.untilLevels) break;
         }
         if (options.untilLevels > 0 && trace.LevelsWon() < options.untilLevels) status = 1;
