@@ -1,7 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--save-dir DIR] [--assets DIR] [--scene FILE]
-//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
+//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]] [--replay SCRIPT] [--record FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -18,8 +18,11 @@
 #include <string>
 #include <string_view>
 
+#include "Autoplay.h"
 #include "DemoScene.h"
+#include "InputRecorder.h"
 #include "Measure.h"
+#include "ReplayPlatform.h"
 #include "backends/sdl/audio/SdlAudioDevice.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
@@ -28,6 +31,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
@@ -58,6 +62,8 @@ constexpr const char* Usage =
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
+    "  --replay SCRIPT    play a solution or recorded input script in the window (the mouse is ignored)\n"
+    "  --record FILE      write the player's input during the level's play to FILE as a script\n"
     "  --help             this text\n"
     "Keys: F3 shows frame time, draw calls and ball count.\n";
 
@@ -83,6 +89,8 @@ struct Options {
     bool autoRotate = false;
     bool measure = false;
     double quitAfter = 0.0;
+    std::filesystem::path replay;
+    std::filesystem::path record;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -128,6 +136,10 @@ Options Parse(int argc, char** argv) {
             o.quitAfter = ParseCount(arg, value(), 1);
         } else if (arg == "--auto-rotate") {
             o.autoRotate = true;
+        } else if (arg == "--replay") {
+            o.replay = value();
+        } else if (arg == "--record") {
+            o.record = value();
         } else if (arg == "--scene") {
             o.scene = value();
         } else if (arg == "--balls") {
@@ -202,7 +214,10 @@ int Run(const Options& options) {
     platform.SetOverlayVisible(options.overlay);
     Sdl::InstallAudioDevice();
 
-    Engine::App app(platform);
+    // With --replay the script's pointer stands in for the mouse.
+    std::optional<Desktop::ReplayPlatform> replay;
+    if (!options.replay.empty()) replay.emplace(platform);
+    Engine::App app(replay ? static_cast<Engine::IPlatform&>(*replay) : platform);
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
         demoOptions.balls = options.balls;
@@ -219,6 +234,26 @@ int Run(const Options& options) {
         Source::LayerDefault::Default()->SetPlaying(true);
         Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
     }
+    std::optional<Sim::Autoplay> autoplay;
+    if (replay && !options.demo) {
+        Sim::InputScript::Load(options.replay);  // a broken script stops here, every problem named
+        autoplay.emplace(options.assets, options.replay);
+    }
+    std::optional<Desktop::InputRecorder> recorder;
+    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
+    // Before each frame: the replay's input for it (up to the win, whose panel stays open); after
+    // each frame: what the recorder takes.
+    bool replayWon = false;
+    const auto drive = [&] {
+        if (recorder) recorder->AfterFrame();
+        if (!autoplay || replayWon) return;
+        if (Source::MonoUI::Default() &&
+            Source::MonoUI::Default()->CurState() == Source::MonoUI::State::Win) {
+            replayWon = true;
+            return;
+        }
+        autoplay->Frame(replay->Pointer(), app.GetScene(), Engine::Time::Now());
+    };
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
         for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
@@ -233,6 +268,7 @@ int Run(const Options& options) {
             if (i == options.frames && !options.screenshot.empty())
                 platform.RequestScreenshot(options.screenshot);
             app.Frame(frame);
+            drive();
         }
         const Engine::DrawStats& stats = platform.Stats();
         if (!options.screenshot.empty())
@@ -242,14 +278,16 @@ int Run(const Options& options) {
                     stats.drawCalls, stats.triangles, stats.instances, stats.spheres);
     } else {
         Desktop::Measure measure;
-        if (options.measure || options.quitAfter > 0.0)
-            app.onFrameEnd = [&] {
-                if (measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
-                    Engine::Application::Quit();
-            };
+        const bool measured = options.measure || options.quitAfter > 0.0;
+        app.onFrameEnd = [&] {
+            drive();
+            if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
+                Engine::Application::Quit();
+        };
         app.Run();
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
+    if (recorder) recorder->Write();
     app.Stop();
     return 0;
 }
