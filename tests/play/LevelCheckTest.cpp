@@ -59,12 +59,8 @@ class LevelCheckTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(LevelCheckTest, NamesTheFaultByItsObject) {
     const LayoutCase& c = GetParam();
     TempDirectory work;
-    const std::filesystem::path assets = work.Path() / "assets";
-    std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path levelFile = assets / "levels/level1.json";
-    json level = json::parse(std::ifstream(levelFile));
-    c.breakIt(ChildNamed(level, "Section 0"));
-    std::ofstream(levelFile, std::ios::trunc) << level.dump(2);
+    const std::filesystem::path assets = AssetsWithFirstLevel(
+        work.Path(), [&](json& level, const auto&) { c.breakIt(ChildNamed(level, "Section 0")); });
 
     const SimRun run = RunSim({"--assets", assets.string(), "--check"}, work.Path());
     EXPECT_EQ(run.status, 2) << run.Describe();
