@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/content/AssetDatabase.h"
@@ -118,8 +118,7 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
 }
 
 int Check(const SimOptions& options) {
-    Headless::HeadlessPlatform platform;
-    App app(platform);
+    App app(Headless::MakeDevices().devices);
     try {
         if (!std::filesystem::is_directory(options.assets))
             throw ContentError(options.assets.string() + ": the assets folder does not exist");

@@ -32,7 +32,9 @@ const char* SimUsage() {
            "    --grid S          grid spacing of the drag targets (default 1)\n"
            "    --jobs N          runs at once (default 4)\n"
            "    --second-drag     also try a second drag on top of the best first one\n"
-           "    --out FILE        where the solution goes (default: standard output)\n";
+           "    --out FILE        where the solution goes (default: standard output)\n"
+
+           "  --version           the version\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error) {
@@ -50,6 +52,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--check") {

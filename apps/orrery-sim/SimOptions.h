@@ -40,6 +40,7 @@ struct SimOptions {
     /// Load the scene and check every level's layout, without playing.
     bool check = false;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses the arguments; a bad argument gives an error message in `error` (and no options).

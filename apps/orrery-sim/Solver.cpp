@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -97,8 +97,7 @@ LevelInfo Describe(const SimOptions& sim, int level, const std::filesystem::path
     const std::filesystem::path saves = work / "describe";
     WriteSave(saves, level - 1);
     Log::SetStderrEnabled(false);
-    Headless::HeadlessPlatform platform;
-    App app(platform);
+    App app(Headless::MakeDevices().devices);
     GameBoot::Start(app, {sim.assets, saves, sim.scene});
     app.Frame(static_cast<float>(sim.frameTime));
     const LayerDefault* layer = LayerDefault::Default();

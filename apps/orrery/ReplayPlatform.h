@@ -3,6 +3,8 @@
 // time) except the pointer, which comes from a headless pointer that an input script drives. Used by
 // `orrery --replay`, so a designer watches a solution or a recorded script play in the window.
 
+#include <memory>
+
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Platform.h"
 
@@ -10,19 +12,18 @@ namespace Orrery::Desktop {
 
 class ReplayPlatform final : public Engine::IPlatform {
   public:
-    /// `inner` is not owned and must outlive this.
-    explicit ReplayPlatform(Engine::IPlatform& inner) : inner_(inner) {}
+    explicit ReplayPlatform(std::unique_ptr<Engine::IPlatform> inner) : inner_(std::move(inner)) {}
 
     /// The pointer the script presses, moves and releases.
     Headless::HeadlessPlatform& Pointer() noexcept { return pointer_; }
 
     bool Poll(Engine::InputState& input, Engine::ScreenState& screen) override;
-    void Present(Engine::Scene& scene) override { inner_.Present(scene); }
-    double Seconds() override { return inner_.Seconds(); }
-    void WaitForNextFrame() override { inner_.WaitForNextFrame(); }
+    void Present(Engine::Scene& scene) override { inner_->Present(scene); }
+    double Seconds() override { return inner_->Seconds(); }
+    void WaitForNextFrame() override { inner_->WaitForNextFrame(); }
 
   private:
-    Engine::IPlatform& inner_;
+    std::unique_ptr<Engine::IPlatform> inner_;
     Headless::HeadlessPlatform pointer_;
     // The scripted pointer's state between polls (held and position carry over).
     Engine::InputState scripted_;
