@@ -1,5 +1,7 @@
 #include "Trace.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -15,12 +17,48 @@
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
+#include "game/util/Functions.h"
 
 namespace Orrery::Sim {
 
 using namespace Orrery::Engine;
 using namespace Orrery::Source;
 using nlohmann::json;
+
+namespace {
+/// Positions to the millimetre: enough to place a ball, short lines.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
+/// The level's 1-based place in the cycle: at a restart the previous level's reset names its own
+/// level, not the one about to start.
+int LevelNumber(const MonoLevelController& level) {
+    const LayerDefault* layer = LayerDefault::Default();
+    if (!layer) return 0;
+    for (std::size_t i = 0; i < layer->levels.size(); ++i)
+        if (layer->levels[i].levelCtrl.Get() == &level) return static_cast<int>(i) + 1;
+    return 0;
+}
+}  // namespace
+
+void Trace::Frame(Scene& scene) {
+    const DataGameMain* data = DataGameMain::Default();
+    if (data && data->Scores() != score_) {
+        score_ = data->Scores();
+        Write("score", {{"score", score_}});
+    }
+    if (!player_.Get()) player_.Reset(scene.FindObjectOfType<MonoPlayerController>());
+    const MonoPlayerController* player = player_.Get();
+    MonoForceField* now = player ? player->CurDragging() : nullptr;
+    const MonoForceField* before = dragging_.Get();
+    if (before && before != now) {
+        const Vec3 p = before->GetTransform().Position();
+        Write("drag", {{"field", Functions::GetFullName(before->Owner()).insert(0, 1, '/')},
+                       {"to", {Rounded(p.x), Rounded(p.z)}},
+                       {"y", Rounded(p.y)}});
+    }
+    dragging_.Reset(now);
+}
 
 void Trace::Write(std::string_view type, json fields) {
     json line = {{"t", Time::UnscaledNow()}, {"frame", Time::FrameCount()}, {"type", type}};
@@ -49,16 +87,18 @@ void Trace::Connect() {
         Write("pause", {{"paused", paused}, {"game_t", Time::Now()}});
     };
     MonoLevelController::OnSectionChosen() += [this](MonoLevelController& level) {
-        const LayerDefault* layer = LayerDefault::Default();
-        Write("section",
-              {{"level", layer ? layer->CurLevelIndex() + 1 : 0}, {"section", level.curSectionIndex}});
+        Write("section", {{"level", LevelNumber(level)}, {"section", level.curSectionIndex}});
     };
-    MonoSpawner::OnBallSpawned() += [this](ActorBall& ball) {
+    MonoSpawner::OnBallSpawned() += [this](MonoSpawner& spawner, ActorBall& ball) {
         ++ballsSpawned_;
-        Write("ball_spawned", {{"ball", ball.Owner().InstanceId()}});
+        Write("ball_spawned", {{"ball", ball.Owner().InstanceId()},
+                               {"spawner", Functions::GetFullName(spawner.Owner()).insert(0, 1, '/')}});
     };
     ActorBall::OnRemoved() += [this](ActorBall& ball, BallRemoval reason) {
-        Write("ball_removed", {{"ball", ball.Owner().InstanceId()}, {"reason", ToString(reason)}});
+        const Vec3 p = ball.GetTransform().Position();
+        Write("ball_removed", {{"ball", ball.Owner().InstanceId()},
+                               {"reason", ToString(reason)},
+                               {"position", {Rounded(p.x), Rounded(p.y), Rounded(p.z)}}});
     };
     MonoBallReceiver::OnBallCounted() += [this](MonoBallReceiver& r) {
         Write("ball_counted", {{"count", r.receivedBalls}, {"require", r.requireToReceive}});
@@ -69,21 +109,6 @@ void Trace::Connect() {
         Write("log", {{"severity", Engine::ToString(severity)}, {"line", line}});
         writing_ = false;
     });
-}
-
-void Trace::Frame(Scene& scene) {
-    const DataGameMain* data = DataGameMain::Default();
-    if (data && data->Scores() != score_) {
-        score_ = data->Scores();
-        Write("score", {{"score", score_}});
-    }
-    const MonoPlayerController* player = scene.FindObjectOfType<MonoPlayerController>();
-    MonoForceField* now = player ? player->CurDragging() : nullptr;
-    if (MonoForceField* before = dragged_.Get(); before && before != now) {
-        const Vec3 p = before->GetTransform().Position();
-        Write("field_dropped", {{"field", before->Owner().Name()}, {"position", {p.x, p.y, p.z}}});
-    }
-    dragged_.Reset(now);
 }
 
 void Trace::Disconnect() {

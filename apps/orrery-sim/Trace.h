@@ -1,7 +1,7 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
-// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, score, pause,
-// field_dropped, log, summary
+// Types: analytics, ui_state, section, drag, ball_spawned, ball_removed, ball_counted, score, pause,
+// log, summary
 // (docs/sim.md).
 
 #include <cstdio>
@@ -15,7 +15,8 @@ class Scene;
 }
 namespace Orrery::Source {
 class MonoForceField;
-}
+class MonoPlayerController;
+}  // namespace Orrery::Source
 
 namespace Orrery::Sim {
 
@@ -41,7 +42,8 @@ class Trace {
     int ballsSpawned_ = 0;
     bool writing_ = false;
     int score_ = 0;
-    Engine::Handle<Source::MonoForceField> dragged_;
+    Engine::Handle<Source::MonoPlayerController> player_;
+    Engine::Handle<Source::MonoForceField> dragging_;
 };
 
 }  // namespace Orrery::Sim

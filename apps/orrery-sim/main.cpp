@@ -14,7 +14,9 @@
 #include "Autoplay.h"
 #include "BuildInfo.h"
 #include "InputScript.h"
+#include "LevelCheck.h"
 #include "SimOptions.h"
+#include "Solver.h"
 #include "Trace.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
@@ -88,6 +90,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.check) return Sim::Check(options);
+    if (options.solve.level > 0) {
+        try {
+            return Sim::Solve(options, options.solve);
+        } catch (const Engine::ContentError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+            return 2;
+        }
+    }
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -120,7 +134,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Sim::Autoplay autoplay(options.assets);
+    Sim::Autoplay autoplay(options.assets, options.solution);
     int status = 0;
     try {
         while (Engine::Time::UnscaledNow() < options.seconds - 1e-9) {

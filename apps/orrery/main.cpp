@@ -2,7 +2,7 @@
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--save-dir DIR]
 //          [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
-//          [--version]
+//          [--version] [--replay SCRIPT] [--record FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -20,9 +20,12 @@
 #include <string_view>
 #include <utility>
 
+#include "Autoplay.h"
 #include "BuildInfo.h"
 #include "DemoScene.h"
+#include "InputRecorder.h"
 #include "Measure.h"
+#include "ReplayPlatform.h"
 #include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
@@ -31,6 +34,7 @@
 #include "engine/content/DataFolder.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
@@ -64,6 +68,8 @@ constexpr const char* Usage =
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
+    "  --replay SCRIPT    play a solution or recorded input script in the window (the mouse is ignored)\n"
+    "  --record FILE      write the player's input during the level's play to FILE as a script\n"
     "  --help             this text\n"
     "  --version          the version\n"
     "Keys: F3 shows frame time, draw calls and ball count; Escape, P or Backspace pause and resume,\n"
@@ -94,6 +100,8 @@ struct Options {
     bool autoRotate = false;
     bool measure = false;
     double quitAfter = 0.0;
+    std::filesystem::path replay;
+    std::filesystem::path record;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -145,6 +153,10 @@ Options Parse(int argc, char** argv) {
             o.quitAfter = ParseCount(arg, value(), 1);
         } else if (arg == "--auto-rotate") {
             o.autoRotate = true;
+        } else if (arg == "--replay") {
+            o.replay = value();
+        } else if (arg == "--record") {
+            o.record = value();
         } else if (arg == "--scene") {
             o.scene = value();
         } else if (arg == "--balls") {
@@ -232,6 +244,13 @@ int Run(const Options& options) {
     Sdl::SdlPlatform& platform = devices.platform;
     platform.SetOverlayVisible(options.overlay);
 
+    // With --replay the script's pointer stands in for the mouse.
+    Desktop::ReplayPlatform* replay = nullptr;
+    if (!options.replay.empty()) {
+        auto wrapped = std::make_unique<Desktop::ReplayPlatform>(std::move(devices.devices.platform));
+        replay = wrapped.get();
+        devices.devices.platform = std::move(wrapped);
+    }
     Engine::App app(std::move(devices.devices));
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
@@ -249,6 +268,26 @@ int Run(const Options& options) {
         Source::LayerDefault::Default()->SetPlaying(true);
         Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
     }
+    std::optional<Sim::Autoplay> autoplay;
+    if (replay && !options.demo) {
+        Sim::InputScript::Load(options.replay);  // a broken script stops here, every problem named
+        autoplay.emplace(options.assets, options.replay);
+    }
+    std::optional<Desktop::InputRecorder> recorder;
+    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
+    // Before each frame: the replay's input for it (up to the win, whose panel stays open); after
+    // each frame: what the recorder takes.
+    bool replayWon = false;
+    const auto drive = [&] {
+        if (recorder) recorder->AfterFrame();
+        if (!autoplay || replayWon) return;
+        if (Source::MonoUI::Default() &&
+            Source::MonoUI::Default()->CurState() == Source::MonoUI::State::Win) {
+            replayWon = true;
+            return;
+        }
+        autoplay->Frame(replay->Pointer(), app.GetScene(), Engine::Time::Now());
+    };
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
         for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
@@ -271,6 +310,7 @@ int Run(const Options& options) {
             if (i == options.frames && !options.screenshot.empty())
                 platform.RequestScreenshot(options.screenshot);
             app.Frame(frame);
+            drive();
         }
         const Engine::DrawStats& stats = platform.Stats();
         if (!options.screenshot.empty())
@@ -280,14 +320,16 @@ int Run(const Options& options) {
                     stats.drawCalls, stats.triangles, stats.instances, stats.spheres);
     } else {
         Desktop::Measure measure;
-        if (options.measure || options.quitAfter > 0.0)
-            app.onFrameEnd = [&] {
-                if (measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
-                    Engine::Application::Quit();
-            };
+        const bool measured = options.measure || options.quitAfter > 0.0;
+        app.onFrameEnd = [&] {
+            drive();
+            if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
+                Engine::Application::Quit();
+        };
         app.Run();
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
+    if (recorder) recorder->Write();
     app.Stop();
     return 0;
 }

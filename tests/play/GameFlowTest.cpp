@@ -182,13 +182,13 @@ TEST_F(GameFlowTest, AFieldDraggedPastEveryEdgeStaysOnTheFloorAndTheLevelIsStill
             if (e.contains(key)) e[key] = FieldA;
     const SimRun run = Run(events, 15.0, {"--until", "win"});
     ASSERT_EQ(run.status, 0) << run.Describe();
-    const std::vector<json> drops = run.OfType("field_dropped");
+    const std::vector<json> drops = run.OfType("drag");
     ASSERT_EQ(drops.size(), 3u) << run.Describe();
     for (const json& drop : drops) {
-        const json& p = drop.at("position");
-        EXPECT_NEAR(p[1].get<float>(), 0.0f, 1e-4f) << "on the floor top: " << drop.dump();
-        EXPECT_LE(std::abs(p[0].get<float>()), 4.2f + 1e-4f);
-        EXPECT_LE(std::abs(p[2].get<float>()), 7.5f + 1e-4f);
+        const json& to = drop.at("to");
+        EXPECT_NEAR(drop.at("y").get<float>(), 0.0f, 1e-3f) << "on the floor top: " << drop.dump();
+        EXPECT_LE(std::abs(to[0].get<float>()), 4.2f + 1e-3f);
+        EXPECT_LE(std::abs(to[1].get<float>()), 7.5f + 1e-3f);
     }
     EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_complete 1"});
     // The first drag also ended level 1's tutorial arrow for good.

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,3 +126,41 @@ TEST(OrreryApp, ALevelInPlayShowsItsBallsOnTheFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+bool WonLevelOne(const std::filesystem::path& saveDir) {
+    std::ifstream events(saveDir / "events.jsonl");
+    std::stringstream text;
+    text << events.rdbuf();
+    return text.str().find(R"("event":"level_complete","level":1)") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(OrreryApp, AReplayedSolutionWinsAndWhatItRecordsReplaysToAWinToo) {
+    const Orrery::Testing::TempDirectory first, second;
+    const std::string recorded = (first.Path() / "recorded.json").string();
+    // Level 1's solution wins at about 7.7 s: 500 frames of 1/60 s.
+    const RunResult replay =
+        RunApp("--replay '" ORRERY_ASSETS_DIR "/levels/level1.solution.json' --record '" + recorded +
+               "' --frames 500 --save-dir '" + first.Path().string() + "'");
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_TRUE(WonLevelOne(first.Path())) << replay.output;
+    EXPECT_NE(replay.output.find("orrery: recorded"), std::string::npos) << replay.output;
+
+    const RunResult again =
+        RunApp("--replay '" + recorded + "' --frames 500 --save-dir '" + second.Path().string() + "'");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(WonLevelOne(second.Path())) << "the recorded drag wins as the solution did\n" << again.output;
+}
+
+TEST(OrreryApp, ABrokenReplayScriptStopsStartUpNamingTheProblem) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::string script = (dir.Path() / "broken.json").string();
+    std::ofstream(script) << R"([{"t": -1, "up": [0, 0]}])";
+    const RunResult r =
+        RunApp("--replay '" + script + "' --frames 2 --save-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(script + ": /0/t: "), std::string::npos) << r.output;
+}
