@@ -20,6 +20,8 @@ class Trace {
 
     int LevelsWon() const noexcept { return levelsWon_; }
     int BallsSpawned() const noexcept { return ballsSpawned_; }
+    /// True once a line could not be written whole.
+    bool WriteFailed() const noexcept { return writeFailed_; }
 
   private:
     std::FILE* out_;
@@ -27,6 +29,7 @@ class Trace {
     int levelsWon_ = 0;
     int ballsSpawned_ = 0;
     bool writing_ = false;
+    bool writeFailed_ = false;
 };
 
 }  // namespace Orrery::Sim
