@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,20 @@ struct HostileCase {
 std::vector<std::string> Script(const std::filesystem::path& work, const std::string& text) {
     std::ofstream(work / "script.json") << text;
     return {"--script", (work / "script.json").string()};
+}
+
+/// A copy of the shipped assets with `file` (relative to them) edited: `from` replaced by `to`.
+std::vector<std::string> EditedAssets(const std::filesystem::path& work, const std::string& file,
+                                      const std::string& from, const std::string& to) {
+    const std::filesystem::path assets = work / "assets";
+    std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ifstream in(assets / file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error(file + " has no \"" + from + "\"");
+    text.replace(at, from.size(), to);
+    std::ofstream(assets / file, std::ios::binary | std::ios::trunc) << text;
+    return {"--assets", assets.string()};
 }
 
 const HostileCase Cases[] = {
@@ -78,6 +94,36 @@ const HostileCase Cases[] = {
     {"ScriptNumberOutOfRange",
      [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1e400, "up": [1, 1]}])"); }, 2,
      "script.json: /: a number is too large for a script"},
+    {"LocalizationRowTooShort",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "Localization/ui.csv", "play, Play, Играть", "play, Play");
+     },
+     2, "Localization/ui.csv: row 5: 2 cells, the header has 3"},
+    {"LocalizationTableEmpty",
+     [](const std::filesystem::path& work) {
+         auto args = EditedAssets(work, "Localization/ui.csv", "Key", "Key");
+         std::ofstream(work / "assets" / "Localization" / "ui.csv", std::ios::trunc) << "\n";
+         return args;
+     },
+     2, "Localization/ui.csv: row 1: the table is empty"},
+    {"LocalizationKeyWithoutText",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "scenes/game.json", R"("LocalizationKey": "hint")",
+                             R"("LocalizationKey": "hnit")");
+     },
+     2, "/LocalizationKey: no text for \"hnit\" in English in the Localization tables"},
+    {"AnimatorDefaultStateMissing",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "scenes/game.json", R"("defaultState": "Idle")",
+                             R"("defaultState": "Idel")");
+     },
+     2, "/defaultState: no state is named \"Idel\""},
+    {"PanelAnimatorWithoutItsState",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "scenes/game.json", R"({"name": "ScoresAdd")",
+                             R"({"name": "ScoresAdded")");
+     },
+     2, "/animatorScoresCounter: the animator has no state \"ScoresAdd\""},
     {"ScriptPixelOutOfRange",
      [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1, "up": [1e39, 1]}])"); }, 2,
      "script.json: /0/up: expected pixels [x, y]"},

@@ -10,6 +10,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/SaveGuard.h"
+#include "game/ui/localization/LocalizationCheck.h"
 
 namespace Orrery::Source {
 
@@ -19,6 +20,7 @@ void GameBoot::Start(App& app, const GameBootOptions& options) {
     if (!std::filesystem::is_directory(options.assets))
         throw ContentError(options.assets.string() + ": the assets folder does not exist");
     AssetDatabase::SetRoot(options.assets);
+    LocalizationCheck::CheckTables();
     SceneLoader::LoadedScene loaded = SceneLoader::LoadScene(options.scene);
     std::error_code error;
     std::filesystem::create_directories(options.saveDir, error);
