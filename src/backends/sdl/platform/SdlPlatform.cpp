@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "backends/sdl/gl/FrameThrottle.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/render/StatsOverlay.h"
 #include "backends/sdl/text/FontLibrary.h"
@@ -74,6 +75,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
 
         fonts_ = std::make_unique<FontLibrary>(options_.assetsRoot, options_.defaultFont);
         renderer_ = std::make_unique<GlRenderer>(options_.assetsRoot, *fonts_);
+        throttle_ = std::make_unique<FrameThrottle>(renderer_->Gl());
         // UI layout measures text with the faces the renderer draws.
         Engine::TextMetrics::Install(std::make_unique<SdlTextMeasurer>(*fonts_));
         measurerInstalled_ = true;
@@ -114,6 +116,7 @@ void SdlPlatform::Release() noexcept {
     if (measurerInstalled_) Engine::TextMetrics::Install(nullptr);
     measurerInstalled_ = false;
     overlay_.reset();
+    throttle_.reset();
     renderer_.reset();
     fonts_.reset();
     if (accelerometer_) SDL_SensorClose(accelerometer_);
@@ -353,6 +356,7 @@ void SdlPlatform::Present(Engine::Scene& scene) {
         WritePng(file);
     }
     SDL_GL_SwapWindow(window_);
+    throttle_->EndFrame();
 }
 
 void SdlPlatform::WritePng(const std::filesystem::path& file) {
