@@ -23,13 +23,18 @@ corpus() {  # target, then seed files
     done
     echo "$dir"
 }
-for target in ${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv}; do
+for target in ${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json}; do
     dict=()
     case "$target" in
         save_json) dir=$(corpus "$target" fuzz/seeds/save_json/* tests/fixtures/spine/data/*.json) dict=(-dict=fuzz/json.dict) ;;
         cbor) dir=$(corpus "$target" fuzz/seeds/cbor/*) dict=(-dict=fuzz/json.dict) ;;
         wav) dir=$(corpus "$target" assets/sounds/*.wav) ;;
         csv) dir=$(corpus "$target" assets/Localization/*.csv) ;;
+        content_json)
+            dir=$(corpus "$target" assets/scenes/*.json assets/levels/*.json assets/templates/*.json \
+                assets/data/*.json assets/anim/*.json tests/fixtures/spine/levels/*.json)
+            dict=(-dict=fuzz/json.dict)
+            ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     echo "fuzz_$target: $seconds s"
