@@ -21,26 +21,25 @@ class SaveGuard {
     /// ProcessorSaveLoad::Save; false when the store could not write (logged, see above).
     template <Engine::StorableValue T>
     static bool Save(std::string_view key, T value) {
-        try {
-            ProcessorSaveLoad::Save<T>(key, std::move(value));
-        } catch (const Engine::StorageError& error) {
-            ReportFailure(error.what());
-            return false;
-        }
-        ReportSuccess();
-        return true;
+        return Attempt([&] { ProcessorSaveLoad::Save<T>(key, std::move(value)); });
+    }
+    /// ProcessorSaveLoad::SavePP, guarded the same way.
+    template <Engine::StorableValue T>
+    static bool SavePP(std::string_view key, T value) {
+        return Attempt([&] { ProcessorSaveLoad::SavePP<T>(key, std::move(value)); });
     }
 
     /// ProcessorSaveLoad::Load with a default; the default, with the error logged, when the store cannot
-    /// be read (a folder that cannot be opened, a file the start-up check could not move aside).
+    /// be read (a folder that cannot be opened, a file the start-up check could not move aside, a key of
+    /// another type).
     template <Engine::StorableValue T>
     static T Load(std::string_view key, T defaultValue) {
-        try {
-            return ProcessorSaveLoad::Load<T>(key, defaultValue);
-        } catch (const Engine::StorageError& error) {
-            Engine::Log::Error(std::string("save: ") + error.what() + "; going on with the default");
-            return defaultValue;
-        }
+        return Fallback([&] { return ProcessorSaveLoad::Load<T>(key, defaultValue); }, defaultValue);
+    }
+    /// ProcessorSaveLoad::LoadPP, guarded the same way.
+    template <Engine::StorableValue T>
+    static T LoadPP(std::string_view key, T defaultValue) {
+        return Fallback([&] { return ProcessorSaveLoad::LoadPP<T>(key, defaultValue); }, defaultValue);
     }
 
     /// True from a failed write until the next successful one.
@@ -51,6 +50,26 @@ class SaveGuard {
     static void Reset() noexcept { _failing = false; }
 
   private:
+    template <class Write>
+    static bool Attempt(Write write) {
+        try {
+            write();
+        } catch (const Engine::StorageError& error) {
+            ReportFailure(error.what());
+            return false;
+        }
+        ReportSuccess();
+        return true;
+    }
+    template <class Read, class T>
+    static T Fallback(Read read, T defaultValue) {
+        try {
+            return read();
+        } catch (const Engine::StorageError& error) {
+            Engine::Log::Error(std::string("save: ") + error.what() + "; going on with the default");
+            return defaultValue;
+        }
+    }
     static void ReportFailure(const std::string& error);
     static void ReportSuccess();
 

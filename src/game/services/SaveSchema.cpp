@@ -1,6 +1,7 @@
 #include "game/services/SaveSchema.h"
 
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelProgress.h"
 #include "game/services/ProcessorSaveLoad.h"
 
 namespace Orrery::Source {
@@ -11,6 +12,7 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
     static constexpr Key _keys[] = {
         {ProcessorSaveLoad::tagVersion, SaveValueType::Int},
         {LayerDefault::SaveKeyLastLevelIndex, SaveValueType::Int},
+        {LevelProgress::SaveKeyLevelsUnlocked, SaveValueType::Int},
     };
     return _keys;
 }
