@@ -6,7 +6,7 @@
 # is not touched). With ORRERY_WEB_CACHE (default ~/.cache/orrery) set to a writable folder, a
 # finished prefix is also kept there as a tarball; that only saves time, the build never needs it.
 #
-#   tools/web/deps.sh                      prints the prefix on its last line
+#   tools/web/deps.sh                      prints the prefix on its last line (also build/web-deps/current)
 #   tools/web/deps.sh --write-sdl2-checks  also writes SDL2's configure results for a new version
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -33,6 +33,7 @@ key="$( (printf '%s\n' "${versions[@]}" "$emscripten_version"; cat "$0" "$root/t
 work="$root/build/web-deps"
 prefix="$work/$key"
 if [ -f "$prefix/.done" ] && [ $write_checks -eq 0 ]; then
+  ln -sfn "$key" "$work/current"
   echo "$prefix"
   exit 0
 fi
@@ -42,6 +43,7 @@ if [ -f "$cache/web-deps-$key.tar.gz" ] && [ $write_checks -eq 0 ]; then
   mkdir -p "$prefix"
   if tar -xzf "$cache/web-deps-$key.tar.gz" -C "$prefix" 2>/dev/null && [ -f "$prefix/.done" ]; then
     echo "web deps: taken from $cache/web-deps-$key.tar.gz" >&2
+    ln -sfn "$key" "$work/current"
     echo "$prefix"
     exit 0
   fi
@@ -193,8 +195,33 @@ Libs: -L\${libdir} -lstb
 Cflags: -I\${includedir}
 PC
 
+# glm and nlohmann-json are header-only: Debian's headers, in the prefix, so /usr/include (native C
+# headers) never joins the web build's include path.
+cp -r /usr/include/glm /usr/include/nlohmann "$prefix/include/"
+json_version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
+json_version="${json_version%%-*}"
+for package in glm nlohmann_json; do
+  mkdir -p "$prefix/lib/cmake/$package"
+  cat >"$prefix/lib/cmake/$package/${package}Config.cmake" <<CFG
+# written by tools/web/deps.sh: the header-only library staged in this prefix
+if(NOT TARGET $package::$package)
+  add_library($package::$package INTERFACE IMPORTED)
+  set_target_properties($package::$package PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
+endif()
+CFG
+done
+cat >"$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake" <<CFG
+set(PACKAGE_VERSION "$json_version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+CFG
+
 rm -rf "$work/obj-$key"
 touch "$prefix/.done"
+ln -sfn "$key" "$work/current"
 if mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; then
   tar -czf "$cache/web-deps-$key.tar.gz.part" -C "$prefix" . 2>/dev/null &&
     mv "$cache/web-deps-$key.tar.gz.part" "$cache/web-deps-$key.tar.gz" ||

@@ -37,9 +37,12 @@ inline char* Put(char* first, char* last, const char* text, std::size_t size) no
 /// when the buffer is too small.
 template <class T>
 char* ShortestText(char* first, char* last, T value) noexcept {
-    if (std::isnan(value)) return std::signbit(value) ? Detail::Put(first, last, "-nan", 4) : Detail::Put(first, last, "nan", 3);
-    if (std::isinf(value)) return value < 0 ? Detail::Put(first, last, "-inf", 4) : Detail::Put(first, last, "inf", 3);
-    if (value == 0) return std::signbit(value) ? Detail::Put(first, last, "-0", 2) : Detail::Put(first, last, "0", 1);
+    if (std::isnan(value))
+        return std::signbit(value) ? Detail::Put(first, last, "-nan", 4) : Detail::Put(first, last, "nan", 3);
+    if (std::isinf(value))
+        return value < 0 ? Detail::Put(first, last, "-inf", 4) : Detail::Put(first, last, "inf", 3);
+    if (value == 0)
+        return std::signbit(value) ? Detail::Put(first, last, "-0", 2) : Detail::Put(first, last, "0", 1);
 
     // The fewest significant digits that read back as the same value.
     char sci[48];
@@ -57,7 +60,8 @@ char* ShortestText(char* first, char* last, T value) noexcept {
     int count = 0;
     for (; *p != 'e'; ++p)
         if (*p != '.') mantissa[count++] = *p;
-    while (count > 1 && mantissa[count - 1] == '0') --count;
+    while (count > 1 && mantissa[count - 1] == '0')
+        --count;
     const int exponent = std::atoi(p + 1);
 
     // The scientific form as std::to_chars writes it: at least two exponent digits.
@@ -74,8 +78,9 @@ char* ShortestText(char* first, char* last, T value) noexcept {
                        exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
 
     // The plain form's length, to pick the shorter.
-    const int plainLength = (negative ? 1 : 0) + (exponent >= 0 ? (exponent + 1 >= count ? exponent + 1 : count + 1)
-                                                                : 1 + 1 + (-exponent - 1) + count);
+    const int plainLength =
+        (negative ? 1 : 0) + (exponent >= 0 ? (exponent + 1 >= count ? exponent + 1 : count + 1)
+                                            : 1 + 1 + (-exponent - 1) + count);
     if (plainLength > s) return Detail::Put(first, last, scientific, static_cast<std::size_t>(s));
     if (last - first < plainLength) return nullptr;
     char* out = first;
@@ -115,7 +120,8 @@ ParsedNumber ParseFloat(const char* first, const char* last, T& value) noexcept 
     if (!digit && !word) return {first, std::errc::invalid_argument};
     // The general format stops a "0x" after the zero.
     std::size_t size = static_cast<std::size_t>(last - first);
-    if (c == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X')) size = static_cast<std::size_t>(p + 1 - first);
+    if (c == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X'))
+        size = static_cast<std::size_t>(p + 1 - first);
     std::string text(first, size);
     char* stop = nullptr;
     errno = 0;

@@ -1,0 +1,88 @@
+#include "WebGame.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "backends/sdl/audio/SdlAudioDevice.h"
+#include "backends/sdl/render/GlRenderer.h"
+#include "backends/sdl/web/WebPageEvents.h"
+#include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "game/core/GameBoot.h"
+#include "game/core/LayerDefault.h"
+#include "game/ui/MonoUI.h"
+
+namespace Orrery::Web {
+
+Sdl::SdlPlatformOptions WebGame::PlatformOptions() {
+    Sdl::SdlPlatformOptions options;
+    options.assetsRoot = Assets;
+    // The browser paces frames (requestAnimationFrame): no sleeping, no swap interval of our own.
+    options.vsync = false;
+    options.frameLimit = 0;
+    // The canvas's size on the page (it fills the safe area and follows it).
+    const int width = EM_ASM_INT({ return Module.canvas ? Module.canvas.clientWidth : 0; });
+    const int height = EM_ASM_INT({ return Module.canvas ? Module.canvas.clientHeight : 0; });
+    if (width > 0 && height > 0) {
+        options.width = width;
+        options.height = height;
+    }
+    return options;
+}
+
+namespace {
+void TakePageLanguage() {
+    char language[64] = {};
+    EM_ASM({ stringToUTF8((navigator.language || "en").replace("-", "_"), $0, $1); }, language,
+           static_cast<int>(sizeof language));
+    const Engine::SystemLanguage found = Engine::Application::LanguageFromLocale(language);
+    Engine::Application::SetSystemLanguage(
+        found == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : found);
+}
+}  // namespace
+
+WebGame::WebGame(const std::string& saveFolder) : platform_(PlatformOptions()), app_(platform_) {
+    TakePageLanguage();
+    Sdl::InstallAudioDevice();
+    Sdl::Web::ForwardPageVisibility();
+    Source::GameBootOptions boot;
+    boot.assets = Assets;
+    boot.saveDir = saveFolder;
+    Source::GameBoot::Start(app_, boot);
+    platform_.Renderer().Preload(app_.GetScene());
+    last_ = platform_.Seconds();
+}
+
+WebGame::~WebGame() {
+    app_.Stop();
+    Engine::Audio::SetDevice(nullptr);
+}
+
+void WebGame::Frame() {
+    const double now = platform_.Seconds();
+    const double dt = now - last_;
+    last_ = now;
+    frameMilliseconds_ = frameMilliseconds_ == 0.0 ? dt * 1000.0 : frameMilliseconds_ * 0.9 + dt * 100.0;
+    app_.Frame(dt);
+
+    if (const Source::MonoUI* ui = Source::MonoUI::Default()) {
+        const int state = static_cast<int>(ui->CurState());
+        if (state != loggedState_) {
+            loggedState_ = state;
+            Engine::Log::Info("ui: " + Engine::EnumName(ui->CurState()));
+        }
+    }
+    if (const Source::LayerDefault* layer = Source::LayerDefault::Default()) {
+        if (layer->CurLevelIndex() != loggedLevel_) {
+            loggedLevel_ = layer->CurLevelIndex();
+            Engine::Log::Info("level: " + std::to_string(loggedLevel_));
+        }
+    }
+}
+
+}  // namespace Orrery::Web

@@ -1,0 +1,47 @@
+#pragma once
+// The game as the page runs it: the SDL platform on the page's canvas, SDL_mixer sound (the browser
+// lets it sound after the first tap), the game started on the saves folder, and one frame per call.
+// It logs the UI state and the level as they change, so the page's console tells where play stands.
+
+#include <string>
+
+#include "backends/sdl/platform/SdlPlatform.h"
+#include "engine/app/App.h"
+
+namespace Orrery::Web {
+
+class WebGame {
+  public:
+    /// The IndexedDB-backed folder of the saves and preferences.
+    static constexpr const char* SaveFolder = "/saves";
+    /// Where the packed assets are.
+    static constexpr const char* Assets = "/assets";
+
+    explicit WebGame(const std::string& saveFolder);
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    /// Runs one frame of the real time since the previous one.
+    void Frame();
+
+    Sdl::SdlPlatform& Platform() noexcept { return platform_; }
+    Engine::App& GetApp() noexcept { return app_; }
+    /// The game's own frame time, smoothed (milliseconds of real time per frame).
+    double FrameMilliseconds() const noexcept { return frameMilliseconds_; }
+
+  private:
+    static Sdl::SdlPlatformOptions PlatformOptions();
+
+    Sdl::SdlPlatform platform_;
+    Engine::App app_;
+    double last_ = 0.0;
+    double frameMilliseconds_ = 0.0;
+    int loggedState_ = -1;
+    int loggedLevel_ = -1;
+};
+
+/// The running game, or nullptr before it starts.
+WebGame* Current() noexcept;
+
+}  // namespace Orrery::Web
