@@ -69,6 +69,11 @@ void WebGame::Frame() {
     last_ = now;
     frameMilliseconds_ = frameMilliseconds_ == 0.0 ? dt * 1000.0 : frameMilliseconds_ * 0.9 + dt * 100.0;
     app_.Frame(dt);
+    if (!firstFrameShown_) {
+        // when the first picture was drawn, in the page's clock (milliseconds since navigation)
+        firstFrameShown_ = true;
+        EM_ASM({ Module.orreryFirstFrameMs = performance.now(); });
+    }
 
     if (const Source::MonoUI* ui = Source::MonoUI::Default()) {
         const int state = static_cast<int>(ui->CurState());

@@ -37,6 +37,7 @@ class WebGame {
     Engine::App app_;
     double last_ = 0.0;
     double frameMilliseconds_ = 0.0;
+    bool firstFrameShown_ = false;
     int loggedState_ = -1;
     int loggedLevel_ = -1;
 };

@@ -19,6 +19,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/MonoLevelController.h"
+#include "game/ui/MonoPanelStartMenu.h"
+#include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -49,6 +52,13 @@ const char* Ask(F ask) {
     }
 }
 
+// Screen centre of a shown button, or null.
+template <class Button>
+json ButtonCentre(Engine::Scene& scene, const Button& button) {
+    if (!button || !button->Owner().ActiveInHierarchy()) return nullptr;
+    return Point(Sim::ScriptPlayer::UiCentre(scene, button->Owner().Name()));
+}
+
 }  // namespace
 
 extern "C" {
@@ -58,7 +68,14 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoUI* ui = Source::MonoUI::Default();
         const Source::LayerDefault* layer = Source::LayerDefault::Default();
         const Engine::DrawStats& stats = game.Platform().Stats();
-        return json{{"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
+        Engine::Scene& scene = game.GetApp().GetScene();
+        const Source::MonoPanelStartMenu* menu = scene.FindObjectOfType<Source::MonoPanelStartMenu>();
+        const Source::MonoPanelWin* win = scene.FindObjectOfType<Source::MonoPanelWin>();
+        const Source::MonoLevelController* level = Source::MonoLevelController::Current();
+        return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
+                    {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
+                    {"levelName", level ? level->Owner().Name() : std::string()},
+                    {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
                     {"level", layer ? layer->CurLevelIndex() : -1},
                     {"playing", layer && layer->Playing()},
                     {"time", Engine::Time::Now()},

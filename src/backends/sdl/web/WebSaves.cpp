@@ -25,14 +25,16 @@ EM_JS(void, OrreryMountSaves, (const char* folderText), {
             if (saves.again) { saves.again = false; saves.sync(); }
         });
     };
-    var moved = FS.trackingDelegate["onMovePath"];
-    FS.trackingDelegate["onMovePath"] = function(from, to) {
-        if (moved) moved(from, to);
+    // Every finished save ends in a rename into the folder (write-then-rename), a deletion in an
+    // unlink; the system calls reach these through FS (absolute paths), so wrapping them sees each one.
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+        rename(from, to);
         if (inside(to)) saves.sync();
     };
-    var deleted = FS.trackingDelegate["onDeletePath"];
-    FS.trackingDelegate["onDeletePath"] = function(path) {
-        if (deleted) deleted(path);
+    var unlink = FS.unlink;
+    FS.unlink = function(path) {
+        unlink(path);
         if (inside(path)) saves.sync();
     };
     document.addEventListener("visibilitychange", function() {
