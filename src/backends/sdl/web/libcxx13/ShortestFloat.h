@@ -84,11 +84,17 @@ char* ShortestText(char* first, char* last, T value) noexcept {
     if (plainLength > s) return Detail::Put(first, last, scientific, static_cast<std::size_t>(s));
     if (last - first < plainLength) return nullptr;
     char* out = first;
+    if (exponent + 1 >= count) {
+        // A whole number is written exactly (std::to_chars does), not as its digits padded with zeros.
+        char whole[400];
+        const int n = std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+        return Detail::Put(first, last, whole, static_cast<std::size_t>(n));
+    }
     if (negative) *out++ = '-';
     if (exponent >= 0) {
-        for (int i = 0; i <= exponent || i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i == exponent + 1) *out++ = '.';
-            *out++ = i < count ? mantissa[i] : '0';
+            *out++ = mantissa[i];
         }
     } else {
         *out++ = '0';
