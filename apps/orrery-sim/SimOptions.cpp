@@ -25,7 +25,8 @@ const char* SimUsage() {
            "  --until win|levels:N  stop at the first (or N-th) level completion; exit 1 if not reached\n"
            "  --trace FILE        JSON-lines trace (default: standard output)\n"
            "  --script FILE       timed input (docs/sim.md)\n"
-           "  --autoplay          play as a person would, with each level's solution script\n";
+           "  --autoplay          play as a person would, with each level's solution script\n"
+           "  --version           the version\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +44,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--assets") {

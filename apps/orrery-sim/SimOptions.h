@@ -21,6 +21,7 @@ struct SimOptions {
     std::filesystem::path script;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses the arguments; a bad argument gives an error message in `error` (and no options).

@@ -4,12 +4,12 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
-#include "backends/sdl/audio/SdlAudioDevice.h"
+#include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/web/WebPageEvents.h"
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -46,29 +46,30 @@ void TakePageLanguage() {
 }
 }  // namespace
 
-WebGame::WebGame(const std::string& saveFolder) : platform_(PlatformOptions()), app_(platform_) {
+WebGame::WebGame(const std::string& saveFolder) {
     TakePageLanguage();
-    Sdl::InstallAudioDevice();
+    Sdl::SdlDevices devices = Sdl::MakeDevices(PlatformOptions());
+    platform_ = &devices.platform;
+    app_ = std::make_unique<Engine::App>(std::move(devices.devices));
     Sdl::Web::ForwardPageVisibility();
     Source::GameBootOptions boot;
     boot.assets = Assets;
     boot.saveDir = saveFolder;
-    Source::GameBoot::Start(app_, boot);
-    platform_.Renderer().Preload(app_.GetScene());
-    last_ = platform_.Seconds();
+    Source::GameBoot::Start(*app_, boot);
+    platform_->Renderer().Preload(app_->GetScene());
+    last_ = platform_->Seconds();
 }
 
 WebGame::~WebGame() {
-    app_.Stop();
-    Engine::Audio::SetDevice(nullptr);
+    app_->Stop();
 }
 
 void WebGame::Frame() {
-    const double now = platform_.Seconds();
-    const double dt = now - last_;
+    const double now = platform_->Seconds();
+    const double ms = (now - last_) * 1000.0;
     last_ = now;
-    frameMilliseconds_ = frameMilliseconds_ == 0.0 ? dt * 1000.0 : frameMilliseconds_ * 0.9 + dt * 100.0;
-    app_.Frame(dt);
+    frameMilliseconds_ = frameMilliseconds_ == 0.0 ? ms : frameMilliseconds_ * 0.9 + ms * 0.1;
+    app_->FrameNow();
     if (!firstFrameShown_) {
         // when the first picture was drawn, in the page's clock (milliseconds since navigation)
         firstFrameShown_ = true;

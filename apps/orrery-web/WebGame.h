@@ -1,8 +1,9 @@
 #pragma once
-// The game as the page runs it: the SDL platform on the page's canvas, SDL_mixer sound (the browser
+// The game as the page runs it: the SDL devices on the page's canvas, SDL_mixer sound (the browser
 // lets it sound after the first tap), the game started on the saves folder, and one frame per call.
 // It logs the UI state and the level as they change, so the page's console tells where play stands.
 
+#include <memory>
 #include <string>
 
 #include "backends/sdl/platform/SdlPlatform.h"
@@ -25,16 +26,17 @@ class WebGame {
     /// Runs one frame of the real time since the previous one.
     void Frame();
 
-    Sdl::SdlPlatform& Platform() noexcept { return platform_; }
-    Engine::App& GetApp() noexcept { return app_; }
+    Sdl::SdlPlatform& Platform() noexcept { return *platform_; }
+    Engine::App& GetApp() noexcept { return *app_; }
     /// The game's own frame time, smoothed (milliseconds of real time per frame).
     double FrameMilliseconds() const noexcept { return frameMilliseconds_; }
 
   private:
     static Sdl::SdlPlatformOptions PlatformOptions();
 
-    Sdl::SdlPlatform platform_;
-    Engine::App app_;
+    /// Owned by the app, which owns the devices.
+    Sdl::SdlPlatform* platform_ = nullptr;
+    std::unique_ptr<Engine::App> app_;
     double last_ = 0.0;
     double frameMilliseconds_ = 0.0;
     bool firstFrameShown_ = false;

@@ -1,7 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--save-dir DIR] [--assets DIR] [--scene FILE]
-//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
+//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]] [--version]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -17,15 +17,17 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "BuildInfo.h"
 #include "DemoScene.h"
 #include "Measure.h"
-#include "backends/sdl/audio/SdlAudioDevice.h"
+#include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
+#include "engine/content/DataFolder.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/framework/Layer.h"
@@ -47,8 +49,8 @@ constexpr const char* Usage =
     "  --play             start playing at once, as the start button does\n"
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
-    "  --assets DIR       folder of the game's assets (default: " ORRERY_DEFAULT_ASSETS
-    ")\n"
+    "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
+    "                     program is)\n"
     "  --scene FILE       the scene, relative to the assets folder (default scenes/game.json)\n"
     "  --auto-rotate      follow the device's automatic rotation (the orientation service)\n"
     "  --quit-after S     quit after S seconds of real time\n"
@@ -59,6 +61,7 @@ constexpr const char* Usage =
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
     "  --help             this text\n"
+    "  --version          the version\n"
     "Keys: F3 shows frame time, draw calls and ball count.\n";
 
 /// A command line that cannot be run; the message says which argument.
@@ -71,12 +74,13 @@ struct Options {
     std::filesystem::path screenshot;
     int frames = 0;
     std::filesystem::path saveDir;
-    std::filesystem::path assets = ORRERY_DEFAULT_ASSETS;
+    std::filesystem::path assets;  // empty: the game's own
     std::optional<std::filesystem::path> font;
     std::string scene = "scenes/game.json";
     int balls = 7;
     bool overlay = false;
     bool help = false;
+    bool version = false;
     bool demo = false;
     bool play = false;
     bool win = false;
@@ -104,6 +108,8 @@ Options Parse(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--screenshot") {
             o.screenshot = value();
         } else if (arg == "--frames") {
@@ -144,6 +150,15 @@ Options Parse(int argc, char** argv) {
 std::filesystem::path DefaultSaveDir() {
     char* path = SDL_GetPrefPath("Orrery", "Orrery");
     if (!path) throw Engine::StorageError(std::string("no folder for the save files: ") + SDL_GetError());
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+/// The program's own folder (SDL's base path); empty when SDL cannot tell.
+std::filesystem::path ProgramFolder() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
     std::filesystem::path dir(path);
     SDL_free(path);
     return dir;
@@ -198,11 +213,11 @@ int Run(const Options& options) {
         platformOptions.frameLimit = 0;
     }
     TakeSystemLanguage();
-    Sdl::SdlPlatform platform(platformOptions);
+    Sdl::SdlDevices devices = Sdl::MakeDevices(platformOptions);
+    Sdl::SdlPlatform& platform = devices.platform;
     platform.SetOverlayVisible(options.overlay);
-    Sdl::InstallAudioDevice();
 
-    Engine::App app(platform);
+    Engine::App app(std::move(devices.devices));
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
         demoOptions.balls = options.balls;
@@ -269,15 +284,20 @@ int main(int argc, char** argv) {
         std::printf("%s", Usage);
         return 0;
     }
+    if (options.version) {
+        std::printf("orrery %s\n", BuildInfo::Version);
+        return 0;
+    }
     int status = 1;
     try {
+        if (options.assets.empty())
+            options.assets = Engine::DataFolder::Locate(BuildInfo::GameDataSearch(ProgramFolder()));
         status = Run(options);
     } catch (const std::exception& e) {
         // One clear line: what failed and where (a missing font or image names its file).
         std::fprintf(stderr, "orrery: %s\n", e.what());
         status = 1;
     }
-    Engine::Audio::SetDevice(nullptr);
     SDL_Quit();
     return status;
 }

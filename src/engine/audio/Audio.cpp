@@ -1,23 +1,30 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/Errors.h"
 
 namespace Orrery::Engine {
 
 namespace {
-std::unique_ptr<IAudioDevice>& Active() {
-    static std::unique_ptr<IAudioDevice> device = std::make_unique<HeadlessAudioDevice>();
+IAudioDevice*& Installed() noexcept {
+    static IAudioDevice* device = nullptr;
     return device;
 }
 }  // namespace
 
-IAudioDevice& Audio::Device() noexcept {
-    return *Active();
+IAudioDevice& Audio::Device() {
+    IAudioDevice* device = Installed();
+    if (!device) throw EngineError("audio: no audio device, because no App is running");
+    return *device;
 }
 
-void Audio::SetDevice(std::unique_ptr<IAudioDevice> device) {
-    if (!device) device = std::make_unique<HeadlessAudioDevice>();
-    Active() = std::move(device);
+IAudioDevice* Audio::Active() noexcept {
+    return Installed();
+}
+
+IAudioDevice* Audio::SetDevice(IAudioDevice* device) noexcept {
+    IAudioDevice* previous = Installed();
+    Installed() = device;
+    return previous;
 }
 
 }  // namespace Orrery::Engine

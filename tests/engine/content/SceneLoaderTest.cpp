@@ -311,8 +311,7 @@ TEST_F(SceneLoaderTest, AComponentFailingAsItWakesReachesTheCallerAsItsError) {
 }
 
 TEST_F(SceneLoaderTest, DataAssetsArePluggedWhenTheSceneStarts) {
-    Orrery::Headless::HeadlessPlatform platform;
-    App app(platform);
+    App app(Orrery::Headless::MakeDevices().devices);
     SceneLoader::LoadedScene loaded = SceneLoader::LoadScene("scenes/main.json");
     Scene& scene = *loaded.scene;
     app.Start(std::move(loaded.scene), std::make_unique<Layer>(scene), loaded.dataAssets);

@@ -8,13 +8,11 @@
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/render/StatsOverlay.h"
 #include "backends/sdl/text/FontLibrary.h"
-#include "backends/sdl/text/SdlTextMeasurer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ChangeStamp.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/TextMetrics.h"
 
 namespace Orrery::Sdl {
 
@@ -74,9 +72,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
 
         fonts_ = std::make_unique<FontLibrary>(options_.assetsRoot, options_.defaultFont);
         renderer_ = std::make_unique<GlRenderer>(options_.assetsRoot, *fonts_);
-        // UI layout measures text with the faces the renderer draws.
-        Engine::TextMetrics::Install(std::make_unique<SdlTextMeasurer>(*fonts_));
-        measurerInstalled_ = true;
         overlay_ = std::make_unique<StatsOverlay>(*renderer_, *fonts_);
 
         // The accelerometer, when the device has one (phones; desktops usually not).
@@ -111,8 +106,6 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::Release() noexcept {
     // GL objects go while their context is current.
-    if (measurerInstalled_) Engine::TextMetrics::Install(nullptr);
-    measurerInstalled_ = false;
     overlay_.reset();
     renderer_.reset();
     fonts_.reset();
