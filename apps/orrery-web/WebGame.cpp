@@ -9,6 +9,7 @@
 #include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/web/WebPageEvents.h"
+#include "common/GameArena.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -46,22 +47,27 @@ void TakePageLanguage() {
 }
 }  // namespace
 
-WebGame::WebGame(const std::string& saveFolder) {
+WebGame::WebGame(const std::string& saveFolder, int arenaBalls) {
     TakePageLanguage();
     Sdl::SdlDevices devices = Sdl::MakeDevices(PlatformOptions());
     platform_ = &devices.platform;
     app_ = std::make_unique<Engine::App>(std::move(devices.devices));
     Sdl::Web::ForwardPageVisibility();
-    Source::GameBootOptions boot;
-    boot.assets = Assets;
-    boot.saveDir = saveFolder;
-    Source::GameBoot::Start(*app_, boot);
+    if (arenaBalls > 0) {
+        arena_ = std::make_unique<Testing::GameArena>(*app_, saveFolder, arenaBalls);
+    } else {
+        Source::GameBootOptions boot;
+        boot.assets = Assets;
+        boot.saveDir = saveFolder;
+        Source::GameBoot::Start(*app_, boot);
+    }
     platform_->Renderer().Preload(app_->GetScene());
     last_ = platform_->Seconds();
 }
 
 WebGame::~WebGame() {
     app_->Stop();
+    arena_.reset();
 }
 
 void WebGame::Frame() {

@@ -9,6 +9,10 @@
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "engine/app/App.h"
 
+namespace Orrery::Testing {
+class GameArena;
+}
+
 namespace Orrery::Web {
 
 class WebGame {
@@ -18,7 +22,9 @@ class WebGame {
     /// Where the packed assets are.
     static constexpr const char* Assets = "/assets";
 
-    explicit WebGame(const std::string& saveFolder);
+    /// Starts the game on `saveFolder`; with `arenaBalls` > 0 the game is put into play with that many
+    /// balls rolling in an arena of their own (the benchmarks' steady load, for frame-rate figures).
+    WebGame(const std::string& saveFolder, int arenaBalls);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
@@ -37,6 +43,7 @@ class WebGame {
     /// Owned by the app, which owns the devices.
     Sdl::SdlPlatform* platform_ = nullptr;
     std::unique_ptr<Engine::App> app_;
+    std::unique_ptr<Testing::GameArena> arena_;
     double last_ = 0.0;
     double frameMilliseconds_ = 0.0;
     bool firstFrameShown_ = false;

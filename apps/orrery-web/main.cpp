@@ -40,7 +40,10 @@ void Frame() {
 
 void Start(bool /*savesLoaded*/) {
     try {
-        game = std::make_unique<Web::WebGame>(Web::WebGame::SaveFolder);
+        // ?arena=N: N balls rolling in an arena, for frame-rate figures
+        const int arena = EM_ASM_INT(
+            { return parseInt(new URLSearchParams(location.search).get("arena") || "0", 10) || 0; });
+        game = std::make_unique<Web::WebGame>(Web::WebGame::SaveFolder, arena);
     } catch (const std::exception& e) {
         Fail("orrery: ", e);
         return;

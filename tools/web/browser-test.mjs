@@ -2,8 +2,8 @@
 // phone's browser: 540 × 960, touch. Checks, in order: the first frame shows the menu (and its time);
 // a touch tap on Play puts the UI in Play; a touch drag moves the level's force field and the level's
 // solution, played with touch, wins it; sound runs after the tap; a hidden page pauses the game clock;
-// a reload and a browser restart with the same profile resume the saved level. Prints the figures it
-// measured; exits non-zero with the failed check's message.
+// a reload and a browser restart with the same profile resume the saved level; and it measures the
+// frame rate with 50 balls in play (?arena=50). Prints the figures it measured; exits non-zero with the failed check's message.
 //
 //   node browser-test.mjs BUILD_DIR ASSETS_DIR [--keep-profile DIR]
 import { spawn } from "node:child_process";
@@ -259,6 +259,21 @@ async function run() {
     page = await open(browser, url + "index.html");
     s = await waitFor(page, "the game after a browser restart", (x) => x.frames > 0 && x.level >= 0, 30);
     check(s.level === nextLevel, `after a browser restart the level is ${s.level}, not the saved ${nextLevel}`);
+
+    step = "50 balls";
+    await page.close();
+    page = await open(browser, url + "index.html?arena=50");
+    await waitFor(page, "the arena in play", (x) => x.ui === "Play" && x.frames > 30, 30);
+    await sleep(1000);
+    const first = await status(page);
+    await sleep(3000);
+    const last = await status(page);
+    figures.arena50 = {
+      fps: +((last.frames - first.frames) / 3).toFixed(1),
+      gameSecondsPerSecond: +((last.time - first.time) / 3).toFixed(2),
+      frameMs: +last.frameMs.toFixed(2),
+      ballsDrawn: last.balls,
+    };
     const errors = log.filter((l) => /page error|saves: .*failed/.test(l));
     check(errors.length === 0, "errors on the page: " + errors.join(" | "));
   } finally {
