@@ -12,6 +12,7 @@
 
 #include "../orrery-sim/InputScript.h"
 #include "WebGame.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawStats.h"
@@ -50,6 +51,15 @@ const char* Ask(F ask) {
     } catch (const std::exception& e) {
         return Answer({{"error", e.what()}});
     }
+}
+
+// World position of the scene object at `path` from the scene's roots ("/Levels/Level 1/..." or
+// without the leading slash).
+Engine::Vec3 WorldPosition(Web::WebGame& game, std::string path) {
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    const Engine::SceneObject* object = game.GetApp().GetScene().Find(path);
+    if (!object) throw Engine::EngineError("no scene object at \"" + path + "\"");
+    return object->GetTransform().Position();
 }
 
 // Screen centre of a shown button, or null.
@@ -91,11 +101,7 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
 
 EMSCRIPTEN_KEEPALIVE const char* OrreryWebScreenOf(const char* path) {
     return Ask([path](Web::WebGame& game) {
-        std::string p = path;
-        if (!p.empty() && p[0] == '/') p.erase(0, 1);
-        Engine::SceneObject* object = game.GetApp().GetScene().Find(p);
-        if (!object) return json{{"error", std::string("no scene object at \"") + path + "\""}};
-        return json{{"screen", Point(Sim::ScriptPlayer::ScreenOf(object->GetTransform().Position()))}};
+        return json{{"screen", Point(Sim::ScriptPlayer::ScreenOf(WorldPosition(game, path)))}};
     });
 }
 
@@ -115,11 +121,7 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebUiCentre(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE const char* OrreryWebPositionOf(const char* path) {
     return Ask([path](Web::WebGame& game) {
-        std::string p = path;
-        if (!p.empty() && p[0] == '/') p.erase(0, 1);
-        Engine::SceneObject* object = game.GetApp().GetScene().Find(p);
-        if (!object) return json{{"error", std::string("no scene object at \"") + path + "\""}};
-        const Engine::Vec3 at = object->GetTransform().Position();
+        const Engine::Vec3 at = WorldPosition(game, path);
         return json{{"position", json::array({at.x, at.y, at.z})}};
     });
 }
