@@ -35,11 +35,11 @@ case "${1:-}" in
     native="${2:?check.sh sim needs the native orrery-sim}"
     out="$(mktemp -d)"
     trap 'rm -rf "$out"' EXIT
-    args=(--autoplay --until levels:8 --seconds 600)
+    args=(--autoplay --until levels:8 --seconds 600 --assets "$root/assets")
     for run in 1 2; do
       node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js "${args[@]}" \
         --save-dir "$out/saves-web-$run" --trace "$out/web-$run.jsonl" 2>/dev/null ||
-        { tail -n 3 "$out/web-$run.jsonl" 2>/dev/null; echo "web: orrery-sim under node did not win every level (run $run)"; exit 1; }
+        { tail -n 3 "$out/web-$run.jsonl" 2>/dev/null || true; echo "web: orrery-sim under node did not win every level (run $run)"; exit 1; }
     done
     cmp -s "$out/web-1.jsonl" "$out/web-2.jsonl" ||
       { diff "$out/web-1.jsonl" "$out/web-2.jsonl" | head -n 5; echo "web: orrery-sim's trace under node differs from run to run"; exit 1; }
