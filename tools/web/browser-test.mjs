@@ -235,6 +235,9 @@ async function run() {
       document.dispatchEvent(new Event("visibilitychange"));
     });
     const hidden = await waitFor(page, "the pause of a hidden page", (x) => x.paused, 5);
+    const audioState = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    for (let i = 0; i < 40 && (await audioState()) !== "suspended"; ++i) await sleep(50);
+    check((await audioState()) === "suspended", "sound still plays while the page is hidden");
     await sleep(1000);
     const still = await status(page);
     check(still.time === hidden.time && still.frames > hidden.frames,
@@ -245,6 +248,8 @@ async function run() {
       document.dispatchEvent(new Event("visibilitychange"));
     });
     await waitFor(page, "play resumed", (x) => !x.paused && x.time > still.time, 5);
+    for (let i = 0; i < 40 && (await audioState()) !== "running"; ++i) await sleep(50);
+    check((await audioState()) === "running", "sound does not come back with the page");
 
     step = "reload";
     await waitFor(page, "the save synced", () => log.some((l) => l.includes("saves: synced")), 10);
