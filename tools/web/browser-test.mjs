@@ -2,7 +2,8 @@
 // phone's browser: 540 × 960, touch. Checks, in order: the first frame shows the menu (and its time);
 // a touch tap on Play puts the UI in Play; a touch drag moves the level's force field and the level's
 // solution, played with touch, wins it; sound runs after the tap; a hidden page pauses the game clock;
-// a reload and a browser restart with the same profile resume the saved level; and it measures the
+// a reload and a browser restart with the same profile resume the saved level; the manifest and its
+// icons load, the service worker caches the build and the game starts offline; and it measures the
 // frame rate with 50 balls in play (?arena=50). Prints the figures it measured; exits non-zero with the failed check's message.
 //
 //   node browser-test.mjs BUILD_DIR ASSETS_DIR [--keep-profile DIR]
@@ -279,6 +280,24 @@ async function run() {
       frameMs: +last.frameMs.toFixed(2),
       ballsDrawn: last.balls,
     };
+
+    step = "installable and offline";
+    const install = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+      const icons = await Promise.all(manifest.icons.map(async (i) => (await fetch(i.src)).ok));
+      await navigator.serviceWorker.ready;
+      const cache = await caches.open("orrery");
+      const cached = await Promise.all(["orrery.wasm", "orrery.data", "orrery.js"].map(async (f) => !!(await cache.match(f))));
+      return { display: manifest.display, orientation: manifest.orientation, icons, cached };
+    });
+    check(install.display === "standalone" && install.orientation === "portrait", "manifest: " + JSON.stringify(install));
+    check(install.icons.every(Boolean), "an icon of the manifest does not load");
+    check(install.cached.every(Boolean), "the service worker has not cached the build: " + install.cached);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    s = await waitFor(page, "the game offline", (x) => x.frames > 0 && x.level >= 0, 30);
+    check(s.level === nextLevel, `offline the level is ${s.level}, not the saved ${nextLevel}`);
+    await page.setOfflineMode(false);
     const errors = log.filter((l) => /page error|saves: .*failed/.test(l));
     check(errors.length === 0, "errors on the page: " + errors.join(" | "));
   } finally {
