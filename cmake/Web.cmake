@@ -11,9 +11,11 @@ list(PREPEND CMAKE_PREFIX_PATH "${ORRERY_WEB_DEPS}")
 set(ENV{EM_PKG_CONFIG_PATH} "${ORRERY_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_LIBDIR} "${ORRERY_WEB_DEPS}/lib/pkgconfig")
 
-# (-Wshadow=local is a GCC spelling clang does not know)
-add_compile_options(-isystem "${PROJECT_SOURCE_DIR}/src/backends/sdl/web/libcxx13" -fexceptions
-  -Wno-unknown-warning-option)
+add_compile_options(-isystem "${PROJECT_SOURCE_DIR}/src/backends/sdl/web/libcxx13" -fexceptions)
+# After the project's warning set: -Wshadow=local is a GCC spelling clang does not know; the coroutine
+# header maps the experimental names on purpose; EM_ASM's JavaScript names its arguments $0, $1, ...
+target_compile_options(orrery_warnings INTERFACE -Wno-unknown-warning-option
+  -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Links the archives whole, so no self-registering component is dropped.
