@@ -14,7 +14,9 @@
 #include "Autoplay.h"
 #include "BuildInfo.h"
 #include "InputScript.h"
+#include "LevelCheck.h"
 #include "SimOptions.h"
+#include "Solver.h"
 #include "Trace.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
@@ -88,6 +90,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.check) return Sim::Check(options);
+    if (options.solve.level > 0) {
+        try {
+            return Sim::Solve(options, options.solve);
+        } catch (const Engine::ContentError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+            return 2;
+        }
+    }
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -120,20 +134,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Sim::Autoplay autoplay(options.assets);
+    Sim::Autoplay autoplay(options.assets, options.solution);
     int status = 0;
     try {
-        while (Engine::Time::Now() < options.seconds - 1e-9) {
-            const double now = Engine::Time::Now();
+        while (Engine::Time::UnscaledNow() < options.seconds - 1e-9) {
+            const double now = Engine::Time::UnscaledNow();
             if (script.Running()) script.Frame(platform, app.GetScene(), now);
             if (options.autoplay) autoplay.Frame(platform, app.GetScene(), now);
             platform.Advance(options.frameTime);
             app.Frame(options.frameTime);
+            trace.Frame(app.GetScene());
             if (options.untilLevels > 0 && trace.LevelsWon() >= options.untilLevels) break;
         }
         if (options.untilLevels > 0 && trace.LevelsWon() < options.untilLevels) status = 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::Now(), e.what());
+        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::UnscaledNow(),
+                     e.what());
         status = 3;
     }
     const Source::LayerDefault* layer = Source::LayerDefault::Default();

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../orrery-sim/InputScript.h"
+#include "InputScript.h"
 #include "WebGame.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Reflection.h"

@@ -162,6 +162,26 @@ async function drag(page, s, from, to, seconds) {
   await page.touchscreen.touchEnd();
 }
 
+// Taps a button named in the status (startButton, continueButton) until the UI gets to `ui`; panels
+// slide in, so the button is tapped once it has stopped moving, and again if the first tap fell short.
+async function tapButton(page, button, ui, seconds = 10) {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    let s = await waitFor(page, `the ${button}`, (x) => x[button], seconds);
+    for (let i = 0; i < 20; ++i) {
+      await sleep(150);
+      const next = await status(page);
+      if (next[button] && next[button][0] === s[button][0] && next[button][1] === s[button][1]) break;
+      s = next;
+    }
+    await tap(page, s, s[button]);
+    try {
+      return await waitFor(page, `the UI in ${ui} after a tap on the ${button}`, (x) => x.ui === ui, 3);
+    } catch (e) {
+      if (attempt === 2) throw e;
+    }
+  }
+}
+
 async function run() {
   const { server, url } = await serve();
   let browser = await launch();
@@ -188,6 +208,8 @@ async function run() {
     step = "tap on Play";
     await tap(page, s, s.startButton);
     s = await waitFor(page, "the UI in Play after a tap on start", (x) => x.ui === "Play" && x.playing, 10);
+    await sleep(100);
+    s = await status(page);
     check(log.some((l) => l.includes("ui: Play")), "no \"ui: Play\" line in the console");
     figures.audio = await page.evaluate(() =>
       window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
@@ -214,12 +236,8 @@ async function run() {
     figures.levelWonGameSeconds = +(s.time - t0).toFixed(2);
 
     step = "frame rate in play";
-    await sleep(800);
-    s = await waitFor(page, "the continue button", (x) => x.continueButton, 10);
-    await tap(page, s, s.continueButton);
-    s = await waitFor(page, "the menu of the next level", (x) => x.ui === "MainMenu" && x.startButton, 10);
-    await sleep(700);
-    await tap(page, s, s.startButton);
+    await tapButton(page, "continueButton", "MainMenu");
+    await tapButton(page, "startButton", "Play");
     s = await waitFor(page, "the next level in play", (x) => x.ui === "Play" && x.level !== levelWon, 10);
     const nextLevel = s.level;
     const a = await status(page);
