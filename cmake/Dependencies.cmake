@@ -8,7 +8,7 @@ add_library(orrery_bullet INTERFACE)
 target_include_directories(orrery_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(orrery_bullet INTERFACE ${BULLET_LIBRARIES})
 
-if(ORRERY_BUILD_DESKTOP)
+if(ORRERY_BUILD_DESKTOP OR EMSCRIPTEN)
   find_package(SDL2 CONFIG REQUIRED)
   find_package(SDL2_mixer CONFIG REQUIRED)
   find_package(SDL2_ttf CONFIG REQUIRED)

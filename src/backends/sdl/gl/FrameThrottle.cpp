@@ -8,6 +8,11 @@ FrameThrottle::~FrameThrottle() {
 }
 
 void FrameThrottle::EndFrame() {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's compositor already bounds the frames in flight, and WebGL allows no
+    // client wait that blocks (its longest timeout is 0).
+    return;
+#endif
     fences_[next_] = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     next_ = (next_ + 1) % fences_.size();
     // The slot to be filled next holds the oldest frame still tracked.

@@ -1,0 +1,100 @@
+#include "WebGame.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "backends/sdl/SdlDevices.h"
+#include "backends/sdl/render/GlRenderer.h"
+#include "backends/sdl/web/WebPageEvents.h"
+#include "common/GameArena.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "game/core/GameBoot.h"
+#include "game/core/LayerDefault.h"
+#include "game/ui/MonoUI.h"
+
+namespace Orrery::Web {
+
+Sdl::SdlPlatformOptions WebGame::PlatformOptions() {
+    Sdl::SdlPlatformOptions options;
+    options.assetsRoot = Assets;
+    // The browser paces frames (requestAnimationFrame): no sleeping, no swap interval of our own.
+    options.vsync = false;
+    options.frameLimit = 0;
+    // The canvas's size on the page (it fills the safe area and follows it).
+    const int width = EM_ASM_INT({ return Module.canvas ? Module.canvas.clientWidth : 0; });
+    const int height = EM_ASM_INT({ return Module.canvas ? Module.canvas.clientHeight : 0; });
+    if (width > 0 && height > 0) {
+        options.width = width;
+        options.height = height;
+    }
+    return options;
+}
+
+namespace {
+void TakePageLanguage() {
+    char language[64] = {};
+    EM_ASM({ stringToUTF8((navigator.language || "en").replace("-", "_"), $0, $1); }, language,
+           static_cast<int>(sizeof language));
+    const Engine::SystemLanguage found = Engine::Application::LanguageFromLocale(language);
+    Engine::Application::SetSystemLanguage(
+        found == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : found);
+}
+}  // namespace
+
+WebGame::WebGame(const std::string& saveFolder, int arenaBalls) {
+    TakePageLanguage();
+    Sdl::SdlDevices devices = Sdl::MakeDevices(PlatformOptions());
+    platform_ = &devices.platform;
+    app_ = std::make_unique<Engine::App>(std::move(devices.devices));
+    Sdl::Web::ForwardPageVisibility();
+    if (arenaBalls > 0) {
+        arena_ = std::make_unique<Testing::GameArena>(*app_, saveFolder, arenaBalls);
+    } else {
+        Source::GameBootOptions boot;
+        boot.assets = Assets;
+        boot.saveDir = saveFolder;
+        Source::GameBoot::Start(*app_, boot);
+    }
+    platform_->Renderer().Preload(app_->GetScene());
+    last_ = platform_->Seconds();
+}
+
+WebGame::~WebGame() {
+    app_->Stop();
+    arena_.reset();
+}
+
+void WebGame::Frame() {
+    const double now = platform_->Seconds();
+    const double ms = (now - last_) * 1000.0;
+    last_ = now;
+    frameMilliseconds_ = frameMilliseconds_ == 0.0 ? ms : frameMilliseconds_ * 0.9 + ms * 0.1;
+    app_->FrameNow();
+    if (!firstFrameShown_) {
+        // when the first picture was drawn, in the page's clock (milliseconds since navigation)
+        firstFrameShown_ = true;
+        EM_ASM({ Module.orreryFirstFrameMs = performance.now(); });
+    }
+
+    if (const Source::MonoUI* ui = Source::MonoUI::Default()) {
+        const int state = static_cast<int>(ui->CurState());
+        if (state != loggedState_) {
+            loggedState_ = state;
+            Engine::Log::Info("ui: " + Engine::EnumName(ui->CurState()));
+        }
+    }
+    if (const Source::LayerDefault* layer = Source::LayerDefault::Default()) {
+        if (layer->CurLevelIndex() != loggedLevel_) {
+            loggedLevel_ = layer->CurLevelIndex();
+            Engine::Log::Info("level: " + std::to_string(loggedLevel_));
+        }
+    }
+}
+
+}  // namespace Orrery::Web

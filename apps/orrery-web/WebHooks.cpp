@@ -1,0 +1,128 @@
+// What the page (and its browser tests) may ask the running game, as JSON text: where play stands,
+// and screen points of scene objects, UI objects and floor points, so a test can touch them. Screen
+// points are drawable pixels with (0, 0) at the bottom left; each answer is transient (valid until
+// the next call).
+
+#include <emscripten.h>
+
+#include <exception>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "InputScript.h"
+#include "WebGame.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawStats.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/core/LayerDefault.h"
+#include "game/core/MonoLevelController.h"
+#include "game/ui/MonoPanelStartMenu.h"
+#include "game/ui/MonoPanelWin.h"
+#include "game/ui/MonoUI.h"
+
+using namespace Orrery;
+using nlohmann::json;
+
+namespace {
+
+std::string answer;
+
+const char* Answer(const json& value) {
+    answer = value.dump();
+    return answer.c_str();
+}
+
+json Point(Engine::Vec2 p) {
+    return json::array({p.x, p.y});
+}
+
+// Runs `ask` on the running game; an exception or no game answers {"error": ...}.
+template <class F>
+const char* Ask(F ask) {
+    Web::WebGame* game = Web::Current();
+    if (!game) return Answer({{"error", "the game has not started"}});
+    try {
+        return Answer(ask(*game));
+    } catch (const std::exception& e) {
+        return Answer({{"error", e.what()}});
+    }
+}
+
+// World position of the scene object at `path` from the scene's roots ("/Levels/Level 1/..." or
+// without the leading slash).
+Engine::Vec3 WorldPosition(Web::WebGame& game, std::string path) {
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    const Engine::SceneObject* object = game.GetApp().GetScene().Find(path);
+    if (!object) throw Engine::EngineError("no scene object at \"" + path + "\"");
+    return object->GetTransform().Position();
+}
+
+// Screen centre of a shown button, or null.
+template <class Button>
+json ButtonCentre(Engine::Scene& scene, const Button& button) {
+    if (!button || !button->Owner().ActiveInHierarchy()) return nullptr;
+    return Point(Sim::ScriptPlayer::UiCentre(scene, button->Owner().Name()));
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
+    return Ask([](Web::WebGame& game) {
+        const Source::MonoUI* ui = Source::MonoUI::Default();
+        const Source::LayerDefault* layer = Source::LayerDefault::Default();
+        const Engine::DrawStats& stats = game.Platform().Stats();
+        Engine::Scene& scene = game.GetApp().GetScene();
+        const Source::MonoPanelStartMenu* menu = scene.FindObjectOfType<Source::MonoPanelStartMenu>();
+        const Source::MonoPanelWin* win = scene.FindObjectOfType<Source::MonoPanelWin>();
+        const Source::MonoLevelController* level = Source::MonoLevelController::Current();
+        return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
+                    {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
+                    {"levelName", level ? level->Owner().Name() : std::string()},
+                    {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
+                    {"level", layer ? layer->CurLevelIndex() : -1},
+                    {"playing", layer && layer->Playing()},
+                    {"time", Engine::Time::Now()},
+                    {"frames", Engine::Time::FrameCount()},
+                    {"paused", game.Platform().Paused()},
+                    {"frameMs", game.FrameMilliseconds()},
+                    {"balls", stats.spheres},
+                    {"drawCalls", stats.drawCalls},
+                    {"width", game.Platform().DrawableWidth()},
+                    {"height", game.Platform().DrawableHeight()}};
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebScreenOf(const char* path) {
+    return Ask([path](Web::WebGame& game) {
+        return json{{"screen", Point(Sim::ScriptPlayer::ScreenOf(WorldPosition(game, path)))}};
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebFloorScreen(float x, float z) {
+    return Ask([x, z](Web::WebGame& game) {
+        const Engine::Vec3 floor =
+            Sim::ScriptPlayer::FloorPoint(game.GetApp().GetScene(), Engine::Vec2(x, z));
+        return json{{"screen", Point(Sim::ScriptPlayer::ScreenOf(floor))}};
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebUiCentre(const char* name) {
+    return Ask([name](Web::WebGame& game) {
+        return json{{"screen", Point(Sim::ScriptPlayer::UiCentre(game.GetApp().GetScene(), name))}};
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebPositionOf(const char* path) {
+    return Ask([path](Web::WebGame& game) {
+        const Engine::Vec3 at = WorldPosition(game, path);
+        return json{{"position", json::array({at.x, at.y, at.z})}};
+    });
+}
+}
