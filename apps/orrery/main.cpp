@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "DemoScene.h"
+#include "FailureReport.h"
 #include "Measure.h"
 #include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
@@ -30,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TickFailure.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
@@ -273,8 +275,19 @@ int main(int argc, char** argv) {
     try {
         status = Run(options);
     } catch (const std::exception& e) {
-        // One clear line: what failed and where (a missing font or image names its file).
-        std::fprintf(stderr, "orrery: %s\n", e.what());
+        // What failed and where (a missing font or image names its file; a failing tick names its object),
+        // kept in the save folder and shown to the player.
+        std::filesystem::path saveDir = options.saveDir;
+        if (saveDir.empty() && !options.demo) {
+            try {
+                saveDir = DefaultSaveDir();
+            } catch (const std::exception& noDir) {
+                std::fprintf(stderr, "orrery: %s\n", noDir.what());
+            }
+        }
+        const std::string place = Engine::TickFailurePlace();
+        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(), saveDir,
+                               options.frames == 0);
         status = 1;
     }
     SDL_Quit();
