@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and starts it in a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Without a display SDL would open an invisible offscreen window that never closes.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "play: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "play: to run without one, give a frame count and a screenshot, for example:" >&2
+  echo "play:   SDL_VIDEODRIVER=offscreen tools/play.sh --frames 120 --screenshot shot.png" >&2
+  exit 1
+fi
 tools/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target orrery
