@@ -1,7 +1,8 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--save-dir DIR] [--assets DIR] [--scene FILE]
-//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--save-dir DIR]
+//          [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
+//          [--version] [--replay SCRIPT] [--record FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -19,16 +20,22 @@
 #include <string_view>
 #include <utility>
 
+#include "Autoplay.h"
+#include "BuildInfo.h"
 #include "DemoScene.h"
 #include "FailureReport.h"
+#include "InputRecorder.h"
 #include "Measure.h"
+#include "ReplayPlatform.h"
 #include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
+#include "engine/content/DataFolder.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TickFailure.h"
@@ -36,6 +43,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/services/ProcessorOrientation.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -48,9 +56,11 @@ constexpr const char* Usage =
     "  --frames N         frames to draw before exiting (default 1 with --screenshot)\n"
     "  --play             start playing at once, as the start button does\n"
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
+    "  --pause            with --play: pause at the last frame (for the pause panel)\n"
+    "  --levels           open the level select at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
-    "  --assets DIR       folder of the game's assets (default: " ORRERY_DEFAULT_ASSETS
-    ")\n"
+    "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
+    "                     program is)\n"
     "  --scene FILE       the scene, relative to the assets folder (default scenes/game.json)\n"
     "  --auto-rotate      follow the device's automatic rotation (the orientation service)\n"
     "  --quit-after S     quit after S seconds of real time\n"
@@ -60,8 +70,12 @@ constexpr const char* Usage =
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
+    "  --replay SCRIPT    play a solution or recorded input script in the window (the mouse is ignored)\n"
+    "  --record FILE      write the player's input during the level's play to FILE as a script\n"
     "  --help             this text\n"
-    "Keys: F3 shows frame time, draw calls and ball count.\n";
+    "  --version          the version\n"
+    "Keys: F3 shows frame time, draw calls and ball count; Escape, P or Backspace pause and resume,\n"
+    "Space resumes, R restarts the level, M mutes.\n";
 
 /// A command line that cannot be run; the message says which argument.
 class UsageError : public std::runtime_error {
@@ -73,18 +87,23 @@ struct Options {
     std::filesystem::path screenshot;
     int frames = 0;
     std::filesystem::path saveDir;
-    std::filesystem::path assets = ORRERY_DEFAULT_ASSETS;
+    std::filesystem::path assets;  // empty: the game's own
     std::optional<std::filesystem::path> font;
     std::string scene = "scenes/game.json";
     int balls = 7;
     bool overlay = false;
     bool help = false;
+    bool version = false;
     bool demo = false;
     bool play = false;
     bool win = false;
+    bool pause = false;
+    bool levels = false;
     bool autoRotate = false;
     bool measure = false;
     double quitAfter = 0.0;
+    std::filesystem::path replay;
+    std::filesystem::path record;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -106,6 +125,8 @@ Options Parse(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--screenshot") {
             o.screenshot = value();
         } else if (arg == "--frames") {
@@ -124,12 +145,20 @@ Options Parse(int argc, char** argv) {
             o.play = true;
         } else if (arg == "--win") {
             o.win = true;
+        } else if (arg == "--pause") {
+            o.pause = true;
+        } else if (arg == "--levels") {
+            o.levels = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
             o.quitAfter = ParseCount(arg, value(), 1);
         } else if (arg == "--auto-rotate") {
             o.autoRotate = true;
+        } else if (arg == "--replay") {
+            o.replay = value();
+        } else if (arg == "--record") {
+            o.record = value();
         } else if (arg == "--scene") {
             o.scene = value();
         } else if (arg == "--balls") {
@@ -146,6 +175,15 @@ Options Parse(int argc, char** argv) {
 std::filesystem::path DefaultSaveDir() {
     char* path = SDL_GetPrefPath("Orrery", "Orrery");
     if (!path) throw Engine::StorageError(std::string("no folder for the save files: ") + SDL_GetError());
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+/// The program's own folder (SDL's base path); empty when SDL cannot tell.
+std::filesystem::path ProgramFolder() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
     std::filesystem::path dir(path);
     SDL_free(path);
     return dir;
@@ -186,6 +224,10 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     boot.scene = options.scene;
     boot.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     Source::GameBoot::Start(app, boot);
+    // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
+    platform.OnFocusChanged += [](bool focused) {
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::Default()) flow->HandleFocusChanged(focused);
+    };
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
 
@@ -204,6 +246,13 @@ int Run(const Options& options) {
     Sdl::SdlPlatform& platform = devices.platform;
     platform.SetOverlayVisible(options.overlay);
 
+    // With --replay the script's pointer stands in for the mouse.
+    Desktop::ReplayPlatform* replay = nullptr;
+    if (!options.replay.empty()) {
+        auto wrapped = std::make_unique<Desktop::ReplayPlatform>(std::move(devices.devices.platform));
+        replay = wrapped.get();
+        devices.devices.platform = std::move(wrapped);
+    }
     Engine::App app(std::move(devices.devices));
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
@@ -221,6 +270,26 @@ int Run(const Options& options) {
         Source::LayerDefault::Default()->SetPlaying(true);
         Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
     }
+    std::optional<Sim::Autoplay> autoplay;
+    if (replay && !options.demo) {
+        Sim::InputScript::Load(options.replay);  // a broken script stops here, every problem named
+        autoplay.emplace(options.assets, options.replay);
+    }
+    std::optional<Desktop::InputRecorder> recorder;
+    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
+    // Before each frame: the replay's input for it (up to the win, whose panel stays open); after
+    // each frame: what the recorder takes.
+    bool replayWon = false;
+    const auto drive = [&] {
+        if (recorder) recorder->AfterFrame();
+        if (!autoplay || replayWon) return;
+        if (Source::MonoUI::Default() &&
+            Source::MonoUI::Default()->CurState() == Source::MonoUI::State::Win) {
+            replayWon = true;
+            return;
+        }
+        autoplay->Frame(replay->Pointer(), app.GetScene(), Engine::Time::Now());
+    };
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
         for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
@@ -232,9 +301,18 @@ int Run(const Options& options) {
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
+            if (i == options.frames && (options.pause || options.levels) && !options.demo) {
+                // open the panel, then let it animate in (on real time, the game clock being stopped)
+                Source::MonoGameFlow* flow = Source::MonoGameFlow::Default();
+                if (flow && options.pause) flow->Pause();
+                if (flow && options.levels) flow->OpenLevels();
+                for (int k = 0; k < 40; ++k)
+                    app.Frame(frame);
+            }
             if (i == options.frames && !options.screenshot.empty())
                 platform.RequestScreenshot(options.screenshot);
             app.Frame(frame);
+            drive();
         }
         const Engine::DrawStats& stats = platform.Stats();
         if (!options.screenshot.empty())
@@ -244,14 +322,16 @@ int Run(const Options& options) {
                     stats.drawCalls, stats.triangles, stats.instances, stats.spheres);
     } else {
         Desktop::Measure measure;
-        if (options.measure || options.quitAfter > 0.0)
-            app.onFrameEnd = [&] {
-                if (measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
-                    Engine::Application::Quit();
-            };
+        const bool measured = options.measure || options.quitAfter > 0.0;
+        app.onFrameEnd = [&] {
+            drive();
+            if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
+                Engine::Application::Quit();
+        };
         app.Run();
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
+    if (recorder) recorder->Write();
     app.Stop();
     return 0;
 }
@@ -271,8 +351,14 @@ int main(int argc, char** argv) {
         std::printf("%s", Usage);
         return 0;
     }
+    if (options.version) {
+        std::printf("orrery %s\n", BuildInfo::Version);
+        return 0;
+    }
     int status = 1;
     try {
+        if (options.assets.empty())
+            options.assets = Engine::DataFolder::Locate(BuildInfo::GameDataSearch(ProgramFolder()));
         status = Run(options);
     } catch (const std::exception& e) {
         // What failed and where (a missing font or image names its file; a failing tick names its object),
@@ -286,8 +372,9 @@ int main(int argc, char** argv) {
             }
         }
         const std::string place = Engine::TickFailurePlace();
-        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(), saveDir,
-                               options.frames == 0);
+        // a message box only when someone plays: scripted, replayed and timed runs end on their own
+        const bool watched = options.frames == 0 && options.replay.empty() && options.quitAfter <= 0.0;
+        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(), saveDir, watched);
         status = 1;
     }
     SDL_Quit();

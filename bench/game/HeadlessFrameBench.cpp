@@ -49,4 +49,4 @@ void BM_HeadlessFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HeadlessFrame)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);

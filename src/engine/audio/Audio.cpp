@@ -9,6 +9,7 @@ IAudioDevice*& Installed() noexcept {
     static IAudioDevice* device = nullptr;
     return device;
 }
+float effectsVolume = 1.0f;
 }  // namespace
 
 IAudioDevice& Audio::Device() {
@@ -25,6 +26,14 @@ IAudioDevice* Audio::SetDevice(IAudioDevice* device) noexcept {
     IAudioDevice* previous = Installed();
     Installed() = device;
     return previous;
+}
+
+float Audio::EffectsVolume() noexcept {
+    return effectsVolume;
+}
+
+void Audio::SetEffectsVolume(float volume) noexcept {
+    effectsVolume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
 }
 
 }  // namespace Orrery::Engine

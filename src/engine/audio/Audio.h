@@ -15,6 +15,10 @@ class Audio {
     /// The running App's device, or nullptr, for paths that must not throw: a voice with no device left
     /// is stale, and a stale voice is ignored.
     static IAudioDevice* Active() noexcept;
+    /// Multiplies the volume of every sound an AudioSource starts from now on (the player's sound
+    /// setting), 0..1; 1 by default.
+    static float EffectsVolume() noexcept;
+    static void SetEffectsVolume(float volume) noexcept;
 
   private:
     friend class App;

@@ -33,7 +33,8 @@ void AudioSource::SetClip(AudioClip* clip) noexcept {
 
 void AudioSource::SetVolume(float volume) noexcept {
     volume_ = ClampVolume(volume);
-    if (IAudioDevice* device = Audio::Active(); voice_ && device) device->SetVolume(voice_, volume_);
+    if (IAudioDevice* device = Audio::Active(); voice_ && device)
+        device->SetVolume(voice_, volume_ * Audio::EffectsVolume());
 }
 
 void AudioSource::SetLoop(bool loop) noexcept {
@@ -52,7 +53,7 @@ void AudioSource::Play() {
         Log::Warning(ToString() + ": Play without a clip");
         return;
     }
-    voice_ = Audio::Device().Play(*clip, ClampedVolume(), loop_);
+    voice_ = Audio::Device().Play(*clip, ClampedVolume() * Audio::EffectsVolume(), loop_);
 }
 
 void AudioSource::Stop() noexcept {

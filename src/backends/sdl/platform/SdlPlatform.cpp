@@ -130,9 +130,35 @@ const Engine::DrawStats& SdlPlatform::Stats() const noexcept {
 
 // ---- input ---------------------------------------------------------------------------------------
 
+namespace {
+/// The game's key for an SDL key, or -1.
+int GameKey(SDL_Keycode sym) noexcept {
+    using Engine::Key;
+    switch (sym) {
+        case SDLK_ESCAPE:
+            return static_cast<int>(Key::Escape);
+        case SDLK_AC_BACK:
+            return static_cast<int>(Key::Back);
+        case SDLK_p:
+            return static_cast<int>(Key::P);
+        case SDLK_SPACE:
+            return static_cast<int>(Key::Space);
+        case SDLK_m:
+            return static_cast<int>(Key::M);
+        case SDLK_r:
+            return static_cast<int>(Key::R);
+        case SDLK_BACKSPACE:
+            return static_cast<int>(Key::Backspace);
+        default:
+            return -1;
+    }
+}
+}  // namespace
+
 bool SdlPlatform::Poll(Engine::InputState& input, Engine::ScreenState& screen) {
     input.pointer.pressed = false;
     input.pointer.released = false;
+    input.keysPressed = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e, input);
@@ -206,7 +232,9 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) overlayVisible_ = !overlayVisible_;
+            if (e.key.repeat != 0) break;
+            if (e.key.keysym.sym == SDLK_F3) overlayVisible_ = !overlayVisible_;
+            if (const int key = GameKey(e.key.keysym.sym); key >= 0) input.keysPressed |= 1u << key;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
