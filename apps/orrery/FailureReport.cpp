@@ -13,7 +13,7 @@ namespace Orrery::Desktop {
 std::filesystem::path WriteFailureLog(const std::filesystem::path& saveDir, const std::string& message) {
     std::error_code ec;
     std::filesystem::create_directories(saveDir, ec);
-    const std::filesystem::path file = saveDir / FailureLogName;
+    std::filesystem::path file = saveDir / FailureLogName;
     std::ofstream out(file, std::ios::app);
     if (!out) {
         std::fprintf(stderr, "orrery: could not write %s\n", file.string().c_str());
