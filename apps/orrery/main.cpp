@@ -23,6 +23,7 @@
 #include "Autoplay.h"
 #include "BuildInfo.h"
 #include "DemoScene.h"
+#include "FailureReport.h"
 #include "InputRecorder.h"
 #include "Measure.h"
 #include "ReplayPlatform.h"
@@ -37,6 +38,7 @@
 #include "engine/core/Time.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TickFailure.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
@@ -369,8 +371,20 @@ int main(int argc, char** argv) {
             options.assets = Engine::DataFolder::Locate(BuildInfo::GameDataSearch(ProgramFolder()));
         status = Run(options);
     } catch (const std::exception& e) {
-        // One clear line: what failed and where (a missing font or image names its file).
-        std::fprintf(stderr, "orrery: %s\n", e.what());
+        // What failed and where (a missing font or image names its file; a failing tick names its object),
+        // kept in the save folder and shown to the player.
+        std::filesystem::path saveDir = options.saveDir;
+        if (saveDir.empty() && !options.demo) {
+            try {
+                saveDir = DefaultSaveDir();
+            } catch (const std::exception& noDir) {
+                std::fprintf(stderr, "orrery: %s\n", noDir.what());
+            }
+        }
+        const std::string place = Engine::TickFailurePlace();
+        // a message box only when someone plays: scripted, replayed and timed runs end on their own
+        const bool watched = options.frames == 0 && options.replay.empty() && options.quitAfter <= 0.0;
+        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(), saveDir, watched);
         status = 1;
     }
     SDL_Quit();

@@ -59,7 +59,7 @@ class PanelFixture : public UiFixture {
     Source::LayerDefault& GameLayer() { return static_cast<Source::LayerDefault&>(*app.GetLayer()); }
 
     /// A tenth of a second of sound.
-    static std::unique_ptr<Engine::AudioClip> Clip(std::string name) {
+    static std::unique_ptr<Engine::AudioClip> Clip(const std::string& name) {
         const std::vector<std::int16_t> samples(4410, 1000);
         return Engine::AudioClip::FromWav(Engine::WavWriter::Encode(samples, 44100), name);
     }

@@ -2,7 +2,7 @@
 // What a device backend provides to the frame loop: input, the screen, presenting a frame, and real
 // time. The headless backend and the SDL backend implement it.
 
-#include "engine/app/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 
 namespace Orrery::Engine {

@@ -30,7 +30,7 @@ class AudioClip final : public Asset {
     static std::unique_ptr<AudioClip> FromWav(std::span<const std::uint8_t> bytes, std::string_view name);
 
     /// Largest clip file Load accepts: short sounds, not music.
-    static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
+    static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} * 1024u * 1024u;
 
     const PcmFormat& Format() const noexcept { return format_; }
     /// The sample data as stored in the file.

@@ -1,7 +1,12 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Reflection.h"
 
 namespace Orrery::Engine {
@@ -67,6 +72,15 @@ std::size_t ObjectRegistry::LiveCount() noexcept {
 
 std::string Object::ToString() const {
     return Type().Name();
+}
+
+void Detail::ThrowDeadHandle(const std::type_info& type, bool unset) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    const std::string typeName = status == 0 && name ? name.get() : type.name();
+    throw EngineError("Handle<" + typeName + ">: " +
+                      (unset ? "dereferenced but never set" : "dereferenced after its target was destroyed"));
 }
 
 }  // namespace Orrery::Engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Orrery::Engine {
 
@@ -51,7 +52,13 @@ class ObjectRegistry {
     static std::size_t LiveCount() noexcept;
 };
 
+namespace Detail {
+/// Throws the EngineError of a dereferenced handle whose target is gone (or was never set).
+[[noreturn]] void ThrowDeadHandle(const std::type_info& type, bool unset);
+}  // namespace Detail
+
 /// Weak reference to an Object: becomes empty when its target is destroyed.
+/// Dereferencing an empty handle throws an EngineError naming the type; Get() is the unchecked read.
 template <class T>
 class Handle {
   public:
@@ -70,8 +77,8 @@ class Handle {
         Object* o = ObjectRegistry::Lookup(slot_, generation_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const noexcept { return Get(); }
-    T& operator*() const noexcept { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const noexcept { return Get() != nullptr; }
     bool Alive() const noexcept { return Get() != nullptr; }
     /// True when the handle was never set (as opposed to set to an object that is gone).
@@ -95,6 +102,12 @@ class Handle {
     friend bool operator==(const Handle& a, const T* b) noexcept { return a.Get() == b; }
 
   private:
+    T* Checked() const {
+        T* target = Get();
+        if (!target) Detail::ThrowDeadHandle(typeid(T), slot_ == 0);
+        return target;
+    }
+
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

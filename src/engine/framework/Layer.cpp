@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TickFailure.h"
 
 namespace Orrery::Engine {
 
@@ -30,20 +31,32 @@ RoutineHandle Layer::Run(Routine routine) {
 void Layer::TickFrame(float dt) {
     engine_.Tick(dt);
     for (std::size_t i = 0; i < serviceTicks_.size(); ++i)
-        serviceTicks_[i]->Tick(dt);
+        try {
+            serviceTicks_[i]->Tick(dt);
+        } catch (...) {
+            RethrowTickFailureOf(*serviceTicks_[i], "Tick");
+        }
     observer_.Poll();
 }
 
 void Layer::TickFixedStep(float dt) {
     engine_.TickFixed(dt);
     for (std::size_t i = 0; i < serviceFixed_.size(); ++i)
-        serviceFixed_[i]->TickFixed(dt);
+        try {
+            serviceFixed_[i]->TickFixed(dt);
+        } catch (...) {
+            RethrowTickFailureOf(*serviceFixed_[i], "TickFixed");
+        }
 }
 
 void Layer::TickLateFrame(float dt) {
     engine_.TickLate(dt);
     for (std::size_t i = 0; i < serviceLate_.size(); ++i)
-        serviceLate_[i]->TickLate(dt);
+        try {
+            serviceLate_[i]->TickLate(dt);
+        } catch (...) {
+            RethrowTickFailureOf(*serviceLate_[i], "TickLate");
+        }
 }
 
 void Layer::Dispose() {

@@ -1,5 +1,7 @@
 #include "engine/framework/UpdateEngine.h"
 
+#include "engine/scene/TickFailure.h"
+
 namespace Orrery::Engine {
 
 void UpdateEngine::Add(Updatable& item) {
@@ -15,13 +17,31 @@ void UpdateEngine::Remove(Updatable& item) noexcept {
 }
 
 void UpdateEngine::Tick(float dt) {
-    tick_.ForEach([dt](ITick& t) { t.Tick(dt); });
+    tick_.ForEach([dt](ITick& t) {
+        try {
+            t.Tick(dt);
+        } catch (...) {
+            RethrowTickFailureOf(t, "Tick");
+        }
+    });
 }
 void UpdateEngine::TickFixed(float dt) {
-    fixed_.ForEach([dt](ITickFixed& t) { t.TickFixed(dt); });
+    fixed_.ForEach([dt](ITickFixed& t) {
+        try {
+            t.TickFixed(dt);
+        } catch (...) {
+            RethrowTickFailureOf(t, "TickFixed");
+        }
+    });
 }
 void UpdateEngine::TickLate(float dt) {
-    late_.ForEach([dt](ITickLate& t) { t.TickLate(dt); });
+    late_.ForEach([dt](ITickLate& t) {
+        try {
+            t.TickLate(dt);
+        } catch (...) {
+            RethrowTickFailureOf(t, "TickLate");
+        }
+    });
 }
 
 void UpdateEngine::Reserve(std::size_t n) {

@@ -7,9 +7,9 @@
 #include <vector>
 #include "engine/core/ChangeStamp.h"
 
-#include "engine/app/Screen.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 

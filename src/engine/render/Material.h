@@ -34,7 +34,7 @@ class Material : public Asset {
     void SetColor(Color color) noexcept { ChangeStamp::Assign(color_, color); }
     /// The image; empty for an untextured surface.
     const Texture& GetTexture() const noexcept { return texture_; }
-    void SetTexture(Texture texture) { ChangeStamp::Assign(texture_, texture); }
+    void SetTexture(const Texture& texture) { ChangeStamp::Assign(texture_, texture); }
     /// Drawn after opaque surfaces, blended by alpha.
     bool Transparent() const noexcept { return transparent_; }
     void SetTransparent(bool transparent) noexcept { ChangeStamp::Assign(transparent_, transparent); }

@@ -34,7 +34,7 @@ class Renderer : public Behaviour {
 
     /// Sorting layer by name (see SortingLayers); a name the table does not hold sorts as "Default".
     const std::string& SortingLayerName() const noexcept { return sortingLayerName_; }
-    void SetSortingLayerName(std::string name) { ChangeStamp::Assign(sortingLayerName_, name); }
+    void SetSortingLayerName(const std::string& name) { ChangeStamp::Assign(sortingLayerName_, name); }
     /// Position of the sorting layer in drawing order (that of "Default" for an unknown name).
     int SortingLayerValue() const noexcept;
     /// Order inside the sorting layer: higher draws over lower.

@@ -18,7 +18,7 @@ class Sprite : public Asset {
 
     /// The image; empty for a plain rectangle.
     const Texture& GetTexture() const noexcept { return texture_; }
-    void SetTexture(Texture texture) { ChangeStamp::Assign(texture_, texture); }
+    void SetTexture(const Texture& texture) { ChangeStamp::Assign(texture_, texture); }
     bool HasTexture() const noexcept { return !texture_.Empty(); }
 
     /// The sprite's own colour: the fill of a plain rectangle, multiplied with the texture otherwise.

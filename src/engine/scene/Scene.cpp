@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/Errors.h"
+#include "engine/scene/TickFailure.h"
 
 namespace Orrery::Engine {
 
@@ -238,16 +239,32 @@ void Scene::RunStarts() {
         starts_.Remove(b.startSlot_);
         if (b.started_ || !b.live_) return;
         b.started_ = true;
-        b.Start();
+        try {
+            b.Start();
+        } catch (...) {
+            RethrowTickFailure(b, "Start");
+        }
     });
 }
 
 void Scene::RunUpdates(float dt) {
-    updates_.ForEach([dt](Behaviour& b) { b.Update(dt); });
+    updates_.ForEach([dt](Behaviour& b) {
+        try {
+            b.Update(dt);
+        } catch (...) {
+            RethrowTickFailure(b, "Update");
+        }
+    });
 }
 
 void Scene::RunLateUpdates(float dt) {
-    lateUpdates_.ForEach([dt](Behaviour& b) { b.LateUpdate(dt); });
+    lateUpdates_.ForEach([dt](Behaviour& b) {
+        try {
+            b.LateUpdate(dt);
+        } catch (...) {
+            RethrowTickFailure(b, "LateUpdate");
+        }
+    });
 }
 
 void Scene::Teardown() {

@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/app/Screen.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasScaler.h"

@@ -1,8 +1,8 @@
 #include "game/camera_input/MonoJoystickController.h"
 
-#include "engine/app/Screen.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/LayerDefault.h"

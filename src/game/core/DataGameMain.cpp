@@ -22,7 +22,10 @@ void DataGameMain::Plug() {
     _default.Reset(this);
     LayerFloor = LayerTable::NameToLayer("Floor");
     LayerSelector = LayerTable::NameToLayer("Selector");
-    ProcessorSaveLoad::OnLocalDataUpdated += Action::Member<&DataGameMain::HandleLocalDataUpdated>(this);
+    // Plugging again keeps one subscription.
+    const auto handler = Action::Member<&DataGameMain::HandleLocalDataUpdated>(this);
+    ProcessorSaveLoad::OnLocalDataUpdated -= handler;
+    ProcessorSaveLoad::OnLocalDataUpdated += handler;
 }
 
 }  // namespace Orrery::Source

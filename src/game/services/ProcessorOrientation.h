@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/app/Screen.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Screen.h"
 #include "engine/framework/Processor.h"
 #include "engine/framework/Tickable.h"
 #include "game/core/StateDefault.h"

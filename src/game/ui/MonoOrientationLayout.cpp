@@ -1,8 +1,8 @@
 #include "game/ui/MonoOrientationLayout.h"
 
-#include "engine/app/Screen.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Orrery::Source {

@@ -1,8 +1,8 @@
 #include "game/ui/MonoScaleFullScreen.h"
 
-#include "engine/app/Screen.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "game/services/ProcessorOrientation.h"

@@ -1,5 +1,6 @@
 #include "game/ui/MonoUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -58,13 +59,34 @@ void MonoUI::ExitGame() {
 
 void MonoUI::SetHighlightUIElement(SceneObject& go, bool arg) {
     Canvas* canvas = go.GetComponent<Canvas>();
+    std::erase_if(highlights_, [](const Highlight& h) { return !h.canvas; });
+    auto known = std::find_if(highlights_.begin(), highlights_.end(),
+                              [&](const Highlight& h) { return canvas && h.canvas == canvas; });
     if (arg) {
         // An element that already has a canvas of its own keeps it and is raised through it.
-        if (!canvas) canvas = &go.AddComponent<Canvas>();
+        if (known == highlights_.end()) {
+            Highlight record;
+            if (canvas) {
+                record.overrideSorting = canvas->OverrideSorting();
+                record.sortingOrder = canvas->SortingOrder();
+            } else {
+                canvas = &go.AddComponent<Canvas>();
+                record.added = true;
+            }
+            record.canvas = *canvas;
+            highlights_.push_back(record);
+        }
         canvas->SetOverrideSorting(true);
         canvas->SetSortingOrder(1);
-    } else if (canvas) {
-        go.GetScene().Destroy(*canvas);
+    } else if (known != highlights_.end()) {
+        const Highlight record = *known;
+        highlights_.erase(known);
+        if (record.added) {
+            go.GetScene().Destroy(*canvas);
+        } else {
+            canvas->SetOverrideSorting(record.overrideSorting);
+            canvas->SetSortingOrder(record.sortingOrder);
+        }
     }
 }
 

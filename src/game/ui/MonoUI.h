@@ -4,6 +4,7 @@
 // transition rule and logs the new state.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/framework/CachedBehaviour.h"
@@ -36,7 +37,8 @@ class MonoUI : public Engine::CachedBehaviour {
     /// Raised after every accepted change of state (traces).
     static Engine::Event<State>& OnStateChanged() noexcept;
     /// `arg` true: gives `go` a canvas of its own with override sorting and order 1, so it draws above
-    /// the rest of its canvas; false: destroys `go`'s canvas, so it draws in its parent canvas again.
+    /// the rest of its canvas; false: destroys the canvas that call added, so it draws in its parent
+    /// canvas again (a canvas `go` had before keeps existing and gets its own sorting back).
     void SetHighlightUIElement(Engine::SceneObject& go, bool arg);
 
     Engine::Handle<MonoPanel> panelJoystick;
@@ -64,6 +66,15 @@ class MonoUI : public Engine::CachedBehaviour {
     void StateFailedOnEnd(std::int32_t stateTo);
     void StateWinOnStart();
     void StateWinOnEnd(std::int32_t stateTo);
+
+    /// A canvas raised by SetHighlightUIElement: whether the call added it, and the sorting it had.
+    struct Highlight {
+        Engine::Handle<Engine::Canvas> canvas;
+        bool added = false;
+        bool overrideSorting = false;
+        int sortingOrder = 0;
+    };
+    std::vector<Highlight> highlights_;
 
     /// The panel behind `handle`; an EngineError naming the field when it is not set or gone.
     MonoPanel& Panel(const Engine::Handle<MonoPanel>& handle, const char* field) const;

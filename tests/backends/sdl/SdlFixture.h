@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,7 +79,7 @@ class SdlFixture : public ::testing::Test {
 
 /// Colour components 0..255 from a colour, for comparisons with drawn pixels.
 inline Rgba Bytes(Engine::Color c) {
-    const auto b = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    const auto b = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 

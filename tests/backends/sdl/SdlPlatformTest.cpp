@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include "SdlFixture.h"
-#include "engine/app/Screen.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"

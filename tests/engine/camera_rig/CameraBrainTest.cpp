@@ -7,11 +7,11 @@
 #include "common/AllocationCounter.h"
 #include "common/EngineFixture.h"
 #include "common/RecordingReadContext.h"
-#include "engine/app/Screen.h"
 #include "engine/camera_rig/CameraRigSystem.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 
 namespace {

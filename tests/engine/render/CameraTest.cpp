@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/RecordingReadContext.h"
-#include "engine/app/Screen.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -154,8 +154,12 @@ TEST_F(CameraTest, MatricesAgreeWithThePointConversions) {
             EXPECT_NEAR(ndc.x, viewport.x * 2.0f - 1.0f, 1e-4f) << what;
             EXPECT_NEAR(ndc.y, viewport.y * 2.0f - 1.0f, 1e-4f) << what;
             // Depth runs from -1 at the near plane to 1 at the far plane.
-            if (viewport.z == 0.3f) EXPECT_NEAR(ndc.z, -1.0f, 1e-3f) << what;
-            if (viewport.z == 1000.0f) EXPECT_NEAR(ndc.z, 1.0f, 1e-3f) << what;
+            if (viewport.z == 0.3f) {
+                EXPECT_NEAR(ndc.z, -1.0f, 1e-3f) << what;
+            }
+            if (viewport.z == 1000.0f) {
+                EXPECT_NEAR(ndc.z, 1.0f, 1e-3f) << what;
+            }
         }
         // The view matrix puts what the camera looks at on its +Z axis.
         const Vec3 ahead = camera.GetTransform().Position() + camera.GetTransform().Forward() * 7.0f;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"

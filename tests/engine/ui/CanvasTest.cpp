@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/UiFixture.h"
-#include "engine/app/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"CanvasTap", true, false, Vec3(0.0f), true, true, false},
                       ClickCase{"CanvasDrag", true, true, Vec3(0.0f), true, false, false},
                       ClickCase{"CanvasCameraScrolled", true, false, Vec3(-0.5f, 0, 0), true, false, true}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClickCase>& c) { return std::string(c.param.name); });
 
 TEST_F(InteractableTest, SwitchingInteractableOffMidDragStopsAtOnceWithoutADragEnd) {
     MonoInteractable& token = WorldObject({0, 0, 0});

@@ -10,6 +10,7 @@
 #include "engine/core/Errors.h"
 #include "engine/scene/LayerTable.h"
 #include "game/core/EditorHelper.h"
+#include "game/services/ProcessorSaveLoad.h"
 
 using namespace Orrery::Engine;
 using Orrery::Source::DataGameMain;
@@ -40,6 +41,11 @@ TEST_F(DataGameMainTest, PlugPublishesTheAssetAndResolvesTheLayers) {
     EXPECT_EQ(DataGameMain::Default(), &data);
     EXPECT_EQ(data.LayerFloor, 8);
     EXPECT_EQ(data.LayerSelector, 9);
+
+    const std::size_t handlers = Orrery::Source::ProcessorSaveLoad::OnLocalDataUpdated.HandlerCount();
+    data.Plug();
+    EXPECT_EQ(Orrery::Source::ProcessorSaveLoad::OnLocalDataUpdated.HandlerCount(), handlers)
+        << "plugging again keeps one subscription";
 
     LayerTable::SetName(8, "Ground");
     data.Plug();

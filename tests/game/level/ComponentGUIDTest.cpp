@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 #include "engine/core/Errors.h"
 #include "engine/framework/Entities.h"
@@ -21,7 +21,8 @@ TEST(ComponentGUID, RandomIdsAreKeptUntilRegenerated) {
     c.sourceType = IdSourceType::Random;
     c.UpdateGUID();
     const std::string first = c.id;
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{32}"))) << first;
+    EXPECT_EQ(first.size(), 32u) << first;
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
     EXPECT_EQ(c.GetGuid().ToString(Orrery::Engine::GuidFormat::Digits), first);
     c.UpdateGUID();
     EXPECT_EQ(c.id, first);

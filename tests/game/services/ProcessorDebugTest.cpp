@@ -1,8 +1,7 @@
 #include "game/services/ProcessorDebug.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -25,9 +24,11 @@ class ProcessorDebugTest : public ::testing::Test {
 TEST_F(ProcessorDebugTest, LineIsTimeSourceAndMessage) {
     const ProcessorDebug service;
     const std::string line = ProcessorDebug::FormatLog(&service, "hello");
-    EXPECT_TRUE(std::regex_match(
-        line, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d ::: Orrery\.Source\.ProcessorDebug ::: hello)")))
-        << line;
+    // gmock's matcher: POSIX regular expressions, without std::regex's compile time and false warnings
+    EXPECT_THAT(
+        line,
+        ::testing::MatchesRegex(
+            R"([0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} ::: Orrery\.Source\.ProcessorDebug ::: hello)"));
 
     Scene scene;
     SceneObject& go = scene.CreateObject("Main Camera");

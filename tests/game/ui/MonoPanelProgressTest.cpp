@@ -52,8 +52,12 @@ TEST_F(HudTest, TheBarShowsTheReceiversProgressOnlyWhilePlaying) {
     Frames(1);
     EXPECT_NEAR(hud->progressBar->FillAmount(), 1.0f / 3.0f, 1e-5f);
     EXPECT_NEAR(hud->progressBarSlider->Value(), 1.0f / 3.0f, 1e-5f);
+    // Above the goal the HUD writes the fraction as it is: a slider with room above 1 shows 4/3; the
+    // image's fill amount is the image's own clamp.
+    hud->progressBarSlider->SetMaxValue(2.0f);
     r.receivedBalls = 4;
     Frames(1);
+    EXPECT_NEAR(hud->progressBarSlider->Value(), 4.0f / 3.0f, 1e-5f) << "the fraction is written unclamped";
     EXPECT_FLOAT_EQ(hud->progressBar->FillAmount(), 1.0f) << "above the goal the bar is full";
 }
 

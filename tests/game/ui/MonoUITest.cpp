@@ -143,6 +143,26 @@ TEST_F(MonoUITest, HighlightingGivesAnElementItsOwnCanvasAndTakesItAway) {
     EXPECT_EQ(Canvas::Of(button), canvas) << "drawn in its parent canvas's order again";
 }
 
+TEST_F(MonoUITest, UnhighlightingKeepsACanvasTheElementHadBefore) {
+    RectTransform& badge = Node("Badge", &canvas->GetTransform());
+    Canvas& own = badge.Owner().AddComponent<Canvas>();
+    own.SetSortingOrder(5);
+    ui->SetHighlightUIElement(badge.Owner(), true);
+    EXPECT_EQ(badge.Owner().GetComponent<Canvas>(), &own) << "raised through the canvas it had";
+    EXPECT_TRUE(own.OverrideSorting());
+    EXPECT_EQ(own.SortingOrder(), 1);
+
+    ui->SetHighlightUIElement(badge.Owner(), false);
+    Frames(1);
+    EXPECT_EQ(badge.Owner().GetComponent<Canvas>(), &own) << "only a canvas the highlight added is removed";
+    EXPECT_FALSE(own.OverrideSorting());
+    EXPECT_EQ(own.SortingOrder(), 5);
+
+    ui->SetHighlightUIElement(badge.Owner(), false);
+    Frames(1);
+    EXPECT_EQ(badge.Owner().GetComponent<Canvas>(), &own) << "unhighlighting twice removes nothing";
+}
+
 TEST_F(MonoUITest, ExitGameAsksTheLoopToQuit) {
     Application::ClearQuit();
     ui->ExitGame();

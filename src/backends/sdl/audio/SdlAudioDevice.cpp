@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "backends/headless/HeadlessAudioDevice.h"
+#include "backends/sdl/audio/AlsaMessages.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ std::uint64_t Now() noexcept {
 SdlAudioDevice::SdlAudioDevice(int initialVoices, int maxVoices)
     : voices_(Serial(), initialVoices, maxVoices) {
     if (OpenFlag()) throw EngineError("audio: an SDL_mixer device is open already");
+    SilenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw EngineError(std::string("audio: SDL audio cannot start: ") + SDL_GetError());
     if (Mix_OpenAudioDevice(48000, AUDIO_S16SYS, 2, 1024, nullptr,

@@ -19,13 +19,28 @@ bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+/// UTF-8 forms of the white space beyond ASCII (NEL, no-break space, the Unicode spaces, line and
+/// paragraph separators): cells typed in spreadsheets carry them.
+constexpr std::string_view UnicodeSpaces[] = {
+    "\xC2\x85", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+    "\u2007",   "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+/// Bytes of the white space character at the start (`front`) or end of `s`; 0 when there is none.
+std::size_t SpaceLength(std::string_view s, bool front) {
+    if (s.empty()) return 0;
+    if (IsSpace(static_cast<unsigned char>(front ? s.front() : s.back()))) return 1;
+    for (std::string_view space : UnicodeSpaces)
+        if (s.size() >= space.size() && s.substr(front ? 0 : s.size() - space.size(), space.size()) == space)
+            return space.size();
+    return 0;
+}
+
 std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsSpace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && IsSpace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
+    while (const std::size_t n = SpaceLength(s, true))
+        s.remove_prefix(n);
+    while (const std::size_t n = SpaceLength(s, false))
+        s.remove_suffix(n);
+    return std::string(s);
 }
 
 std::vector<std::string> Split(std::string_view s, char sep) {

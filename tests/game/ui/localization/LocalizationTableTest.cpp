@@ -20,6 +20,7 @@ struct Case {
 TEST(LocalizationTable, CellsMarkersAndQuotes) {
     const Case cases[] = {
         {"trimmed", "Key, English, Russian\n start ,  Start  , Старт\n", "start", "Start"},
+        {"no-break spaces trimmed", "Key,English\n\u00A0start\u00A0,\u2007Start\u3000\n", "start", "Start"},
         {"quoted comma", "Key,English\nhi,\"Hello, world\"\n", "hi", "Hello, world"},
         {"newline marker", "Key,English\nhi,one[newline]two\n", "hi", "one\ntwo"},
         {"comma marker", "Key,English\nhi,a[comma]b\n", "hi", "a,b"},
