@@ -213,6 +213,29 @@ TEST_F(GlRendererTest, TranslucentMeshesBlendOverOpaqueOnesWhateverTheirOrderInT
         << "floor beside the disc";
 }
 
+// ---- contact shadows --------------------------------------------------------------------------
+
+TEST_F(GlRendererTest, AContactShadowDarkensTheFloorBesideABallAndNowhereElse) {
+    const Camera& camera = LookAtOrigin(View::Above);
+    MeshRenderer& floor = AddMesh(MeshKind::Plane, NewMaterial({0.8f, 0.8f, 0.8f, 1.0f}));
+    floor.GetTransform().SetLocalScale(Vec3(4.0f));
+    Material& ball = NewMaterial({1.0f, 0.3f, 0.3f, 1.0f}, MaterialShading::Lit);
+    AddMesh(MeshKind::Sphere, ball, Vec3(0.0f, 0.25f, 0.0f)).GetTransform().SetLocalScale(Vec3(0.5f));
+    // Just past the ball's edge, on the side away from the sun, where its shadow falls.
+    const Vec3 beside(0.28f, 0.0f, 0.0f), far(-0.9f, 0.0f, -0.9f);
+
+    Draw();
+    const Rgba open = At(camera, far);
+    EXPECT_TRUE(Near(At(camera, beside), open)) << "no shadow unless the material casts one";
+
+    ball.SetContactShadow(0.6f);
+    Draw();
+    const Rgba shaded = At(camera, beside);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, open.r + open.g + open.b - 3 * 20);
+    EXPECT_TRUE(Near(At(camera, far), open)) << "the floor away from the ball keeps its colour";
+    EXPECT_EQ(platform->Renderer().Stats().drawCalls, 3) << "floor, ball, one call for the shadows";
+}
+
 // ---- sprites ----------------------------------------------------------------------------------
 
 TEST_F(GlRendererTest, SpritesShowTheirTextureRegionTheRightWayRoundAndMirrored) {

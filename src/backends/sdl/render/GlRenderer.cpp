@@ -61,6 +61,7 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
     lightColor_ = instanced_.Uniform("u_lightColor");
     ambientTop_ = instanced_.Uniform("u_ambientTop");
     ambientBottom_ = instanced_.Uniform("u_ambientBottom");
+    toEye_ = instanced_.Uniform("u_toEye");
     skyTop_ = skyProgram_.Uniform("u_top");
     skyBottom_ = skyProgram_.Uniform("u_bottom");
     instanced_.Use();
@@ -207,9 +208,12 @@ void GlRenderer::QueueMesh(const MeshRenderer& renderer, const Camera& camera) {
         material ? Tint(renderer.GetColor(), material->GetColor()) : ToVec4(renderer.GetColor());
     if (material && !material->GetTexture().Empty())
         q.key.texture = textures_.Get(material->GetTexture().path).id;
+    if (material && material->Glossy() && q.key.lit) q.instance.fill.x = static_cast<float>(FillMode::Glossy);
     if (material && material->Transparent()) {
         QueueTranslucent(q, renderer, renderer.WorldBounds().Center(), camera);
     } else {
+        if (material && material->ContactShadow() > 0.0f)
+            shadows_.Add(q.key.mesh, renderer.WorldBounds(), material->ContactShadow(), ToLight);
         q.sequence = static_cast<int>(opaque_.size());
         opaque_.push_back(q);
     }
@@ -254,6 +258,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     const Frustum frustum = Frustum::FromCamera(camera);
     opaque_.clear();
     translucent_.clear();
+    shadows_.Clear();
     meshRenderers_.clear();
     scene.FindObjectsOfType(meshRenderers_);
     for (const MeshRenderer* r : meshRenderers_)
@@ -284,6 +289,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
 
     UseInstanced(camera.ViewProjectionMatrix());
     SetLighting(sky);
+    const Vec3 toEye = -camera.GetTransform().Forward();
+    gl_.Uniform3f(toEye_, toEye.x, toEye.y, toEye.z);
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -303,6 +310,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.Disable(GL_CULL_FACE);  // flipped sprites and discs seen from below still show
+    shadows_.Batches().Draw(gl_, meshes_, instancedUniforms_, stats_);
     batches_.Clear();
     for (const Queued& q : translucent_)
         batches_.Add(q.key, q.instance);

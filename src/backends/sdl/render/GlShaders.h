@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's GLSL ES 300 programs, held in the code (nothing to load at start-up):
 //   Instanced — meshes, sprites, UI images and glyphs: one instance per drawn thing (see Instance),
-//               lit by one sun and a sky-coloured ambient, optionally textured, cut by a fill amount;
+//               lit by one sun and a sky-coloured ambient, optionally textured, cut by a fill amount,
+//               glossy (a sun highlight and a rim), or a soft footprint (contact shadows, particles);
 //   Sky       — the full-screen vertical gradient behind the scene.
 // Attribute locations match InstanceBatches.cpp.
 
@@ -54,6 +55,7 @@ uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientTop;
 uniform vec3 u_ambientBottom;
+uniform vec3 u_toEye;
 
 in vec3 v_normal;
 in vec2 v_uv;
@@ -80,9 +82,20 @@ bool Cut() {
     return false;
 }
 
+// Soft footprint: opaque over the inner fraction (v_fill.yz of each half size), fading to nothing at
+// the quad's edge; round where the inner fraction is 0.
+float Footprint() {
+    vec2 inner = v_fill.yz;
+    vec2 d = max(abs(v_local - vec2(0.5)) * 2.0 - inner, 0.0) / max(vec2(1.0) - inner, vec2(1e-3));
+    float t = clamp(length(d), 0.0, 1.0);
+    return (1.0 - t) * (1.0 - t);
+}
+
 void main() {
-    if (v_fill.x > 0.5 && Cut()) discard;
+    int mode = int(v_fill.x + 0.5);
+    if (mode >= 1 && mode <= 3 && Cut()) discard;
     vec4 c = v_color;
+    if (mode == 4) c.a *= Footprint();
     if (u_textured == 1) {
         vec4 t = texture(u_texture, v_uv);
         if (u_alphaTexture == 1) c.a *= t.a; else c *= t;
@@ -93,6 +106,11 @@ void main() {
         float sun = max(dot(n, u_toLight), 0.0);
         vec3 ambient = mix(u_ambientBottom, u_ambientTop, n.y * 0.5 + 0.5);
         c.rgb *= ambient + u_lightColor * sun;
+        if (mode == 5) {
+            float highlight = pow(max(dot(n, normalize(u_toLight + u_toEye)), 0.0), 40.0);
+            float rim = pow(1.0 - max(dot(n, u_toEye), 0.0), 3.0);
+            c.rgb += vec3(0.4 * highlight) + 0.3 * rim * u_ambientTop;
+        }
     }
     o_color = c;
 }
