@@ -315,6 +315,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     for (const Queued& q : translucent_)
         batches_.Add(q.key, q.instance);
     batches_.Draw(gl_, meshes_, instancedUniforms_, stats_);
+    particles_.Gather(scene, camera);
+    particles_.Draw(gl_, meshes_, instancedUniforms_, stats_);
     gl_.DepthMask(GL_TRUE);
     gl_.UseProgram(0);
 }

@@ -5,7 +5,8 @@
 //   2. opaque meshes, batched by mesh kind, texture and shading: one instanced draw per batch, so a
 //      hundred balls of one look are one call;
 //   3. the contact shadows of opaque meshes whose material casts one (ContactShadows), one call;
-//   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near.
+//   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near;
+//   5. particles (ParticleBillboards), at most two calls.
 // Then the UI canvases are drawn over the scene (UiPass). Needs a current GL ES 3 context for its
 // whole life; everything it creates is released with it.
 
@@ -17,6 +18,7 @@
 #include "backends/sdl/gl/GlProgram.h"
 #include "backends/sdl/render/ContactShadows.h"
 #include "backends/sdl/render/InstanceBatches.h"
+#include "backends/sdl/render/ParticleBillboards.h"
 #include "backends/sdl/render/TextureCache.h"
 #include "engine/render/ISceneRenderer.h"
 
@@ -102,6 +104,7 @@ class GlRenderer final : public Engine::ISceneRenderer {
     std::vector<Queued> opaque_, translucent_;
     InstanceBatches batches_;
     ContactShadows shadows_;
+    ParticleBillboards particles_;
     FontLibrary* fonts_;
     std::unique_ptr<UiPass> ui_;
 };
