@@ -328,4 +328,22 @@ TEST_F(UiPassTest, APressedButtonIsDarkerAndSmallerAndAHoveredOneBrighterAndClic
     EXPECT_TRUE(Near(Pixel(200, 150), Bytes(Coral))) << "back to its own look";
 }
 
+TEST_F(UiPassTest, RoundedImagesCutTheirCornersAndCastASoftShadowBelow) {
+    Canvas& canvas = RootCanvas();
+    AddImage(canvas, {0, 0}, {Width, Height}, {1.0f, 1.0f, 1.0f, 1.0f});  // a white page to shade
+    Image& card = AddImage(canvas, {100, 300}, {300, 200}, Coral);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(101, 301), Bytes(Coral))) << "square without a radius";
+    card.SetCornerRadius(40.0f);
+    card.SetShadowOpacity(0.5f);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(250, 400), Bytes(Coral))) << "the middle";
+    EXPECT_TRUE(Near(Pixel(300, 300), Bytes(Coral))) << "along an edge";
+    const Rgba corner = Pixel(103, 497);
+    EXPECT_GT(corner.b, 200) << "the corner is cut: page (or its shadow) shows";
+    const Rgba below = Pixel(250, 285), far = Pixel(250, 150);
+    EXPECT_LT(below.r + below.g + below.b, far.r + far.g + far.b - 30) << "shadow under the card";
+    EXPECT_EQ(platform->Renderer().Stats().drawCalls, 1) << "shadow and card share the batch";
+}
+
 }  // namespace

@@ -91,11 +91,28 @@ float Footprint() {
     return (1.0 - t) * (1.0 - t);
 }
 
+// Distance from the edge of a box of half size `extent` with corners of radius `r` (negative inside).
+float RoundedBox(vec2 p, vec2 extent, float r) {
+    vec2 q = abs(p) - (extent - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
 void main() {
     int mode = int(v_fill.x + 0.5);
     if (mode >= 1 && mode <= 3 && Cut()) discard;
     vec4 c = v_color;
     if (mode == 4) c.a *= Footprint();
+    if (mode == 6) {
+        // v_fill.yz: the rectangle's size, w: its corner radius (one pixel of smoothing at the edge).
+        float d = RoundedBox((v_local - vec2(0.5)) * v_fill.yz, v_fill.yz * 0.5, v_fill.w);
+        c.a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    }
+    if (mode == 7) {
+        // The quad reaches one radius past the rectangle all round; the shadow fades over that margin.
+        float r = max(v_fill.w, 1e-3);
+        float d = RoundedBox((v_local - vec2(0.5)) * (v_fill.yz + vec2(2.0 * r)), v_fill.yz * 0.5, r);
+        c.a *= 1.0 - smoothstep(-r, r, d);
+    }
     if (u_textured == 1) {
         vec4 t = texture(u_texture, v_uv);
         if (u_alphaTexture == 1) c.a *= t.a; else c *= t;
