@@ -27,7 +27,7 @@ void MonoFieldPulse::Tint(const MonoForceField& field, float gain) {
         r->SetColor(Color{gain, gain, gain, gain});
 }
 
-void MonoFieldPulse::Tick(float dt) {
+void MonoFieldPulse::TickFixed(float dt) {
     const LayerDefault* layer = LayerDefault::Default();
     const bool playing = layer && layer->Playing();
     const MonoPlayerController* player = GetScene().FindObjectOfType<MonoPlayerController>();

@@ -2,7 +2,8 @@
 // Makes force fields read as things to touch: during play every field's indicator pulses gently
 // (brightness and opacity swing by `idleAmount` over `period` seconds), and the field under the finger
 // glows at `heldGain` for as long as it is held, in play or not. Outside play nothing pulses, so an idle
-// menu draws nothing new. It only tints the indicators' renderers; the fields play the same without it.
+// menu draws nothing new. It steps with the physics, so it changes the picture only in frames in which
+// the balls move anyway. It only tints the indicators' renderers; the fields play the same without it.
 
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace Orrery::Source {
 class MonoForceField;
 class MonoPlayerController;
 
-class MonoFieldPulse : public Engine::CachedBehaviour, public Engine::ITick {
+class MonoFieldPulse : public Engine::CachedBehaviour, public Engine::ITickFixed {
     ORRERY_TYPE(MonoFieldPulse, Engine::CachedBehaviour)
 
     /// Seconds of one pulse.
@@ -25,7 +26,7 @@ class MonoFieldPulse : public Engine::CachedBehaviour, public Engine::ITick {
     /// Tint of a held field.
     float heldGain = 1.45f;
 
-    void Tick(float dt) override;
+    void TickFixed(float dt) override;
 
   private:
     /// Tints every renderer under the field's indicator.

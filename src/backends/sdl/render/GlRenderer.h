@@ -84,14 +84,18 @@ class GlRenderer final : public Engine::ISceneRenderer {
                           const Engine::Camera& camera);
     void SetLighting(const Engine::Material* sky) const noexcept;
     void UseInstanced(const Engine::Mat4& viewProjection) const noexcept;
+    /// The program with the soft shapes: UI, contact shadows, particles.
+    void UseShapes(const Engine::Mat4& viewProjection) const noexcept;
 
     GlApi gl_;
     TextureCache textures_;
     GpuMeshes meshes_;
     GlProgram instanced_;
+    GlProgram shapes_;
     GlProgram skyProgram_;
     GLuint emptyVao_ = 0;
-    InstanceBatches::Uniforms instancedUniforms_;
+    InstanceBatches::Uniforms instancedUniforms_, shapesUniforms_;
+    GLint shapesViewProjection_ = -1;
     GLint viewProjection_ = -1, toLight_ = -1, lightColor_ = -1, ambientTop_ = -1, ambientBottom_ = -1,
           toEye_ = -1;
     GLint skyTop_ = -1, skyBottom_ = -1;

@@ -20,6 +20,7 @@ class ParticleBillboards {
   public:
     /// Gathers the particles of `scene`'s live emitters on layers `camera` sees.
     void Gather(Engine::Scene& scene, const Engine::Camera& camera);
+    bool Empty() const noexcept { return blended_.Empty() && additive_.Empty(); }
     /// Draws them with the instanced program in use, leaving blending on and depth writes off.
     void Draw(const GlApi& gl, const GpuMeshes& meshes, const InstanceBatches::Uniforms& uniforms,
               Engine::DrawStats& stats);
