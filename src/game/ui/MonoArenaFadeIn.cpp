@@ -23,7 +23,6 @@ void MonoArenaFadeIn::Setup() {
         Delegate<void(MonoLevelController&)>::Bound(this, [self](MonoLevelController& level) {
             if (MonoArenaFadeIn* f = self.Get(); f && level.curSectionIndex == 0) f->Begin();
         });
-    Begin();
 }
 
 void MonoArenaFadeIn::Begin() {
