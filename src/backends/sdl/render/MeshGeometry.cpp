@@ -18,7 +18,7 @@ namespace {
 constexpr int RoundSegments = 16;  // cylinders, cones, discs, rings
 constexpr int CapsuleSegments = 12;
 constexpr int CapsuleRings = 4;  // per hemisphere
-constexpr int SphereSubdivisions = 2;
+constexpr int SphereSubdivisions = 1;
 
 class Builder {
   public:
@@ -56,8 +56,8 @@ Vec3 OnCircle(int i, int segments, float radius, float y) noexcept {
 }
 
 void Sphere(Builder& b) {
-    // Icosahedron, subdivided, pushed onto the sphere of radius 0.5; shared vertices with the sphere's
-    // own normals, so it shades smooth (no facets on a large screen) while staying low-poly.
+    // Icosahedron, subdivided once (80 triangles: the software renderer pays per triangle), pushed onto
+    // the sphere of radius 0.5; shared vertices with the sphere's own normals, so it shades smooth.
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<Vec3> p = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
