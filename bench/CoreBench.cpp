@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/framework/CachedBehaviour.h"
@@ -41,8 +42,8 @@ struct BenchApp {
             scene->CreateObject("spinner").AddComponent<Spinner>().Bind(*layer);
         app.Start(std::move(scene), std::move(layer));
     }
-    Orrery::Headless::HeadlessPlatform platform;
-    App app{platform};
+    Orrery::Headless::HeadlessDevices devices = Orrery::Headless::MakeDevices();
+    App app{std::move(devices.devices)};
 };
 
 void BM_TickBehaviours(benchmark::State& state) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package Orrery needs to build, test and run.
+# Installs every Debian package Orrery needs to build, test and run (with --package: and to package).
 # Quiet and quick when everything is already present.
 set -euo pipefail
 
@@ -9,7 +9,12 @@ packages=(
   libbullet-dev libbox2d-dev libglm-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  desktop-file-utils appstream
 )
+# tools/package.sh also needs the Debian packaging tools.
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev file lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -70,9 +70,10 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
             if (phase_ != Phase::Playing) {
                 phase_ = Phase::Playing;
                 const MonoLevelController* level = MonoLevelController::Current();
-                const std::string path = SolutionPath(level->Owner().Name());
-                if (std::filesystem::exists(assets_ / path))
-                    solution_.Start(InputScript::Load(assets_ / path), now);
+                const std::filesystem::path path =
+                    solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
+                if (!solutionFile_.empty() || std::filesystem::exists(path))
+                    solution_.Start(InputScript::Load(path), now);
             }
             solution_.Frame(platform, scene, now);
             return;

@@ -11,7 +11,9 @@ namespace Orrery::Sim {
 
 class Autoplay {
   public:
-    explicit Autoplay(std::filesystem::path assets) : assets_(std::move(assets)) {}
+    /// `solution`, when given, is played for every level instead of the level's own script.
+    explicit Autoplay(std::filesystem::path assets, std::filesystem::path solution = {})
+        : assets_(std::move(assets)), solutionFile_(std::move(solution)) {}
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
     /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
@@ -22,6 +24,7 @@ class Autoplay {
     void Tap(Headless::HeadlessPlatform& platform, Engine::Vec2 at);
 
     std::filesystem::path assets_;
+    std::filesystem::path solutionFile_;
     ScriptPlayer solution_;
     Phase phase_ = Phase::Idle;
     double waitUntil_ = 0.0;

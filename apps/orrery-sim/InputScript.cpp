@@ -35,6 +35,20 @@ class Problems {
     std::string lines_;
 };
 
+/// Names of the keys a script may press, in Key order.
+constexpr const char* KeyNames[] = {"Escape", "Back", "P", "Space", "M", "R", "Backspace"};
+static_assert(std::size(KeyNames) == static_cast<std::size_t>(Key::Count));
+
+bool ReadKey(const json& j, Key& out) {
+    if (!j.is_string()) return false;
+    for (std::size_t i = 0; i < std::size(KeyNames); ++i)
+        if (j.get<std::string>() == KeyNames[i]) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
 bool ReadVec2(const json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = Vec2(j[0].get<float>(), j[1].get<float>());
@@ -95,7 +109,13 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
             if (auto v = e.find(key); v != e.end()) {
                 ++kinds;
                 step.kind = kind;
-                if (!ReadVec2(*v, step.position)) problems.Add(at + "/" + key, "expected pixels [x, y]");
+                // The pointer may go down on a scene object, found by its path like a drag's.
+                if (kind == ScriptStep::Kind::Down && v->is_string() && !v->get<std::string>().empty())
+                    step.target = v->get<std::string>();
+                else if (!ReadVec2(*v, step.position))
+                    problems.Add(at + "/" + key,
+                                 std::string("expected pixels [x, y]") +
+                                     (kind == ScriptStep::Kind::Down ? " or a scene object's path" : ""));
             }
         }
         if (auto v = e.find("tap"); v != e.end()) {
@@ -105,6 +125,12 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
                 problems.Add(at + "/tap", "expected a UI object's name");
             else
                 step.target = v->get<std::string>();
+        }
+        if (auto v = e.find("key"); v != e.end()) {
+            ++kinds;
+            step.kind = ScriptStep::Kind::Key;
+            if (!ReadKey(*v, step.key))
+                problems.Add(at + "/key", "expected a key: Escape, Back, P, Space, M, R or Backspace");
         }
         if (auto v = e.find("drag"); v != e.end()) {
             ++kinds;
@@ -123,9 +149,9 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
                     step.seconds = s->get<double>();
             }
         }
-        if (kinds != 1) problems.Add(at, "a step is exactly one of down, move, up, tap or drag");
+        if (kinds != 1) problems.Add(at, "a step is exactly one of down, move, up, tap, key or drag");
         for (auto it = e.begin(); it != e.end(); ++it) {
-            static const char* known[] = {"t", "down", "move", "up", "tap", "drag", "to", "seconds"};
+            static const char* known[] = {"t", "down", "move", "up", "tap", "key", "drag", "to", "seconds"};
             if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
                 problems.Add(at + "/" + it.key(), "unknown key");
         }
@@ -167,6 +193,12 @@ Vec2 ScriptPlayer::UiCentre(Scene& scene, const std::string& name) {
     throw EngineError("script: no active UI object named \"" + name + "\"");
 }
 
+SceneObject& ScriptPlayer::ObjectAt(Scene& scene, const std::string& path) {
+    SceneObject* object = scene.Find(path.starts_with("/") ? path.substr(1) : path);
+    if (!object) throw EngineError("script: no scene object at \"" + path + "\"");
+    return *object;
+}
+
 void ScriptPlayer::Start(InputScript script, double now) {
     script_ = std::move(script);
     start_ = now;
@@ -198,7 +230,9 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
         const ScriptStep& s = script_.steps[next_++];
         switch (s.kind) {
             case ScriptStep::Kind::Down:
-                platform.PointerDown(s.position);
+                platform.PointerDown(s.target.empty()
+                                         ? s.position
+                                         : ScreenOf(ObjectAt(scene, s.target).GetTransform().Position()));
                 break;
             case ScriptStep::Kind::Move:
                 platform.PointerMove(s.position);
@@ -206,17 +240,16 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
             case ScriptStep::Kind::Up:
                 platform.PointerUp(s.position);
                 break;
+            case ScriptStep::Kind::Key:
+                platform.PressKey(s.key);
+                break;
             case ScriptStep::Kind::Tap:
                 tapAt_ = UiCentre(scene, s.target);
                 platform.PointerDown(tapAt_);
                 tapUp_ = true;
                 break;
             case ScriptStep::Kind::Drag: {
-                std::string path = s.target;
-                if (path.starts_with("/")) path.erase(0, 1);
-                SceneObject* object = scene.Find(path);
-                if (!object) throw EngineError("script: no scene object at \"" + s.target + "\"");
-                dragFrom_ = ScreenOf(object->GetTransform().Position());
+                dragFrom_ = ScreenOf(ObjectAt(scene, s.target).GetTransform().Position());
                 dragTo_ = ScreenOf(FloorPoint(scene, s.to));
                 dragStart_ = now;
                 dragSeconds_ = s.seconds;

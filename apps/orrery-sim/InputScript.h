@@ -1,34 +1,39 @@
 #pragma once
 // Timed input for the headless runner: pointer presses, moves and releases at pixel positions, taps on
-// UI objects by name, and drags of scene objects to points on the floor. Times are seconds from the
-// moment the script starts. Format: docs/sim.md.
+// UI objects by name, key presses, and drags of scene objects to points on the floor. Times are seconds from
+// the moment the script starts. Format: docs/sim.md.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace Orrery::Headless {
 class HeadlessPlatform;
 }
 namespace Orrery::Engine {
 class Scene;
-}
+class SceneObject;
+}  // namespace Orrery::Engine
 
 namespace Orrery::Sim {
 
 struct ScriptStep {
-    enum class Kind { Down, Move, Up, Tap, Drag };
+    enum class Kind { Down, Move, Up, Tap, Drag, Key };
     Kind kind = Kind::Down;
     double t = 0.0;
     /// Down, Move, Up: pixels, (0, 0) at the bottom left.
     Engine::Vec2 position{0.0f};
-    /// Tap: the UI object's name. Drag: the scene object's path from the scene's roots.
+    /// Tap: the UI object's name. Drag, and Down when given one: the scene object's path from the
+    /// scene's roots.
     std::string target;
     /// Drag: the floor point (x, z) and how long the drag takes.
     Engine::Vec2 to{0.0f};
     double seconds = 0.5;
+    /// Key: the key pressed.
+    Engine::Key key = Engine::Key::Escape;
 };
 
 struct InputScript {
@@ -55,6 +60,9 @@ class ScriptPlayer {
     static Engine::Vec3 FloorPoint(Engine::Scene& scene, Engine::Vec2 xz);
 
   private:
+    /// The scene object at `path` (names from the scene's roots); EngineError when there is none.
+    static Engine::SceneObject& ObjectAt(Engine::Scene& scene, const std::string& path);
+
     InputScript script_;
     double start_ = 0.0;
     std::size_t next_ = 0;

@@ -8,6 +8,20 @@
 
 namespace Orrery::Sim {
 
+/// The solver's options (orrery-sim --solve).
+struct SolveOptions {
+    /// 1-based level number in the scene's play order (0: no search).
+    int level = 0;
+    /// Grid spacing in world units.
+    double grid = 1.0;
+    /// Runs at once.
+    int jobs = 4;
+    /// Also try a second drag on top of the best first one, even when one drag already wins.
+    bool secondDrag = false;
+    /// Where the script goes (empty: standard output).
+    std::filesystem::path out;
+};
+
 struct SimOptions {
     std::filesystem::path assets;
     std::string scene = "scenes/game.json";
@@ -20,7 +34,13 @@ struct SimOptions {
     std::filesystem::path trace;  // empty: standard output
     std::filesystem::path script;
     bool autoplay = false;
+    /// Autoplay plays this script for every level instead of the level's own solution.
+    std::filesystem::path solution;
+    SolveOptions solve;
+    /// Load the scene and check every level's layout, without playing.
+    bool check = false;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses the arguments; a bad argument gives an error message in `error` (and no options).

@@ -1,15 +1,23 @@
 #include "Trace.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+#include "game/core/DataGameMain.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
+#include "game/level/MonoForceField.h"
+#include "game/level/MonoPlayerController.h"
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
+#include "game/util/Functions.h"
 
 namespace Orrery::Sim {
 
@@ -17,8 +25,43 @@ using namespace Orrery::Engine;
 using namespace Orrery::Source;
 using nlohmann::json;
 
+namespace {
+/// Positions to the millimetre: enough to place a ball, short lines.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
+/// The level's 1-based place in the cycle: at a restart the previous level's reset names its own
+/// level, not the one about to start.
+int LevelNumber(const MonoLevelController& level) {
+    const LayerDefault* layer = LayerDefault::Default();
+    if (!layer) return 0;
+    for (std::size_t i = 0; i < layer->levels.size(); ++i)
+        if (layer->levels[i].levelCtrl.Get() == &level) return static_cast<int>(i) + 1;
+    return 0;
+}
+}  // namespace
+
+void Trace::Frame(Scene& scene) {
+    const DataGameMain* data = DataGameMain::Default();
+    if (data && data->Scores() != score_) {
+        score_ = data->Scores();
+        Write("score", {{"score", score_}});
+    }
+    if (!player_.Get()) player_.Reset(scene.FindObjectOfType<MonoPlayerController>());
+    const MonoPlayerController* player = player_.Get();
+    MonoForceField* now = player ? player->CurDragging() : nullptr;
+    const MonoForceField* before = dragging_.Get();
+    if (before && before != now) {
+        const Vec3 p = before->GetTransform().Position();
+        Write("drag", {{"field", Functions::GetFullName(before->Owner()).insert(0, 1, '/')},
+                       {"to", {Rounded(p.x), Rounded(p.z)}},
+                       {"y", Rounded(p.y)}});
+    }
+    dragging_.Reset(now);
+}
+
 void Trace::Write(std::string_view type, json fields) {
-    json line = {{"t", Time::Now()}, {"frame", Time::FrameCount()}, {"type", type}};
+    json line = {{"t", Time::UnscaledNow()}, {"frame", Time::FrameCount()}, {"type", type}};
     for (auto it = fields.begin(); it != fields.end(); ++it)
         line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
@@ -33,17 +76,29 @@ void Trace::Connect() {
     MonoUI::OnStateChanged() += [this](MonoUI::State state) {
         Write("ui_state", {{"state", EnumName(state)}});
     };
-    MonoLevelController::OnSectionChosen() += [this](MonoLevelController& level) {
-        const LayerDefault* layer = LayerDefault::Default();
-        Write("section",
-              {{"level", layer ? layer->CurLevelIndex() + 1 : 0}, {"section", level.curSectionIndex}});
+    MonoGameFlow::OnOverlayChanged() += [this](MonoGameFlow::Overlay overlay) {
+        // Closing an overlay shows the UI state under it again.
+        const MonoUI* ui = MonoUI::Default();
+        Write("ui_state", {{"state", overlay != MonoGameFlow::Overlay::None ? EnumName(overlay)
+                                     : ui                                   ? EnumName(ui->CurState())
+                                                                            : std::string("None")}});
     };
-    MonoSpawner::OnBallSpawned() += [this](ActorBall& ball) {
+    MonoGameFlow::OnPauseChanged() += [this](bool paused) {
+        Write("pause", {{"paused", paused}, {"game_t", Time::Now()}});
+    };
+    MonoLevelController::OnSectionChosen() += [this](MonoLevelController& level) {
+        Write("section", {{"level", LevelNumber(level)}, {"section", level.curSectionIndex}});
+    };
+    MonoSpawner::OnBallSpawned() += [this](MonoSpawner& spawner, ActorBall& ball) {
         ++ballsSpawned_;
-        Write("ball_spawned", {{"ball", ball.Owner().InstanceId()}});
+        Write("ball_spawned", {{"ball", ball.Owner().InstanceId()},
+                               {"spawner", Functions::GetFullName(spawner.Owner()).insert(0, 1, '/')}});
     };
     ActorBall::OnRemoved() += [this](ActorBall& ball, BallRemoval reason) {
-        Write("ball_removed", {{"ball", ball.Owner().InstanceId()}, {"reason", ToString(reason)}});
+        const Vec3 p = ball.GetTransform().Position();
+        Write("ball_removed", {{"ball", ball.Owner().InstanceId()},
+                               {"reason", ToString(reason)},
+                               {"position", {Rounded(p.x), Rounded(p.y), Rounded(p.z)}}});
     };
     MonoBallReceiver::OnBallCounted() += [this](MonoBallReceiver& r) {
         Write("ball_counted", {{"count", r.receivedBalls}, {"require", r.requireToReceive}});

@@ -1,11 +1,22 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
-// Types: analytics, ui_state, section, ball_spawned, ball_removed, ball_counted, log, summary
+// Types: analytics, ui_state, section, drag, ball_spawned, ball_removed, ball_counted, score, pause,
+// log, summary
 // (docs/sim.md).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace Orrery::Engine {
+class Scene;
+}
+namespace Orrery::Source {
+class MonoForceField;
+class MonoPlayerController;
+}  // namespace Orrery::Source
 
 namespace Orrery::Sim {
 
@@ -17,6 +28,9 @@ class Trace {
     void Connect();
     void Disconnect();
     void Write(std::string_view type, nlohmann::json fields);
+    /// Writes what is watched rather than announced (the score, a dragged field let go); call after
+    /// every frame.
+    void Frame(Engine::Scene& scene);
 
     int LevelsWon() const noexcept { return levelsWon_; }
     int BallsSpawned() const noexcept { return ballsSpawned_; }
@@ -27,6 +41,9 @@ class Trace {
     int levelsWon_ = 0;
     int ballsSpawned_ = 0;
     bool writing_ = false;
+    int score_ = 0;
+    Engine::Handle<Source::MonoPlayerController> player_;
+    Engine::Handle<Source::MonoForceField> dragging_;
 };
 
 }  // namespace Orrery::Sim

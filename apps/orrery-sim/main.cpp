@@ -7,14 +7,20 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "Autoplay.h"
+#include "BuildInfo.h"
 #include "InputScript.h"
+#include "LevelCheck.h"
 #include "SimOptions.h"
+#include "Solver.h"
 #include "Trace.h"
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
+#include "engine/content/DataFolder.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -33,11 +39,20 @@ std::filesystem::path NewTempDir() {
     return pattern;
 }
 
+/// The folder of this program (an installed tree keeps the game data beside it); empty when unknown.
+/// Read from /proc, so the runner needs no device library for it.
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
 /// A scene given as a file on disk is read from its assets folder: the folder above "scenes/", or the
 /// file's own folder.
 void ResolveScene(Sim::SimOptions& o) {
     const std::filesystem::path given(o.scene);
-    if (!std::filesystem::is_regular_file(given) || std::filesystem::is_regular_file(o.assets / given))
+    if (!std::filesystem::is_regular_file(given) ||
+        (!o.assets.empty() && std::filesystem::is_regular_file(o.assets / given)))
         return;
     const std::filesystem::path file = std::filesystem::absolute(given);
     std::filesystem::path root = file.parent_path();
@@ -60,8 +75,33 @@ int main(int argc, char** argv) {
         std::fputs(Sim::SimUsage(), stdout);
         return 0;
     }
-    if (options.assets.empty()) options.assets = ORRERY_DEFAULT_ASSETS;
+    if (options.version) {
+        std::printf("orrery-sim %s\n", BuildInfo::Version);
+        return 0;
+    }
+    const Engine::DataSearch dataSearch = BuildInfo::GameDataSearch(ProgramFolder());
+    if (options.assets.empty()) options.assets = Engine::DataFolder::Find(dataSearch).value_or("");
     ResolveScene(options);
+    if (options.assets.empty()) {
+        try {
+            Engine::DataFolder::Locate(dataSearch);
+        } catch (const Engine::ContentError& e) {
+            std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+            return 2;
+        }
+    }
+    if (options.check) return Sim::Check(options);
+    if (options.solve.level > 0) {
+        try {
+            return Sim::Solve(options, options.solve);
+        } catch (const Engine::ContentError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+            return 2;
+        }
+    }
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -74,8 +114,9 @@ int main(int argc, char** argv) {
     Engine::Log::SetStderrEnabled(false);
     Engine::DateTime::UseGameClock(true);
     Sim::Trace trace(traceFile);
-    Headless::HeadlessPlatform platform;
-    Engine::App app(platform);
+    Headless::HeadlessDevices devices = Headless::MakeDevices();
+    Headless::HeadlessPlatform& platform = devices.platform;
+    Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
     try {
         if (!options.saveDirGiven) {
@@ -93,20 +134,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Sim::Autoplay autoplay(options.assets);
+    Sim::Autoplay autoplay(options.assets, options.solution);
     int status = 0;
     try {
-        while (Engine::Time::Now() < options.seconds - 1e-9) {
-            const double now = Engine::Time::Now();
+        while (Engine::Time::UnscaledNow() < options.seconds - 1e-9) {
+            const double now = Engine::Time::UnscaledNow();
             if (script.Running()) script.Frame(platform, app.GetScene(), now);
             if (options.autoplay) autoplay.Frame(platform, app.GetScene(), now);
             platform.Advance(options.frameTime);
             app.Frame(options.frameTime);
+            trace.Frame(app.GetScene());
             if (options.untilLevels > 0 && trace.LevelsWon() >= options.untilLevels) break;
         }
         if (options.untilLevels > 0 && trace.LevelsWon() < options.untilLevels) status = 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::Now(), e.what());
+        std::fprintf(stderr, "orrery-sim: the game failed at %.3f s: %s\n", Engine::Time::UnscaledNow(),
+                     e.what());
         status = 3;
     }
     const Source::LayerDefault* layer = Source::LayerDefault::Default();

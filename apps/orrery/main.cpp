@@ -1,7 +1,8 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--save-dir DIR] [--assets DIR] [--scene FILE]
-//          [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--save-dir DIR]
+//          [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
+//          [--version] [--replay SCRIPT] [--record FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -17,23 +18,30 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "Autoplay.h"
+#include "BuildInfo.h"
 #include "DemoScene.h"
+#include "InputRecorder.h"
 #include "Measure.h"
-#include "backends/sdl/audio/SdlAudioDevice.h"
+#include "ReplayPlatform.h"
+#include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
+#include "engine/content/DataFolder.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/services/ProcessorOrientation.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -46,9 +54,11 @@ constexpr const char* Usage =
     "  --frames N         frames to draw before exiting (default 1 with --screenshot)\n"
     "  --play             start playing at once, as the start button does\n"
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
+    "  --pause            with --play: pause at the last frame (for the pause panel)\n"
+    "  --levels           open the level select at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
-    "  --assets DIR       folder of the game's assets (default: " ORRERY_DEFAULT_ASSETS
-    ")\n"
+    "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
+    "                     program is)\n"
     "  --scene FILE       the scene, relative to the assets folder (default scenes/game.json)\n"
     "  --auto-rotate      follow the device's automatic rotation (the orientation service)\n"
     "  --quit-after S     quit after S seconds of real time\n"
@@ -59,8 +69,12 @@ constexpr const char* Usage =
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
     "  --overlay          start with the F3 overlay shown\n"
+    "  --replay SCRIPT    play a solution or recorded input script in the window (the mouse is ignored)\n"
+    "  --record FILE      write the player's input during the level's play to FILE as a script\n"
     "  --help             this text\n"
-    "Keys: F3 shows frame time, draw calls and ball count.\n";
+    "  --version          the version\n"
+    "Keys: F3 shows frame time, draw calls and ball count; Escape, P or Backspace pause and resume,\n"
+    "Space resumes, R restarts the level, M mutes.\n";
 
 /// A command line that cannot be run; the message says which argument.
 class UsageError : public std::runtime_error {
@@ -72,18 +86,23 @@ struct Options {
     std::filesystem::path screenshot;
     int frames = 0;
     std::filesystem::path saveDir;
-    std::filesystem::path assets = ORRERY_DEFAULT_ASSETS;
+    std::filesystem::path assets;  // empty: the game's own
     std::optional<std::filesystem::path> font;
     std::string scene = "scenes/game.json";
     int balls = 7;
     bool overlay = false;
     bool help = false;
+    bool version = false;
     bool demo = false;
     bool play = false;
     bool win = false;
+    bool pause = false;
+    bool levels = false;
     bool autoRotate = false;
     bool measure = false;
     double quitAfter = 0.0;
+    std::filesystem::path replay;
+    std::filesystem::path record;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -105,6 +124,8 @@ Options Parse(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--screenshot") {
             o.screenshot = value();
         } else if (arg == "--frames") {
@@ -123,12 +144,20 @@ Options Parse(int argc, char** argv) {
             o.play = true;
         } else if (arg == "--win") {
             o.win = true;
+        } else if (arg == "--pause") {
+            o.pause = true;
+        } else if (arg == "--levels") {
+            o.levels = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
             o.quitAfter = ParseCount(arg, value(), 1);
         } else if (arg == "--auto-rotate") {
             o.autoRotate = true;
+        } else if (arg == "--replay") {
+            o.replay = value();
+        } else if (arg == "--record") {
+            o.record = value();
         } else if (arg == "--scene") {
             o.scene = value();
         } else if (arg == "--balls") {
@@ -145,6 +174,15 @@ Options Parse(int argc, char** argv) {
 std::filesystem::path DefaultSaveDir() {
     char* path = SDL_GetPrefPath("Orrery", "Orrery");
     if (!path) throw Engine::StorageError(std::string("no folder for the save files: ") + SDL_GetError());
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+/// The program's own folder (SDL's base path); empty when SDL cannot tell.
+std::filesystem::path ProgramFolder() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
     std::filesystem::path dir(path);
     SDL_free(path);
     return dir;
@@ -185,6 +223,10 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     boot.scene = options.scene;
     boot.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     Source::GameBoot::Start(app, boot);
+    // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
+    platform.OnFocusChanged += [](bool focused) {
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::Default()) flow->HandleFocusChanged(focused);
+    };
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
 
@@ -199,11 +241,18 @@ int Run(const Options& options) {
         platformOptions.frameLimit = 0;
     }
     TakeSystemLanguage();
-    Sdl::SdlPlatform platform(platformOptions);
+    Sdl::SdlDevices devices = Sdl::MakeDevices(platformOptions);
+    Sdl::SdlPlatform& platform = devices.platform;
     platform.SetOverlayVisible(options.overlay);
-    Sdl::InstallAudioDevice();
 
-    Engine::App app(platform);
+    // With --replay the script's pointer stands in for the mouse.
+    Desktop::ReplayPlatform* replay = nullptr;
+    if (!options.replay.empty()) {
+        auto wrapped = std::make_unique<Desktop::ReplayPlatform>(std::move(devices.devices.platform));
+        replay = wrapped.get();
+        devices.devices.platform = std::move(wrapped);
+    }
+    Engine::App app(std::move(devices.devices));
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
         demoOptions.balls = options.balls;
@@ -220,6 +269,26 @@ int Run(const Options& options) {
         Source::LayerDefault::Default()->SetPlaying(true);
         Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
     }
+    std::optional<Sim::Autoplay> autoplay;
+    if (replay && !options.demo) {
+        Sim::InputScript::Load(options.replay);  // a broken script stops here, every problem named
+        autoplay.emplace(options.assets, options.replay);
+    }
+    std::optional<Desktop::InputRecorder> recorder;
+    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
+    // Before each frame: the replay's input for it (up to the win, whose panel stays open); after
+    // each frame: what the recorder takes.
+    bool replayWon = false;
+    const auto drive = [&] {
+        if (recorder) recorder->AfterFrame();
+        if (!autoplay || replayWon) return;
+        if (Source::MonoUI::Default() &&
+            Source::MonoUI::Default()->CurState() == Source::MonoUI::State::Win) {
+            replayWon = true;
+            return;
+        }
+        autoplay->Frame(replay->Pointer(), app.GetScene(), Engine::Time::Now());
+    };
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
         for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
@@ -231,9 +300,18 @@ int Run(const Options& options) {
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
+            if (i == options.frames && (options.pause || options.levels) && !options.demo) {
+                // open the panel, then let it animate in (on real time, the game clock being stopped)
+                Source::MonoGameFlow* flow = Source::MonoGameFlow::Default();
+                if (flow && options.pause) flow->Pause();
+                if (flow && options.levels) flow->OpenLevels();
+                for (int k = 0; k < 40; ++k)
+                    app.Frame(frame);
+            }
             if (i == options.frames && !options.screenshot.empty())
                 platform.RequestScreenshot(options.screenshot);
             app.Frame(frame);
+            drive();
         }
         const Engine::DrawStats& stats = platform.Stats();
         if (!options.screenshot.empty())
@@ -243,16 +321,18 @@ int Run(const Options& options) {
                     stats.drawCalls, stats.triangles, stats.instances, stats.spheres);
     } else {
         Desktop::Measure measure;
-        if (options.measure || options.quitAfter > 0.0)
-            app.onFrameEnd = [&] {
-                if (measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
-                    Engine::Application::Quit();
-            };
+        const bool measured = options.measure || options.quitAfter > 0.0;
+        app.onFrameEnd = [&] {
+            drive();
+            if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
+                Engine::Application::Quit();
+        };
         // Measuring play: every frame advances the game by 1/60 s, however fast it drew, so that each
         // one has a step of physics and motion to draw.
         app.Run(options.measure && options.play ? 1.0 / 60.0 : 0.0);
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
+    if (recorder) recorder->Write();
     app.Stop();
     return 0;
 }
@@ -272,15 +352,20 @@ int main(int argc, char** argv) {
         std::printf("%s", Usage);
         return 0;
     }
+    if (options.version) {
+        std::printf("orrery %s\n", BuildInfo::Version);
+        return 0;
+    }
     int status = 1;
     try {
+        if (options.assets.empty())
+            options.assets = Engine::DataFolder::Locate(BuildInfo::GameDataSearch(ProgramFolder()));
         status = Run(options);
     } catch (const std::exception& e) {
         // One clear line: what failed and where (a missing font or image names its file).
         std::fprintf(stderr, "orrery: %s\n", e.what());
         status = 1;
     }
-    Engine::Audio::SetDevice(nullptr);
     SDL_Quit();
     return status;
 }

@@ -7,9 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "common/GameWorld.h"
 #include "common/physics/RollingBallsScene.h"
 #include "engine/core/FieldTraits.h"
@@ -59,8 +60,9 @@ void BuildRollingBallsGame(Testing::GameWorld& world, const Testing::RollingBall
 
 void BM_GamePhysicsStep(benchmark::State& state) {
     Engine::Log::SetStderrEnabled(false);
-    Headless::HeadlessPlatform platform;
-    Engine::App app(platform);
+    Headless::HeadlessDevices devices = Headless::MakeDevices();
+    Headless::HeadlessPlatform& platform = devices.platform;
+    Engine::App app(std::move(devices.devices));
     {
         Testing::GameWorld world(app);
         world.data->autoDestroyBallDistance = 1.0e6f;  // the largest arena reaches past the default

@@ -7,8 +7,9 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "common/GameArena.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -28,8 +29,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
     }
     Engine::Log::SetStderrEnabled(false);
     {
-        Headless::HeadlessPlatform platform;
-        Engine::App app(platform);
+        Headless::HeadlessDevices devices = Headless::MakeDevices();
+        Headless::HeadlessPlatform& platform = devices.platform;
+        Engine::App app(std::move(devices.devices));
         Testing::GameArena arena(app, saves, static_cast<int>(state.range(0)));
         const auto frame = [&] {
             platform.Advance(Frame);
@@ -47,4 +49,4 @@ void BM_HeadlessFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HeadlessFrame)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);

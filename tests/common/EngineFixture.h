@@ -1,11 +1,13 @@
 #pragma once
-// A running application on the headless backend, for tests that need frames.
+// A running application on the headless backend, for tests that need frames. A test that needs other
+// devices (another audio device, another text measurer) adjusts the headless bundle and hands it in.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
-#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,7 +18,12 @@ namespace Orrery::Testing {
 
 class EngineFixture : public ::testing::Test {
   protected:
-    EngineFixture() { Engine::Log::ClearMemory(); }
+    explicit EngineFixture(const Headless::HeadlessDeviceOptions& options = {})
+        : EngineFixture(Headless::MakeDevices(options)) {}
+    explicit EngineFixture(Headless::HeadlessDevices devices)
+        : platform(devices.platform), app(std::move(devices.devices)) {
+        Engine::Log::ClearMemory();
+    }
 
     /// Starts the app on a fresh scene with a plain layer (or the given one).
     Engine::Layer& StartLayer(std::unique_ptr<Engine::Layer> layer = nullptr) {
@@ -48,8 +55,8 @@ class EngineFixture : public ::testing::Test {
         }
     }
 
-    Headless::HeadlessPlatform platform;
-    Engine::App app{platform};
+    Headless::HeadlessPlatform& platform;
+    Engine::App app;
 };
 
 }  // namespace Orrery::Testing

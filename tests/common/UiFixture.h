@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/EngineFixture.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,9 @@ namespace Orrery::Testing {
 class UiFixture : public EngineFixture {
   protected:
     UiFixture() { StartLayer(); }
+    explicit UiFixture(Headless::HeadlessDevices devices) : EngineFixture(std::move(devices)) {
+        StartLayer();
+    }
     /// For fixtures that start a layer of their own.
     struct NoLayer {};
     explicit UiFixture(NoLayer) {}

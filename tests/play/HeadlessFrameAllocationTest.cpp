@@ -1,7 +1,6 @@
 // A whole frame of the shipped game allocates nothing once it is running steadily: balls rolling and
-// bouncing off walls and each other in play, the player dragging a force field (the joystick showing
-// under the finger), particle bursts flying and a steady stream of them, no ball spawned or removed
-// during the counted frames.
+// bouncing off walls and each other in play, the player dragging a force field, particle bursts flying
+// and a steady stream of them, no ball spawned or removed during the counted frames.
 
 #include <gtest/gtest.h>
 

@@ -129,13 +129,12 @@ class MalformedContentTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(MalformedContentTest, IsRefusedWithTheProblemAtItsPlace) {
     const BrokenCase& c = GetParam();
     TempDirectory work;
-    const std::filesystem::path assets = work.Path() / "assets";
-    std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-    const std::filesystem::path levelFile = assets / "levels/level1.json";
-    json level = json::parse(std::ifstream(levelFile));
-    Found target = FindObject(level, c.object);
-    const std::string pointer = target.pointer + c.breakIt(*target.object, assets);
-    std::ofstream(levelFile, std::ios::trunc) << level.dump(2);
+    std::string pointer;
+    const std::filesystem::path assets =
+        AssetsWithFirstLevel(work.Path(), [&](json& level, const auto& copy) {
+            Found target = FindObject(level, c.object);
+            pointer = target.pointer + c.breakIt(*target.object, copy);
+        });
 
     const SimRun run = RunSim(
         {"--assets", assets.string(), "--seconds", "1", "--save-dir", (work.Path() / "saves").string()},

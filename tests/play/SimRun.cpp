@@ -120,13 +120,29 @@ std::vector<ShippedLevel> ShippedLevels() {
     return levels;
 }
 
+std::filesystem::path AssetsWithFirstLevel(
+    const std::filesystem::path& work,
+    const std::function<void(json& level, const std::filesystem::path& assets)>& change) {
+    const std::filesystem::path assets = work / "assets";
+    std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path levelFile = assets / "levels/level1.json";
+    json level = ReadJson(levelFile);
+    change(level, assets);
+    std::ofstream(levelFile, std::ios::trunc) << level.dump(2);
+    return assets;
+}
+
 void WriteLastLevelIndex(const std::filesystem::path& saveDir, int levelIndex) {
     const json save = {{"LastLevelIndex", {{"type", "int"}, {"value", levelIndex}}}};
     std::ofstream(saveDir / "saves.txt", std::ios::binary) << save.dump(2) << "\n";
 }
 
 int ReadLastLevelIndex(const std::filesystem::path& saveDir) {
-    return ReadJson(saveDir / "saves.txt").at("LastLevelIndex").at("value").get<int>();
+    return ReadSave(saveDir).at("LastLevelIndex").at("value").get<int>();
+}
+
+json ReadSave(const std::filesystem::path& saveDir) {
+    return ReadJson(saveDir / "saves.txt");
 }
 
 }  // namespace Orrery::Testing

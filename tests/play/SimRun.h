@@ -3,6 +3,7 @@
 // levels listed by the game scene with their solution scripts, and the save file's level index.
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -52,9 +53,17 @@ inline void PrintTo(const ShippedLevel& level, std::ostream* os) {
 /// The levels of assets/scenes/game.json in play order, read from its LayerLevels component.
 std::vector<ShippedLevel> ShippedLevels();
 
+/// Copies the shipped assets to `work`/assets and rewrites their levels/level1.json as `change` edits it
+/// (which may also write other files into the copy); returns the copy's folder.
+std::filesystem::path AssetsWithFirstLevel(
+    const std::filesystem::path& work,
+    const std::function<void(nlohmann::json& level, const std::filesystem::path& assets)>& change);
+
 /// Writes a save file that starts the game at `levelIndex`.
 void WriteLastLevelIndex(const std::filesystem::path& saveDir, int levelIndex);
 /// The "LastLevelIndex" of the save file in `saveDir`.
 int ReadLastLevelIndex(const std::filesystem::path& saveDir);
+/// The save file in `saveDir`: tags to {"type", "value"}.
+nlohmann::json ReadSave(const std::filesystem::path& saveDir);
 
 }  // namespace Orrery::Testing

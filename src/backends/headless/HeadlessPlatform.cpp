@@ -55,6 +55,8 @@ bool HeadlessPlatform::Poll(InputState& input, ScreenState& screen) {
         }
     }
     events_.clear();
+    input.keysPressed = keys_;
+    keys_ = 0;
     input.acceleration = acceleration_;
 
     if (screen.orientationRequested) {

@@ -2,6 +2,7 @@
 // The headless device: no window, a settable screen, scripted input. Pointer events queued between two
 // frames are applied in order at the next poll, so a press and a release in one frame are both seen.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/app/Platform.h"
@@ -25,6 +26,8 @@ class HeadlessPlatform final : public Orrery::Engine::IPlatform {
     bool PointerHeld() const noexcept { return held_; }
     Vec2 PointerPosition() const noexcept { return position_; }
 
+    /// The key goes down (and up) before the next frame.
+    void PressKey(Orrery::Engine::Key key) noexcept { keys_ |= 1u << static_cast<int>(key); }
     void SetAcceleration(Vec3 acceleration) noexcept { acceleration_ = acceleration; }
     void SetScreenSize(int width, int height) noexcept;
     void SetOrientation(ScreenOrientation orientation) noexcept { orientation_ = orientation; }
@@ -43,6 +46,7 @@ class HeadlessPlatform final : public Orrery::Engine::IPlatform {
         Vec2 position;
     };
     std::vector<PointerEvent> events_;
+    std::uint32_t keys_ = 0;
     bool held_ = false;
     Vec2 position_{0.0f};
     Vec3 acceleration_{0.0f, -1.0f, 0.0f};

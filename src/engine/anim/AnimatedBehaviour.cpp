@@ -9,6 +9,7 @@ namespace Orrery::Engine {
 
 ORRERY_DEFINE_TYPE(AnimatedBehaviour, "Orrery.Engine.AnimatedBehaviour") {
     type.Field("speed", &AnimatedBehaviour::speed_);
+    type.Field("unscaledTime", &AnimatedBehaviour::unscaledTime_);
 }
 
 void AnimatedBehaviour::OnEnable() {

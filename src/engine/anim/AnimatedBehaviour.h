@@ -17,6 +17,9 @@ class AnimatedBehaviour : public Behaviour {
     /// Multiplies the scaled frame time; 1 by default, 0 holds the pose, negative plays backwards.
     float Speed() const noexcept { return speed_; }
     void SetSpeed(float speed) noexcept { speed_ = speed; }
+    /// True: advanced by real (unscaled) frame time, so it plays on while the game is paused.
+    bool UnscaledTime() const noexcept { return unscaledTime_; }
+    void SetUnscaledTime(bool unscaled) noexcept { unscaledTime_ = unscaled; }
 
     /// A clip is running (a non-looping one stops once sampled at its end).
     bool IsPlaying() const noexcept { return playback_.IsPlaying(); }
@@ -41,10 +44,13 @@ class AnimatedBehaviour : public Behaviour {
 
   private:
     friend class AnimationSystem;
-    void Advance(float dt) { playback_.Advance(dt * speed_); }
+    void Advance(float dt, float unscaledDt) {
+        playback_.Advance((unscaledTime_ ? unscaledDt : dt) * speed_);
+    }
     void Leave() noexcept;
 
     float speed_ = 1.0f;
+    bool unscaledTime_ = false;
     ClipPlayback playback_;
     TickSlot slot_;
 };

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/AnimatedBehaviour.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
 namespace Orrery::Engine {
@@ -19,7 +20,8 @@ void AnimationSystem::Remove(AnimatedBehaviour& behaviour) noexcept {
 
 void AnimationSystem::Run(FramePhase phase, float dt) {
     if (phase != FramePhase::AfterLateUpdate) return;
-    behaviours_.ForEach([dt](AnimatedBehaviour& b) { b.Advance(dt); });
+    const float unscaled = Time::UnscaledDeltaTime();
+    behaviours_.ForEach([dt, unscaled](AnimatedBehaviour& b) { b.Advance(dt, unscaled); });
 }
 
 }  // namespace Orrery::Engine

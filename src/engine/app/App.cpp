@@ -1,11 +1,15 @@
 #include "engine/app/App.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/FrameworkSettings.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace Orrery::Engine {
 
@@ -14,9 +18,20 @@ App*& CurrentApp() noexcept {
     static App* app = nullptr;
     return app;
 }
+
+Devices Checked(Devices devices) {
+    const char* missing = !devices.platform ? "a platform"
+                          : !devices.audio  ? "an audio device"
+                          : !devices.text   ? "a text measurer"
+                                            : nullptr;
+    if (missing) throw EngineError(std::string("App: the backend's devices have no ") + missing);
+    return devices;
+}
 }  // namespace
 
-App::App(IPlatform& platform) : platform_(&platform), scene_(std::make_unique<Scene>()) {
+App::App(Devices devices) : devices_(Checked(std::move(devices))), scene_(std::make_unique<Scene>()) {
+    previousAudio_ = Audio::SetDevice(devices_.audio.get());
+    previousText_ = TextMetrics::Install(devices_.text.get());
     CurrentApp() = this;
     Time::Reset();
     Input::Reset();
@@ -25,6 +40,10 @@ App::App(IPlatform& platform) : platform_(&platform), scene_(std::make_unique<Sc
 
 App::~App() {
     Stop();
+    // Whatever is left of the scene goes while its devices are still the engine's.
+    scene_.reset();
+    TextMetrics::Install(previousText_);
+    Audio::SetDevice(previousAudio_);
     if (CurrentApp() == this) CurrentApp() = nullptr;
 }
 
@@ -92,7 +111,7 @@ void App::Frame(double realSeconds) {
     clock.time += dt;
     clock.unscaledTime += unscaled;
 
-    if (!platform_->Poll(Input::State(), Screen::State())) Application::Quit();
+    if (!devices_.platform->Poll(Input::State(), Screen::State())) Application::Quit();
     RunFixedSteps(dt);
 
     scene_->RunStarts();
@@ -107,21 +126,25 @@ void App::Frame(double realSeconds) {
     scene_->RunSystems(FramePhase::AfterLateUpdate, dt);
 
     scene_->FlushDestroyed();
-    platform_->Present(*scene_);
+    devices_.platform->Present(*scene_);
     if (onFrameEnd) onFrameEnd();
 }
 
+void App::FrameNow() {
+    const double now = devices_.platform->Seconds();
+    const double dt = lastSeconds_ < 0.0 ? 0.0 : now - lastSeconds_;
+    lastSeconds_ = now;
+    Frame(dt);
+}
+
 void App::Run(double fixedFrameTime) {
-    double last = platform_->Seconds();
+    lastSeconds_ = devices_.platform->Seconds();
     while (!Application::QuitRequested()) {
-        double dt = fixedFrameTime;
-        if (dt <= 0.0) {
-            const double now = platform_->Seconds();
-            dt = now - last;
-            last = now;
-        }
-        Frame(dt);
-        platform_->WaitForNextFrame();
+        if (fixedFrameTime > 0.0)
+            Frame(fixedFrameTime);
+        else
+            FrameNow();
+        devices_.platform->WaitForNextFrame();
     }
 }
 

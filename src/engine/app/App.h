@@ -12,11 +12,16 @@
 //   6. objects destroyed during the frame are destroyed;
 //   7. present.
 // Same inputs and the same fixed frame time give the same run.
+//
+// The App owns the backend's devices (Devices.h) and makes its audio device and text measurer the
+// engine's for its lifetime. Frame never blocks, so a host loop that cannot block (a browser's) can call
+// FrameNow once per callback; Run is the blocking loop of the desktop and headless runs.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/app/Devices.h"
 #include "engine/app/Platform.h"
 #include "engine/framework/DataAsset.h"
 #include "engine/framework/Layer.h"
@@ -26,7 +31,9 @@ namespace Orrery::Engine {
 
 class App {
   public:
-    explicit App(IPlatform& platform);
+    /// Takes the backend's devices (every one must be present: EngineError otherwise) and installs the
+    /// audio device and the text measurer until the App is destroyed.
+    explicit App(Devices devices);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -34,7 +41,8 @@ class App {
     /// The running application, or nullptr.
     static App* Current() noexcept;
 
-    IPlatform& Platform() noexcept { return *platform_; }
+    IPlatform& Platform() noexcept { return *devices_.platform; }
+    IAudioDevice& AudioDevice() noexcept { return *devices_.audio; }
     /// The running scene (an empty one before Start).
     Scene& GetScene() noexcept { return *scene_; }
     Layer* GetLayer() noexcept { return layer_.get(); }
@@ -48,6 +56,8 @@ class App {
 
     /// Runs one frame of `realSeconds`.
     void Frame(double realSeconds);
+    /// Runs one frame as long as the real time since the previous FrameNow (0 for the first).
+    void FrameNow();
     /// Runs frames until quit; a positive `fixedFrameTime` makes every frame that long (headless runs).
     void Run(double fixedFrameTime = 0.0);
 
@@ -57,10 +67,14 @@ class App {
   private:
     void RunFixedSteps(float dt);
 
-    IPlatform* platform_;
+    // Declared first, destroyed last: the scene's sources and labels may use the devices to the end.
+    Devices devices_;
+    IAudioDevice* previousAudio_ = nullptr;
+    const ITextMeasurer* previousText_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Layer> layer_;
     double accumulator_ = 0.0;
+    double lastSeconds_ = -1.0;
 };
 
 }  // namespace Orrery::Engine

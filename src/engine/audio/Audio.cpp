@@ -1,23 +1,39 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/Errors.h"
 
 namespace Orrery::Engine {
 
 namespace {
-std::unique_ptr<IAudioDevice>& Active() {
-    static std::unique_ptr<IAudioDevice> device = std::make_unique<HeadlessAudioDevice>();
+IAudioDevice*& Installed() noexcept {
+    static IAudioDevice* device = nullptr;
     return device;
 }
+float effectsVolume = 1.0f;
 }  // namespace
 
-IAudioDevice& Audio::Device() noexcept {
-    return *Active();
+IAudioDevice& Audio::Device() {
+    IAudioDevice* device = Installed();
+    if (!device) throw EngineError("audio: no audio device, because no App is running");
+    return *device;
 }
 
-void Audio::SetDevice(std::unique_ptr<IAudioDevice> device) {
-    if (!device) device = std::make_unique<HeadlessAudioDevice>();
-    Active() = std::move(device);
+IAudioDevice* Audio::Active() noexcept {
+    return Installed();
+}
+
+IAudioDevice* Audio::SetDevice(IAudioDevice* device) noexcept {
+    IAudioDevice* previous = Installed();
+    Installed() = device;
+    return previous;
+}
+
+float Audio::EffectsVolume() noexcept {
+    return effectsVolume;
+}
+
+void Audio::SetEffectsVolume(float volume) noexcept {
+    effectsVolume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
 }
 
 }  // namespace Orrery::Engine

@@ -18,7 +18,7 @@ ORRERY_DEFINE_TYPE(AudioSource, "Orrery.Engine.AudioSource") {
 
 AudioSource::~AudioSource() {
     // Normally stopped by OnDisable already; this covers sources that go without their hooks.
-    if (voice_) Audio::Device().Stop(voice_);
+    if (IAudioDevice* device = Audio::Active(); voice_ && device) device->Stop(voice_);
 }
 
 float AudioSource::ClampedVolume() const noexcept {
@@ -33,12 +33,13 @@ void AudioSource::SetClip(AudioClip* clip) noexcept {
 
 void AudioSource::SetVolume(float volume) noexcept {
     volume_ = ClampVolume(volume);
-    if (voice_) Audio::Device().SetVolume(voice_, volume_);
+    if (IAudioDevice* device = Audio::Active(); voice_ && device)
+        device->SetVolume(voice_, volume_ * Audio::EffectsVolume());
 }
 
 void AudioSource::SetLoop(bool loop) noexcept {
     loop_ = loop;
-    if (voice_) Audio::Device().SetLoop(voice_, loop);
+    if (IAudioDevice* device = Audio::Active(); voice_ && device) device->SetLoop(voice_, loop);
 }
 
 void AudioSource::Play() {
@@ -52,31 +53,32 @@ void AudioSource::Play() {
         Log::Warning(ToString() + ": Play without a clip");
         return;
     }
-    voice_ = Audio::Device().Play(*clip, ClampedVolume(), loop_);
+    voice_ = Audio::Device().Play(*clip, ClampedVolume() * Audio::EffectsVolume(), loop_);
 }
 
 void AudioSource::Stop() noexcept {
     if (!voice_) return;
-    Audio::Device().Stop(voice_);
+    if (IAudioDevice* device = Audio::Active()) device->Stop(voice_);
     voice_ = {};
 }
 
 void AudioSource::Pause() noexcept {
-    if (voice_) Audio::Device().Pause(voice_);
+    if (IAudioDevice* device = Audio::Active(); voice_ && device) device->Pause(voice_);
 }
 
 void AudioSource::UnPause() noexcept {
-    if (voice_) Audio::Device().Resume(voice_);
+    if (IAudioDevice* device = Audio::Active(); voice_ && device) device->Resume(voice_);
 }
 
 bool AudioSource::IsPlaying() const noexcept {
-    if (!voice_) return false;
-    const IAudioDevice& device = Audio::Device();
-    return device.IsPlaying(voice_) && !device.IsPaused(voice_);
+    const IAudioDevice* device = Audio::Active();
+    if (!voice_ || !device) return false;
+    return device->IsPlaying(voice_) && !device->IsPaused(voice_);
 }
 
 bool AudioSource::IsPaused() const noexcept {
-    return voice_ && Audio::Device().IsPaused(voice_);
+    const IAudioDevice* device = Audio::Active();
+    return voice_ && device && device->IsPaused(voice_);
 }
 
 void AudioSource::Awake() {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's one way to the sound hardware. Sources ask the active device (Audio::Device()) to play
 // clips on voices and steer them through the voice handle it returns; the device mixes them on its own.
-// Backends: HeadlessAudioDevice (silent, keeps real durations) and the SDL_mixer device of the desktop app.
+// Backends: Headless::HeadlessAudioDevice (silent, keeps real durations) and the SDL_mixer device of the
+// desktop app.
 
 #include <cstdint>
 #include <string_view>

@@ -83,6 +83,15 @@ class Builder {
             reader.Error(std::string("expected a scene {\"objects\": [...]}, found ") + Detail::JsonKind(j));
             return dataAssets;
         }
+        // An object file (a level, say) given where a scene is expected: say how to use it.
+        if (j.contains("name") && !j.contains("objects")) {
+            std::string message =
+                "an object file (a level, part or template) is not a scene: include it from a scene, "
+                "{\"objects\": [{\"include\": ";
+            message.append(Quoted(chain_.front())).append("}]}");
+            reader.Error(message);
+            return dataAssets;
+        }
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!Known(sceneKeys, it.key()))
                 reader.ErrorAt(it.key(), "unknown key " + Quoted(it.key()) +

@@ -2,6 +2,8 @@
 // Input of the current frame: the primary pointer (the mouse's first button, or the first touch) and
 // the accelerometer. The frame loop fills it from the platform at the start of every frame.
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace Orrery::Engine {
@@ -17,8 +19,13 @@ struct PointerState {
     Vec2 position{0.0f};
 };
 
+/// Keys the game reacts to; Back is the Android back key (Escape's twin on the desktop).
+enum class Key : std::uint8_t { Escape, Back, P, Space, M, R, Backspace, Count };
+
 struct InputState {
     PointerState pointer;
+    /// Bit per Key: pressed during this frame.
+    std::uint32_t keysPressed = 0;
     /// Device acceleration in units of gravity (x to the right, y up the screen, z out of it).
     Vec3 acceleration{0.0f, -1.0f, 0.0f};
 };
@@ -33,6 +40,8 @@ class Input {
     static bool GetMouseButtonUp(int button) noexcept { return button == 0 && Pointer().released; }
     static Vec2 MousePosition() noexcept { return Pointer().position; }
     static Vec3 Acceleration() noexcept { return State().acceleration; }
+    /// The key went down during this frame.
+    static bool GetKeyDown(Key key) noexcept { return (State().keysPressed >> static_cast<int>(key)) & 1u; }
     static void Reset() noexcept { State() = InputState{}; }
 };
 

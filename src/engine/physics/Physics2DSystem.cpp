@@ -12,13 +12,8 @@
 
 namespace Orrery::Engine {
 
-using PhysicsInternal::FindById;
-using PhysicsInternal::ListAdd;
-using PhysicsInternal::ListRemove;
 using PhysicsInternal::NearestBodyInWorld;
-using PhysicsInternal::PutAt;
 using PhysicsInternal::ReattachAll;
-using PhysicsInternal::UnlinkAll;
 
 namespace {
 
@@ -43,17 +38,20 @@ bool SameDesc(const ColliderDesc2D& a, const ColliderDesc2D& b) noexcept {
 
 }  // namespace
 
-Physics2DSystem::Physics2DSystem(Scene& scene) : SceneSystem(scene) {
-    bodies_.reserve(64);
-    colliders_.reserve(64);
+Physics2DSystem::Physics2DSystem(Scene& scene)
+    : SceneSystem(scene),
+      bodies_(&Rigidbody2D::system_, &Rigidbody2D::id_, &Rigidbody2D::slot_),
+      colliders_(&Collider2D::system_, &Collider2D::id_, &Collider2D::slot_) {
+    bodies_.list.reserve(64);
+    colliders_.list.reserve(64);
     // Both systems live until the scene's teardown, which clears the event system's hit tests first.
     EventSystem::Of(scene).AddRaycaster(
         EventSystem::Raycaster([this](Vec2 screenPoint) { return ObjectAtScreenPoint(screenPoint); }));
 }
 
 Physics2DSystem::~Physics2DSystem() {
-    UnlinkAll(bodies_, &Rigidbody2D::system_, &Rigidbody2D::id_, &Rigidbody2D::slot_);
-    UnlinkAll(colliders_, &Collider2D::system_, &Collider2D::id_, &Collider2D::slot_);
+    bodies_.UnlinkAll();
+    colliders_.UnlinkAll();
 }
 
 Physics2DSystem& Physics2DSystem::Of(Scene& scene) {
@@ -61,11 +59,11 @@ Physics2DSystem& Physics2DSystem::Of(Scene& scene) {
 }
 
 Collider2D* Physics2DSystem::ColliderOf(Collider2DId id) const noexcept {
-    return FindById(colliderById_, id, &Collider2D::id_);
+    return colliders_.Find(id);
 }
 
 Rigidbody2D* Physics2DSystem::BodyOf(Body2DId id) const noexcept {
-    return FindById(bodyById_, id, &Rigidbody2D::id_);
+    return bodies_.Find(id);
 }
 
 // ---- describing components to the world ---------------------------------------------------------
@@ -113,23 +111,17 @@ ColliderDesc2D Describe(const Collider2D& c, ColliderDesc2D d, const Rigidbody2D
 void Physics2DSystem::Add(Rigidbody2D& body) {
     if (body.system_) return;
     const BodyDesc2D desc = Describe(body);
-    body.id_ = world_.CreateBody(desc);
-    body.system_ = this;
+    bodies_.Add(*this, body, world_.CreateBody(desc));
     body.syncedVersion_ = body.GetTransform().WorldVersion();
     body.syncedPosition_ = desc.position;
     body.syncedAngle_ = world_.Angle(body.id_);
-    PutAt(bodyById_, body.id_.index, &body);
-    ListAdd(bodies_, body, &Rigidbody2D::slot_);
     ReattachColliders(body.Owner());
 }
 
 void Physics2DSystem::Remove(Rigidbody2D& body) noexcept {
-    if (body.system_ != this) return;
-    if (world_.Exists(body.id_)) world_.DestroyBody(body.id_);
-    if (body.id_.index < bodyById_.size()) bodyById_[body.id_.index] = nullptr;
-    ListRemove(bodies_, body, &Rigidbody2D::slot_);
-    body.id_ = {};
-    body.system_ = nullptr;
+    bodies_.Remove(*this, body, [this](Body2DId id) {
+        if (world_.Exists(id)) world_.DestroyBody(id);
+    });
 }
 
 void Physics2DSystem::Add(Collider2D& collider) {
@@ -138,22 +130,16 @@ void Physics2DSystem::Add(Collider2D& collider) {
     Rigidbody2D* body = NearestBodyInWorld(collider.Owner(), &Rigidbody2D::system_);
     collider.body_ = body;
     const ColliderDesc2D desc = Describe(collider, collider.Shape(), body);
-    collider.id_ = world_.CreateCollider(desc, body ? body->id_ : Body2DId{});
-    collider.system_ = this;
+    colliders_.Add(*this, collider, world_.CreateCollider(desc, body ? body->id_ : Body2DId{}));
     collider.syncedLayer_ = desc.layer;
     collider.syncedVersion_ = collider.GetTransform().WorldVersion();
-    PutAt(colliderById_, collider.id_.index, &collider);
-    ListAdd(colliders_, collider, &Collider2D::slot_);
 }
 
 void Physics2DSystem::Remove(Collider2D& collider) noexcept {
-    if (collider.system_ != this) return;
-    if (world_.Exists(collider.id_)) world_.DestroyCollider(collider.id_);
-    if (collider.id_.index < colliderById_.size()) colliderById_[collider.id_.index] = nullptr;
-    ListRemove(colliders_, collider, &Collider2D::slot_);
-    collider.id_ = {};
-    collider.system_ = nullptr;
-    collider.body_.Reset();
+    const bool removed = colliders_.Remove(*this, collider, [this](Collider2DId id) {
+        if (world_.Exists(id)) world_.DestroyCollider(id);
+    });
+    if (removed) collider.body_.Reset();
 }
 
 void Physics2DSystem::ReattachColliders(SceneObject& root) {
@@ -173,7 +159,7 @@ void Physics2DSystem::SyncCollider(Collider2D& c) {
 }
 
 void Physics2DSystem::SyncToWorld() {
-    for (Rigidbody2D* b : bodies_) {
+    for (Rigidbody2D* b : bodies_.list) {
         const Transform& t = b->GetTransform();
         const std::uint64_t version = t.WorldVersion();
         if (version == b->syncedVersion_) continue;
@@ -183,12 +169,12 @@ void Physics2DSystem::SyncToWorld() {
         b->syncedPosition_ = position;
         b->syncedAngle_ = world_.Angle(b->id_);
     }
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : colliders_.list)
         SyncCollider(*c);
 }
 
 void Physics2DSystem::SyncFromWorld() {
-    for (Rigidbody2D* b : bodies_) {
+    for (Rigidbody2D* b : bodies_.list) {
         const Vec2 p = world_.Position(b->id_);
         const float angle = world_.Angle(b->id_);
         if (p == b->syncedPosition_ && angle == b->syncedAngle_) continue;
@@ -203,7 +189,7 @@ void Physics2DSystem::SyncFromWorld() {
         b->syncedVersion_ = t.WorldVersion();
     }
     // Colliders carried by bodies moved with them: their world pose changed, their pose on the body did not.
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : colliders_.list)
         if (c->body_.Get()) c->syncedVersion_ = c->GetTransform().WorldVersion();
 }
 

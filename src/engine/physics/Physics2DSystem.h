@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/internal/ComponentList.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace Orrery::Engine {
@@ -52,8 +53,8 @@ class Physics2DSystem final : public SceneSystem {
 
     Collider2D* ColliderOf(Collider2DId id) const noexcept;
     Rigidbody2D* BodyOf(Body2DId id) const noexcept;
-    std::size_t BodyCount() const noexcept { return bodies_.size(); }
-    std::size_t ColliderCount() const noexcept { return colliders_.size(); }
+    std::size_t BodyCount() const noexcept { return bodies_.list.size(); }
+    std::size_t ColliderCount() const noexcept { return colliders_.list.size(); }
 
     // Registration, by the components.
     void Add(Rigidbody2D& body);
@@ -69,10 +70,8 @@ class Physics2DSystem final : public SceneSystem {
     void SyncCollider(Collider2D& collider);
 
     PhysicsWorld2D world_;
-    std::vector<Rigidbody2D*> bodies_;
-    std::vector<Collider2D*> colliders_;
-    std::vector<Rigidbody2D*> bodyById_;     // indexed by Body2DId::index
-    std::vector<Collider2D*> colliderById_;  // indexed by Collider2DId::index
+    PhysicsInternal::Registry<Rigidbody2D, Physics2DSystem, Body2DId> bodies_;
+    PhysicsInternal::Registry<Collider2D, Physics2DSystem, Collider2DId> colliders_;
     std::vector<Collider2D*> scratch_;
 };
 

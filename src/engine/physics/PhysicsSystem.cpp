@@ -11,13 +11,8 @@
 
 namespace Orrery::Engine {
 
-using PhysicsInternal::FindById;
-using PhysicsInternal::ListAdd;
-using PhysicsInternal::ListRemove;
 using PhysicsInternal::NearestBodyInWorld;
-using PhysicsInternal::PutAt;
 using PhysicsInternal::ReattachAll;
-using PhysicsInternal::UnlinkAll;
 
 namespace {
 
@@ -77,14 +72,17 @@ bool SameShape(const ColliderDesc& a, const ColliderDesc& b) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& scene) : SceneSystem(scene) {
-    bodies_.reserve(256);
-    colliders_.reserve(256);
+PhysicsSystem::PhysicsSystem(Scene& scene)
+    : SceneSystem(scene),
+      bodies_(&Rigidbody::system_, &Rigidbody::id_, &Rigidbody::slot_),
+      colliders_(&Collider::system_, &Collider::id_, &Collider::slot_) {
+    bodies_.list.reserve(256);
+    colliders_.list.reserve(256);
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    UnlinkAll(bodies_, &Rigidbody::system_, &Rigidbody::id_, &Rigidbody::slot_);
-    UnlinkAll(colliders_, &Collider::system_, &Collider::id_, &Collider::slot_);
+    bodies_.UnlinkAll();
+    colliders_.UnlinkAll();
 }
 
 PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
@@ -92,32 +90,26 @@ PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
 }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const noexcept {
-    return FindById(colliderById_, id, &Collider::id_);
+    return colliders_.Find(id);
 }
 
 Rigidbody* PhysicsSystem::BodyOf(BodyId id) const noexcept {
-    return FindById(bodyById_, id, &Rigidbody::id_);
+    return bodies_.Find(id);
 }
 
 // ---- registration -------------------------------------------------------------------------------
 
 void PhysicsSystem::Add(Rigidbody& body) {
     if (body.system_) return;
-    body.id_ = world_.CreateBody(body.Describe());
-    body.system_ = this;
+    bodies_.Add(*this, body, world_.CreateBody(body.Describe()));
     body.syncedVersion_ = body.GetTransform().WorldVersion();
-    PutAt(bodyById_, body.id_.index, &body);
-    ListAdd(bodies_, body, &Rigidbody::slot_);
     ReattachColliders(body.Owner());
 }
 
 void PhysicsSystem::Remove(Rigidbody& body) noexcept {
-    if (body.system_ != this) return;
-    if (world_.Exists(body.id_)) world_.DestroyBody(body.id_);
-    if (body.id_.index < bodyById_.size()) bodyById_[body.id_.index] = nullptr;
-    ListRemove(bodies_, body, &Rigidbody::slot_);
-    body.id_ = {};
-    body.system_ = nullptr;
+    bodies_.Remove(*this, body, [this](BodyId id) {
+        if (world_.Exists(id)) world_.DestroyBody(id);
+    });
 }
 
 void PhysicsSystem::Add(Collider& collider) {
@@ -126,23 +118,17 @@ void PhysicsSystem::Add(Collider& collider) {
     Rigidbody* body = NearestBodyInWorld(collider.Owner(), &Rigidbody::system_);
     collider.body_ = body;
     const ColliderDesc desc = Describe(collider, collider.Shape(), body);
-    collider.id_ = world_.CreateCollider(desc, body ? body->id_ : BodyId{});
-    collider.system_ = this;
+    colliders_.Add(*this, collider, world_.CreateCollider(desc, body ? body->id_ : BodyId{}));
     collider.syncedDesc_ = desc;
     collider.syncedLayer_ = desc.layer;
     collider.syncedVersion_ = collider.GetTransform().WorldVersion();
-    PutAt(colliderById_, collider.id_.index, &collider);
-    ListAdd(colliders_, collider, &Collider::slot_);
 }
 
 void PhysicsSystem::Remove(Collider& collider) noexcept {
-    if (collider.system_ != this) return;
-    if (world_.Exists(collider.id_)) world_.DestroyCollider(collider.id_);
-    if (collider.id_.index < colliderById_.size()) colliderById_[collider.id_.index] = nullptr;
-    ListRemove(colliders_, collider, &Collider::slot_);
-    collider.id_ = {};
-    collider.system_ = nullptr;
-    collider.body_.Reset();
+    const bool removed = colliders_.Remove(*this, collider, [this](ColliderId id) {
+        if (world_.Exists(id)) world_.DestroyCollider(id);
+    });
+    if (removed) collider.body_.Reset();
 }
 
 void PhysicsSystem::ReattachColliders(SceneObject& root) {
@@ -185,19 +171,20 @@ void PhysicsSystem::SyncCollider(Collider& c, bool force) {
 }
 
 void PhysicsSystem::SyncToWorld() {
-    for (Rigidbody* b : bodies_) {
+    for (Rigidbody* b : bodies_.list) {
         const Transform& t = b->GetTransform();
         const std::uint64_t version = t.WorldVersion();
         if (version == b->syncedVersion_) continue;
         world_.SetPose(b->id_, t.Position(), t.Rotation());
         b->syncedVersion_ = version;
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        SyncCollider(*colliders_[i], colliders_[i]->syncedVersion_ == 0);
+    // by index: a collider whose shape changed is registered anew
+    for (std::size_t i = 0; i < colliders_.list.size(); ++i)
+        SyncCollider(*colliders_.list[i], colliders_.list[i]->syncedVersion_ == 0);
 }
 
 void PhysicsSystem::SyncFromWorld() {
-    for (Rigidbody* b : bodies_) {
+    for (Rigidbody* b : bodies_.list) {
         Transform& t = b->GetTransform();
         const Vec3 p = world_.Position(b->id_);
         const Quat r = world_.Rotation(b->id_);
@@ -205,7 +192,7 @@ void PhysicsSystem::SyncFromWorld() {
         b->syncedVersion_ = t.WorldVersion();
     }
     // Colliders carried by bodies moved with them: their world pose changed, their pose on the body did not.
-    for (Collider* c : colliders_)
+    for (Collider* c : colliders_.list)
         if (c->body_.Get()) c->syncedVersion_ = c->GetTransform().WorldVersion();
 }
 

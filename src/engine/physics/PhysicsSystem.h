@@ -16,6 +16,7 @@
 #include "engine/core/Ray.h"
 #include "engine/physics/PhysicsEvents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ComponentList.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace Orrery::Engine {
@@ -51,8 +52,8 @@ class PhysicsSystem final : public SceneSystem {
 
     Collider* ColliderOf(ColliderId id) const noexcept;
     Rigidbody* BodyOf(BodyId id) const noexcept;
-    std::size_t BodyCount() const noexcept { return bodies_.size(); }
-    std::size_t ColliderCount() const noexcept { return colliders_.size(); }
+    std::size_t BodyCount() const noexcept { return bodies_.list.size(); }
+    std::size_t ColliderCount() const noexcept { return colliders_.list.size(); }
 
     // Registration, by the components.
     void Add(Rigidbody& body);
@@ -69,10 +70,8 @@ class PhysicsSystem final : public SceneSystem {
     void SyncCollider(Collider& collider, bool force);
 
     PhysicsWorld world_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodyById_;     // indexed by BodyId::index
-    std::vector<Collider*> colliderById_;  // indexed by ColliderId::index
+    PhysicsInternal::Registry<Rigidbody, PhysicsSystem, BodyId> bodies_;
+    PhysicsInternal::Registry<Collider, PhysicsSystem, ColliderId> colliders_;
     std::vector<Collider*> scratch_;
 };
 

@@ -131,6 +131,15 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
 }
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!(m_forceUpdateAllAabbs || object->isActive())) continue;
+        if (owner && owner->BoundsCurrent(*object)) continue;
+        updateSingleAabb(object);
+    }
+}
+
 // ---- State -----------------------------------------------------------------------------------------
 
 PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
@@ -143,6 +152,7 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());
+    world->owner = this;
     world->setGravity(ToBt(s.gravity));
     // Static objects sleep and have their bounds updated when they are placed; see Raycast for the rest.
     world->setForceUpdateAllAabbs(false);
@@ -154,6 +164,7 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     triggerExits.reserve(64);
     collisionEnters.reserve(64);
     contacts.reserve(256);
+    sweepCandidates.reserve(256);
 }
 
 PhysicsWorld::State::~State() {
@@ -454,8 +465,17 @@ void PhysicsWorld::State::PlaceBodyObjects(std::uint32_t bodySlot, bool teleport
         if (teleport) c.object->setInterpolationWorldTransform(pose);
         if (c.motion) c.motion->pose = pose;
         world->updateSingleAabb(c.object.get());
+        c.placedStep = stepCount;
+        c.placedRevision = c.object->getUpdateRevisionInternal();
     }
     aabbsDirty = true;
+}
+
+bool PhysicsWorld::State::BoundsCurrent(const btCollisionObject& object) const noexcept {
+    const int index = object.getUserIndex();
+    if (index < 0 || !object.isKinematicObject()) return false;
+    const ColliderRecord& c = colliders.At(static_cast<std::uint32_t>(index));
+    return c.placedStep == stepCount && c.placedRevision == object.getUpdateRevisionInternal();
 }
 
 // ---- PhysicsWorld: construction --------------------------------------------------------------------
@@ -578,6 +598,10 @@ void PhysicsWorld::SetContinuous(BodyId id, bool continuous) {
     if (b.desc.continuous == continuous) return;
     b.desc.continuous = continuous;
     if (b.core) s.RebuildCore(id.index);
+}
+
+void PhysicsWorld::SetSweepFilter(BodyId id, SweepFilter filter) {
+    state_->BodyAt(id, "SetSweepFilter").desc.sweepFilter = filter;
 }
 
 BodyInterpolation PhysicsWorld::Interpolation(BodyId id) const {

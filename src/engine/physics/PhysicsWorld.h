@@ -75,6 +75,8 @@ class PhysicsWorld {
     void SetDetectCollisions(BodyId body, bool detect);
     bool Continuous(BodyId body) const;
     void SetContinuous(BodyId body, bool continuous);
+    /// Which solid colliders the body's swept moves stop at (see SweepFilter).
+    void SetSweepFilter(BodyId body, SweepFilter filter);
     BodyInterpolation Interpolation(BodyId body) const;
     void SetInterpolation(BodyId body, BodyInterpolation interpolation);
     void SetDamping(BodyId body, float linear, float angular);

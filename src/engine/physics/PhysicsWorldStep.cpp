@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,6 +32,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
         : state_(state), direction_(direction) {
         const ColliderRecord& c = state.colliders.At(self);
         body_ = static_cast<int>(c.body);
+        filter_ = state.bodies.At(c.body).desc.sweepFilter;
         layer_ = c.desc.layer;
         selfKey_ = state.ColliderIdOf(self).Key();
         m_collisionFilterGroup = static_cast<int>(1u << static_cast<unsigned>(layer_));
@@ -56,7 +58,9 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
                                                result.m_hitNormalLocal;
         n.normalize();
         if (n.dot(direction_) >= -SweepTangentCosine) return m_closestHitFraction;
-        const std::uint64_t otherKey = state_.ColliderIdOf(other).Key();
+        const ColliderId otherId = state_.ColliderIdOf(other);
+        if (filter_.stops && !filter_.stops(filter_.context, otherId)) return m_closestHitFraction;
+        const std::uint64_t otherKey = otherId.Key();
         m_closestHitFraction = result.m_hitFraction;
         normal = ToVec3(n);
         isNew = !state_.WasTouching(std::min(selfKey_, otherKey), std::max(selfKey_, otherKey));
@@ -72,17 +76,20 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld::State& state_;
     btVector3 direction_;
     int body_ = -1;
+    SweepFilter filter_;
     int layer_ = 0;
     std::uint64_t selfKey_ = 0;
 };
 
-/// Whether any object that a sweep of `self` could stop at has its broadphase bounds within `box`: the
-/// cast itself is only worth its cost when one does (most moves of a ball cross open floor).
-/// Conservative: a tree too deep for the fixed stack counts as a candidate.
-bool AnySweepCandidate(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, int group, int mask,
-                       int body) noexcept {
+/// The objects that a sweep of `self` could stop at, in the order the broadphase's own cast visits them
+/// (moving objects first, depth first): those whose bounds meet `box`, the swept shape's bounds. Most moves
+/// of a ball cross open floor and find none. False when a tree is too deep for the fixed stack: the caller
+/// then casts through the broadphase.
+bool CollectSweepCandidates(const btDbvtBroadphase& broadphase, const btDbvtVolume& box, int group, int mask,
+                            int body, std::vector<btCollisionObject*>& out) noexcept {
     constexpr int Depth = 128;
     const btDbvtNode* stack[Depth];
+    out.clear();
     for (const btDbvt& set : broadphase.m_sets) {
         int n = 0;
         if (set.m_root) stack[n++] = set.m_root;
@@ -90,22 +97,25 @@ bool AnySweepCandidate(const btDbvtBroadphase& broadphase, const btDbvtVolume& b
             const btDbvtNode* node = stack[--n];
             if (!Intersect(node->volume, box)) continue;
             if (node->isinternal()) {
-                if (n + 2 > Depth) return true;
+                if (n + 2 > Depth) return false;
                 stack[n++] = node->childs[0];
                 stack[n++] = node->childs[1];
                 continue;
             }
-            // the same tests as SweepCallback::needsCollision
+            // A leaf's bounds are widened for motion; the shape lies within the proxy's own bounds.
             const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if (!Intersect(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), box)) continue;
+            // the same tests as SweepCallback::needsCollision
             if ((proxy->m_collisionFilterGroup & mask) == 0 || (group & proxy->m_collisionFilterMask) == 0)
                 continue;
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!object->hasContactResponse() || object->getUserIndex() < 0) continue;
             if (object->getUserIndex2() >= 0 && object->getUserIndex2() == body) continue;
-            return true;
+            // Capacity is reserved for the busiest neighbourhood; past it the list grows once.
+            out.push_back(object);
         }
     }
-    return false;
+    return true;
 }
 
 /// Events of one step are listed by (first id, second id).
@@ -121,7 +131,7 @@ void SortEvents(std::vector<Event>& events, First first, Second second) {
 
 // ---- moves -----------------------------------------------------------------------------------------
 
-Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const {
+Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) {
     const BodyRecord& b = bodies.At(bodySlot);
     if (!b.desc.detectCollisions) return to;
     auto swept = [](const ColliderRecord& c) {
@@ -158,12 +168,21 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
             min0.setMin(min1);
             max0.setMax(max1);
             const btDbvtVolume box = btDbvtVolume::FromMM(min0 - slack, max0 + slack);
-            if (!AnySweepCandidate(*broadphase, box, callback.m_collisionFilterGroup,
-                                   callback.m_collisionFilterMask, static_cast<int>(c.body)))
-                continue;
+            const auto* shape = static_cast<const btConvexShape*>(c.shape.get());
             callback.m_closestHitFraction = fraction;
-            world->convexSweepTest(static_cast<const btConvexShape*>(c.shape.get()), start, end, callback,
-                                   0.0f);
+            if (CollectSweepCandidates(*broadphase, box, callback.m_collisionFilterGroup,
+                                       callback.m_collisionFilterMask, static_cast<int>(c.body),
+                                       sweepCandidates)) {
+                // What the broadphase's cast would do with each of them, without walking the trees again.
+                for (btCollisionObject* object : sweepCandidates) {
+                    if (callback.m_closestHitFraction == 0.0f) break;
+                    btCollisionWorld::objectQuerySingle(shape, start, end, object,
+                                                        object->getCollisionShape(),
+                                                        object->getWorldTransform(), callback, 0.0f);
+                }
+            } else {
+                world->convexSweepTest(shape, start, end, callback, 0.0f);
+            }
             if (callback.m_closestHitFraction < fraction) {
                 fraction = callback.m_closestHitFraction;
                 normal = callback.normal;

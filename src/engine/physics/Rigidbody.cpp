@@ -32,6 +32,7 @@ BodyDesc Rigidbody::Describe() const {
     d.detectCollisions = detectCollisions_;
     d.continuous = continuous_;
     d.interpolation = interpolation_;
+    d.sweepFilter = Filter();
     d.linearDamping = drag_;
     d.angularDamping = angularDrag_;
     return d;
@@ -77,6 +78,21 @@ void Rigidbody::SetInterpolation(BodyInterpolation interpolation) {
 void Rigidbody::SetContinuous(bool continuous) {
     continuous_ = continuous;
     if (system_) system_->World().SetContinuous(id_, continuous);
+}
+
+void Rigidbody::SetSweepStops(SweepStops stops) {
+    sweepStops_ = stops;
+    if (system_) system_->World().SetSweepFilter(id_, Filter());
+}
+
+SweepFilter Rigidbody::Filter() const noexcept {
+    return sweepStops_ ? SweepFilter{&Rigidbody::Stops, this} : SweepFilter{};
+}
+
+bool Rigidbody::Stops(const void* body, ColliderId other) {
+    const auto& self = *static_cast<const Rigidbody*>(body);
+    const Collider* collider = self.system_ ? self.system_->ColliderOf(other) : nullptr;
+    return !collider || self.sweepStops_(*collider);
 }
 
 Vec3 Rigidbody::Velocity() const {

@@ -9,6 +9,7 @@
 
 namespace Orrery::Engine {
 
+class Collider;
 class PhysicsSystem;
 
 class Rigidbody : public Behaviour {
@@ -31,6 +32,10 @@ class Rigidbody : public Behaviour {
     /// Swept moves and continuous collision detection (on by default).
     bool Continuous() const noexcept { return continuous_; }
     void SetContinuous(bool continuous);
+    /// Which solid colliders a swept move stops at and slides along: those for which `stops` returns
+    /// true (the body moves through the others). Null, the default: all of them.
+    using SweepStops = bool (*)(const Collider& other);
+    void SetSweepStops(SweepStops stops);
 
     /// World units per second.
     Vec3 Velocity() const;
@@ -55,6 +60,8 @@ class Rigidbody : public Behaviour {
   private:
     friend class PhysicsSystem;
     BodyDesc Describe() const;
+    SweepFilter Filter() const noexcept;
+    static bool Stops(const void* body, ColliderId other);
     bool TransformAhead() const noexcept;
 
     float mass_ = 1.0f;
@@ -65,6 +72,7 @@ class Rigidbody : public Behaviour {
     bool detectCollisions_ = true;
     bool continuous_ = true;
     BodyInterpolation interpolation_ = BodyInterpolation::None;
+    SweepStops sweepStops_ = nullptr;
 
     BodyId id_;
     PhysicsSystem* system_ = nullptr;  // set while id_ is valid; the system outlives the scene's objects

@@ -1,6 +1,6 @@
 #pragma once
-// How wide and tall text is, for layout. The backend that draws text installs a measurer that agrees
-// with its glyphs (TextMetrics::Install); until then the headless one answers.
+// How wide and tall text is, for layout. Each backend's devices carry a measurer that agrees with the
+// glyphs it draws (engine/app/Devices.h).
 
 #include <string_view>
 

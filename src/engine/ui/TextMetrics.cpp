@@ -2,25 +2,27 @@
 
 #include <algorithm>
 
-#include "engine/ui/HeadlessTextMeasurer.h"
+#include "engine/core/Errors.h"
 
 namespace Orrery::Engine {
 
 namespace {
-std::unique_ptr<ITextMeasurer>& Installed() noexcept {
-    static std::unique_ptr<ITextMeasurer> installed;
+const ITextMeasurer*& Installed() noexcept {
+    static const ITextMeasurer* installed = nullptr;
     return installed;
 }
 }  // namespace
 
-const ITextMeasurer& TextMetrics::Measurer() noexcept {
-    static const HeadlessTextMeasurer headless;
-    const std::unique_ptr<ITextMeasurer>& installed = Installed();
-    return installed ? *installed : static_cast<const ITextMeasurer&>(headless);
+const ITextMeasurer& TextMetrics::Measurer() {
+    const ITextMeasurer* installed = Installed();
+    if (!installed) throw EngineError("text: no text measurer, because no App is running");
+    return *installed;
 }
 
-void TextMetrics::Install(std::unique_ptr<ITextMeasurer> measurer) noexcept {
-    Installed() = std::move(measurer);
+const ITextMeasurer* TextMetrics::Install(const ITextMeasurer* measurer) noexcept {
+    const ITextMeasurer* previous = Installed();
+    Installed() = measurer;
+    return previous;
 }
 
 Vec2 TextMetrics::Measure(std::string_view text, const Font* font, float size) {

@@ -53,6 +53,16 @@ void ActorBall::Report(BallRemoval reason) {
     OnRemoved().Invoke(*this, reason);
 }
 
+void ActorBall::Setup() {
+    Actor::Setup();
+    if (Rigidbody* body = rigidbody.Get()) body->SetSweepStops(&ActorBall::StopsBall);
+}
+
+bool ActorBall::StopsBall(const Collider& other) {
+    const SceneObject& hit = other.Owner();
+    return hit.GetComponent<MonoWall>() || hit.GetComponent<ActorBall>();
+}
+
 void ActorBall::TickFixed(float dt) {
     if (destroyed) return;
     Rigidbody& body = *rigidbody;
@@ -63,9 +73,23 @@ void ActorBall::TickFixed(float dt) {
         DestroyNow(BallRemoval::Distance);
         return;
     }
-    const Quat target = Math::LookRotation(velocity, Math::Up);
-    body.MoveRotation(Math::RotateTowards(body.Rotation(), target, dt * 90.0f));
+    Turn(body, dt);
     if (move) body.MovePosition(position + velocity * dt);
+}
+
+void ActorBall::Turn(Rigidbody& body, float dt) {
+    // Once the body has faced the same velocity for two steps running and holds still, turning it again
+    // would set the rotation it already has: skipped until the velocity or the rotation changes.
+    const Quat current = body.Rotation();
+    if (settled && velocity == turnedFor && current == turnedFrom) return;
+    const Quat target = Math::LookRotation(velocity, Math::Up);
+    const Quat next = Math::RotateTowards(current, target, dt * 90.0f);
+    const bool reached = next == target;
+    settled = reached && aimed && velocity == turnedFor && current == turnedFrom;
+    aimed = reached;
+    turnedFor = velocity;
+    turnedFrom = current;
+    body.MoveRotation(next);
 }
 
 void ActorBall::Destroy(BallRemoval reason) {

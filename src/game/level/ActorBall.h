@@ -30,6 +30,8 @@ class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine
     /// True once the ball's removal has begun (Destroy or DestroyNow).
     bool Destroyed() const noexcept { return destroyed; }
 
+    /// Balls are stopped by walls and other balls, which turn them around, and move through anything else.
+    void Setup() override;
     void TickFixed(float dt) override;
     /// Animated removal: collisions off, shrink to nothing over 0.25 s, then the object goes. Idempotent.
     void Destroy() { Destroy(BallRemoval::Other); }
@@ -47,8 +49,18 @@ class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine
 
   private:
     void Report(BallRemoval reason);
+    /// Whether the ball's swept moves stop at `other`: the things a ball bounces off or is removed by.
+    static bool StopsBall(const Engine::Collider& other);
+    /// Turns the body toward `velocity` at 90 degrees per second.
+    void Turn(Engine::Rigidbody& body, float dt);
     bool destroyed = false;
     bool reported = false;
+    // The last turn: the velocity it aimed along, the rotation it started from, whether it reached its
+    // target, and whether the one before reached the same target from the same rotation.
+    Engine::Vec3 turnedFor{0.0f};
+    Engine::Quat turnedFrom = Engine::Math::Identity();
+    bool aimed = false;
+    bool settled = false;
 };
 
 /// Name of a removal reason as traces write it ("received", "hole", ...).

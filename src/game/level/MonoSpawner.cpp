@@ -18,8 +18,8 @@ ORRERY_DEFINE_TYPE(MonoSpawner, "Orrery.Source.MonoSpawner") {
     type.Field("spawnPeriod", &MonoSpawner::spawnPeriod);
 }
 
-Event<ActorBall&>& MonoSpawner::OnBallSpawned() noexcept {
-    static Event<ActorBall&> event;
+Event<MonoSpawner&, ActorBall&>& MonoSpawner::OnBallSpawned() noexcept {
+    static Event<MonoSpawner&, ActorBall&> event;
     return event;
 }
 
@@ -57,7 +57,7 @@ void MonoSpawner::Spawn() {
     body.AddVelocityChange(forward * forceOnSpawn);
     body.MoveRotation(Math::LookRotation(forward, Math::Up));
     ball->velocity = launch;
-    OnBallSpawned().Invoke(*ball);
+    OnBallSpawned().Invoke(*this, *ball);
 }
 
 void MonoSpawner::CheckContent(ContentCheck& check) const {

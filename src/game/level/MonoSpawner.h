@@ -42,8 +42,8 @@ class MonoSpawner : public Engine::CachedBehaviour,
     void ResetOnGameEnd() override {}
     void CheckContent(Engine::ContentCheck& check) const override;
 
-    /// Raised for every new ball (traces).
-    static Engine::Event<ActorBall&>& OnBallSpawned() noexcept;
+    /// Raised for every new ball, with the spawner that launched it (traces).
+    static Engine::Event<MonoSpawner&, ActorBall&>& OnBallSpawned() noexcept;
 
   private:
     void Spawn();

@@ -35,18 +35,28 @@ void PrintTo(const ScreenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+/// The shipped font, for the whole test process (the measurer keeps a reference to it).
+Orrery::Sdl::FontLibrary& ShippedFonts() {
+    static Orrery::Sdl::FontLibrary fonts(ORRERY_ASSETS_DIR,
+                                          std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf");
+    return fonts;
+}
+
+/// Headless devices that measure text with the shipped font.
+Orrery::Headless::HeadlessDevices WithShippedFont() {
+    Orrery::Headless::HeadlessDevices d = Orrery::Headless::MakeDevices();
+    d.devices.text = std::make_unique<Orrery::Sdl::SdlTextMeasurer>(ShippedFonts());
+    return d;
+}
+
 class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::WithParamInterface<ScreenCase> {
   protected:
-    LabelFitTest() : fonts(ORRERY_ASSETS_DIR, std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf") {
-        TextMetrics::Install(std::make_unique<Orrery::Sdl::SdlTextMeasurer>(fonts));
-    }
+    LabelFitTest() : EngineFixture(WithShippedFont()) {}
     ~LabelFitTest() override {
         app.Stop();
-        TextMetrics::Install(nullptr);
         Application::SetSystemLanguage(SystemLanguage::English);
     }
 
-    Orrery::Sdl::FontLibrary fonts;
     Orrery::Testing::TempDirectory saves;
 };
 

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,8 +103,9 @@ TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
     const Orrery::Testing::TempDirectory dir;
     const Picture menu = Shoot("--frames 40", dir);
     ASSERT_EQ(menu.width, 540);
-    // the Play button (#ff6b5c, 310 pixels wide, centred 120 pixels above the bottom), left of its label
-    const unsigned char* button = menu.At(150, 960 - 120);
+    // the Play button (#ff6b5c, 170 pixels wide, centred 35 pixels above the bottom, below the arena),
+    // left of its label
+    const unsigned char* button = menu.At(195, 960 - 35);
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
@@ -122,3 +126,41 @@ TEST(OrreryApp, ALevelInPlayShowsItsBallsOnTheFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+bool WonLevelOne(const std::filesystem::path& saveDir) {
+    std::ifstream events(saveDir / "events.jsonl");
+    std::stringstream text;
+    text << events.rdbuf();
+    return text.str().find(R"("event":"level_complete","level":1)") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(OrreryApp, AReplayedSolutionWinsAndWhatItRecordsReplaysToAWinToo) {
+    const Orrery::Testing::TempDirectory first, second;
+    const std::string recorded = (first.Path() / "recorded.json").string();
+    // Level 1's solution wins at about 7.7 s: 500 frames of 1/60 s.
+    const RunResult replay =
+        RunApp("--replay '" ORRERY_ASSETS_DIR "/levels/level1.solution.json' --record '" + recorded +
+               "' --frames 500 --save-dir '" + first.Path().string() + "'");
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_TRUE(WonLevelOne(first.Path())) << replay.output;
+    EXPECT_NE(replay.output.find("orrery: recorded"), std::string::npos) << replay.output;
+
+    const RunResult again =
+        RunApp("--replay '" + recorded + "' --frames 500 --save-dir '" + second.Path().string() + "'");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(WonLevelOne(second.Path())) << "the recorded drag wins as the solution did\n" << again.output;
+}
+
+TEST(OrreryApp, ABrokenReplayScriptStopsStartUpNamingTheProblem) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::string script = (dir.Path() / "broken.json").string();
+    std::ofstream(script) << R"([{"t": -1, "up": [0, 0]}])";
+    const RunResult r =
+        RunApp("--replay '" + script + "' --frames 2 --save-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(script + ": /0/t: "), std::string::npos) << r.output;
+}

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/audio/SdlAudioDevice.h"
@@ -15,7 +16,7 @@
 #include "engine/core/Log.h"
 
 using namespace Orrery::Engine;
-using Orrery::Sdl::InstallAudioDevice;
+using Orrery::Sdl::OpenAudioDevice;
 using Orrery::Sdl::SdlAudioDevice;
 
 namespace {
@@ -37,11 +38,15 @@ int WarningsContaining(std::string_view text) {
 
 class SdlAudioTest : public Orrery::Testing::EngineFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(InstallAudioDevice()) << "SDL_AUDIODRIVER=dummy should open";
-        StartLayer();
+    SdlAudioTest() : EngineFixture(WithSdlMixer()) {}
+    void SetUp() override { StartLayer(); }
+
+    /// The headless bundle with SDL_mixer's output (SDL_AUDIODRIVER=dummy opens one).
+    static Orrery::Headless::HeadlessDevices WithSdlMixer() {
+        Orrery::Headless::HeadlessDevices devices = Orrery::Headless::MakeDevices();
+        devices.devices.audio = std::make_unique<SdlAudioDevice>();
+        return devices;
     }
-    void TearDown() override { Audio::SetDevice(nullptr); }
 
     /// Real sound runs on its own clock: frames run until `done` holds, giving up after a few seconds.
     /// Nothing is measured; the limit only keeps a broken device from hanging the suite.
@@ -137,18 +142,18 @@ TEST(SdlAudioDevice, OnlyOneOpensAtATime) {
 TEST(SdlAudioDevice, WithoutASoundOutputTheGameRunsSilentlyAfterOneWarning) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Log::ClearMemory();
-    EXPECT_FALSE(InstallAudioDevice());
-    EXPECT_EQ(Audio::Device().Name(), "headless");
+    const std::unique_ptr<IAudioDevice> device = OpenAudioDevice();
+    EXPECT_EQ(device->Name(), "headless");
     EXPECT_EQ(Log::Memory().size(), 1u);
     EXPECT_EQ(WarningsContaining("the game runs silently"), 1);
 
     // The headless device plays on with real durations.
     const auto clip = MakeClip({8000, 1, 16}, 0.25);
-    const AudioVoice voice = Audio::Device().Play(*clip, 1.0f, false);
-    Audio::Device().Update(0.125f);
-    EXPECT_TRUE(Audio::Device().IsPlaying(voice));
-    Audio::Device().Update(0.125f);
-    EXPECT_FALSE(Audio::Device().IsPlaying(voice));
+    const AudioVoice voice = device->Play(*clip, 1.0f, false);
+    device->Update(0.125f);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Update(0.125f);
+    EXPECT_FALSE(device->IsPlaying(voice));
 }
 
 }  // namespace

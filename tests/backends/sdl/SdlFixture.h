@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "common/TempDirectory.h"
@@ -35,15 +37,12 @@ class SdlFixture : public ::testing::Test {
         options.frameLimit = 0;
         options.assetsRoot = assets.Path();
         options.defaultFont = std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf";
-        platform = std::make_unique<Sdl::SdlPlatform>(options);
-        app = std::make_unique<Engine::App>(*platform);
+        Sdl::SdlDevices devices = Sdl::MakeDevices(options);
+        platform = &devices.platform;
+        app = std::make_unique<Engine::App>(std::move(devices.devices));
         auto scene = std::make_unique<Engine::Scene>();
         auto layer = std::make_unique<Engine::Layer>(*scene);
         app->Start(std::move(scene), std::move(layer));
-    }
-    ~SdlFixture() override {
-        app.reset();
-        platform.reset();
     }
 
     Engine::Scene& GetScene() { return app->GetScene(); }
@@ -71,7 +70,8 @@ class SdlFixture : public ::testing::Test {
     }
 
     TempDirectory assets;
-    std::unique_ptr<Sdl::SdlPlatform> platform;
+    /// The app's platform (the app owns it).
+    Sdl::SdlPlatform* platform = nullptr;
     std::unique_ptr<Engine::App> app;
     std::vector<unsigned char> pixels;
 };

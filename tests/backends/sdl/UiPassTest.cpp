@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SdlFixture.h"
+#include "backends/headless/HeadlessTextMeasurer.h"
 #include "backends/sdl/text/FontLibrary.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/HeadlessTextMeasurer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
@@ -197,7 +197,8 @@ TEST_F(UiPassTest, SlicedImagesKeepTheirCornersWhileTheRestStretches) {
 
 TEST_F(UiPassTest, TextIsMeasuredWithTheFontsItIsDrawnWith) {
     const ITextMeasurer& m = TextMetrics::Measurer();
-    EXPECT_EQ(dynamic_cast<const HeadlessTextMeasurer*>(&m), nullptr) << "the platform installs its own";
+    EXPECT_EQ(dynamic_cast<const Orrery::Headless::HeadlessTextMeasurer*>(&m), nullptr)
+        << "the SDL devices bring their own";
     EXPECT_LT(m.LineWidth("iiii", nullptr, 48.0f), m.LineWidth("WWWW", nullptr, 48.0f));
     EXPECT_FLOAT_EQ(m.LineWidth("Orrery", nullptr, 96.0f), 2.0f * m.LineWidth("Orrery", nullptr, 48.0f));
 

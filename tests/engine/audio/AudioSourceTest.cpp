@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "backends/headless/HeadlessAudioDevice.h"
 #include "common/AllocationCounter.h"
 #include "common/EngineFixture.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
 using namespace Orrery::Engine;
+using Orrery::Headless::HeadlessAudioDevice;
+using Orrery::Headless::HeadlessDeviceOptions;
+using Orrery::Headless::HeadlessDevices;
 
 namespace {
 
@@ -27,10 +30,10 @@ std::unique_ptr<AudioClip> MakeClip(double seconds, int rate = 8000) {
 
 class AudioSourceTest : public Orrery::Testing::EngineFixture {
   protected:
-    AudioSourceTest() {
-        auto made = std::make_unique<HeadlessAudioDevice>();
-        device = made.get();
-        Audio::SetDevice(std::move(made));
+    explicit AudioSourceTest(const HeadlessDeviceOptions& options = {})
+        : AudioSourceTest(Orrery::Headless::MakeDevices(options)) {}
+    explicit AudioSourceTest(HeadlessDevices devices)
+        : EngineFixture(std::move(devices)), device(&devices.audio) {
         StartLayer();
     }
 
@@ -50,8 +53,14 @@ class AudioSourceTest : public Orrery::Testing::EngineFixture {
         return n;
     }
 
-    HeadlessAudioDevice* device = nullptr;
+    HeadlessAudioDevice* device;
     std::unique_ptr<AudioClip> halfSecond = MakeClip(0.5);
+};
+
+/// A device with one voice that may grow to three.
+class AudioSourceFewVoicesTest : public AudioSourceTest {
+  protected:
+    AudioSourceFewVoicesTest() : AudioSourceTest(HeadlessDeviceOptions{.voices = 1, .maxVoices = 3}) {}
 };
 
 TEST_F(AudioSourceTest, ASoundEndsAfterItsDurationOfRealTimeWhateverTheTimeScale) {
@@ -242,10 +251,7 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysWithAuthoredFieldsEachTimeTheSourceIsEna
     EXPECT_TRUE(s.IsPlaying());
 }
 
-TEST_F(AudioSourceTest, WhenEveryVoiceIsBusyTheSoundIsDroppedWithOneWarning) {
-    auto small = std::make_unique<HeadlessAudioDevice>(1, 3);
-    device = small.get();
-    Audio::SetDevice(std::move(small));
+TEST_F(AudioSourceFewVoicesTest, WhenEveryVoiceIsBusyTheSoundIsDroppedWithOneWarning) {
     std::vector<AudioSource*> sources;
     for (int i = 0; i < 5; ++i) {
         sources.push_back(&Source(halfSecond.get()));
@@ -279,11 +285,13 @@ TEST_F(AudioSourceTest, AStaleVoiceNeverReachesTheSoundThatReusedItsSlot) {
     EXPECT_FLOAT_EQ(device->Volume(b.Voice()), 1.0f);
     EXPECT_FALSE(a.IsPlaying());
 
-    // Voices of a replaced device are stale too.
-    Audio::SetDevice(nullptr);
-    EXPECT_FALSE(b.IsPlaying());
-    b.Play();
-    EXPECT_TRUE(b.IsPlaying());
+    // Nor does a voice reach another device, even where that device plays in the same slot.
+    HeadlessAudioDevice other;
+    const AudioVoice twin = other.Play(*halfSecond, 1.0f, false);
+    ASSERT_EQ(twin.index, b.Voice().index);
+    other.Stop(b.Voice());
+    EXPECT_TRUE(other.IsPlaying(twin));
+    EXPECT_FALSE(other.IsPlaying(b.Voice()));
 }
 
 TEST_F(AudioSourceTest, FramesAllocateNothingInSteadyState) {

@@ -311,8 +311,7 @@ TEST_F(SceneLoaderTest, AComponentFailingAsItWakesReachesTheCallerAsItsError) {
 }
 
 TEST_F(SceneLoaderTest, DataAssetsArePluggedWhenTheSceneStarts) {
-    Orrery::Headless::HeadlessPlatform platform;
-    App app(platform);
+    App app(Orrery::Headless::MakeDevices().devices);
     SceneLoader::LoadedScene loaded = SceneLoader::LoadScene("scenes/main.json");
     Scene& scene = *loaded.scene;
     app.Start(std::move(loaded.scene), std::make_unique<Layer>(scene), loaded.dataAssets);
@@ -540,6 +539,11 @@ const BrokenCase brokenCases[] = {
      {"scenes/s.json: /dataAsset: unknown key \"dataAsset\" of a scene (known: \"objects\", \"dataAssets\")",
       "scenes/s.json: /objects: expected an array of objects, found an object",
       "scenes/s.json: /dataAssets/1: data asset \"data/main.json\" is listed twice"}},
+    {"ObjectFileLoadedAsAScene",
+     {{"levels/level1.json", R"({"name": "Level", "children": [{"name": "Section 0"}]})"}},
+     "levels/level1.json",
+     {"levels/level1.json: /: an object file (a level, part or template) is not a scene: include it from a "
+      "scene, {\"objects\": [{\"include\": \"levels/level1.json\"}]}"}},
     {"BrokenDataAsset",
      {{"scenes/s.json", R"({"dataAssets": ["data/a.json", "data/b.json", "data/c.json"]})"},
       {"data/a.json", R"({"type": "ContentData", "camera": "/Camera", "speed": "x", "extra": 1})"},

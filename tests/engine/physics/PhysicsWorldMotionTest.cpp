@@ -256,6 +256,34 @@ TEST(PhysicsFastBallControl, BallPushedIntoAWallItTouchesSlidesAlongIt) {
     EXPECT_NEAR(w.Position(ball).z, 50.0f * 3.0f * Step, 0.05f);
 }
 
+bool StopsAtAllBut(const void* context, ColliderId other) {
+    return other != *static_cast<const ColliderId*>(context);
+}
+
+// A swept move stops at the solid colliders its body's filter keeps and moves on through the others.
+TEST(PhysicsFastBallControl, SweepFilterChoosesWhatStopsAKinematicMove) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "passed over");
+        PhysicsWorld w(NoGravity());
+        const ColliderId box = AddBox(w, Vec3(0.1f, 2.0f, 2.0f), {}, Vec3(1.0f, 0.0f, 0.0f));
+        const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(0.0f));
+        AddSphere(w, 0.25f, ball);
+        const ColliderId passed = kept ? ColliderId{} : box;
+        w.SetSweepFilter(ball, SweepFilter{&StopsAtAllBut, &passed});
+        int enters = 0;
+        for (int i = 0; i < 20; ++i) {
+            w.MovePosition(ball, w.Position(ball) + Vec3(0.1f, 0.0f, 0.0f));
+            w.Step(Step);
+            enters += static_cast<int>(w.CollisionEnters().size());
+        }
+        EXPECT_EQ(enters, 2) << "the touch is reported either way";
+        if (kept)
+            EXPECT_LT(w.Position(ball).x, 0.9f - 0.25f + 0.02f);
+        else
+            EXPECT_NEAR(w.Position(ball).x, 2.0f, 1e-4f);
+    }
+}
+
 // Without sweeping, the same ball at the same speed sinks deep into the wall before its contact is seen.
 TEST(PhysicsFastBallControl, DiscreteMovesSinkIntoTheWall) {
     PhysicsWorld w(NoGravity());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/RecordingReadContext.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UISystem.h"
 
 using namespace Orrery::Engine;
@@ -26,6 +26,9 @@ namespace {
 class GraphicsTest : public Orrery::Testing::UiFixture {
   protected:
     GraphicsTest() { canvas = &RootCanvas(); }
+    explicit GraphicsTest(Orrery::Headless::HeadlessDevices devices) : UiFixture(std::move(devices)) {
+        canvas = &RootCanvas();
+    }
 
     template <class T>
     T& Add(std::string name, Vec2 size, Transform* parent = nullptr) {
@@ -228,11 +231,27 @@ TEST_F(GraphicsTest, LabelsMeasureTheirVisibleText) {
     label.SetRichText(false);
     EXPECT_EQ(label.VisibleText(), "<i>x</i>");
 
-    // A backend's measurer replaces the headless one.
-    TextMetrics::Install(std::make_unique<FixedWidthMeasurer>());
-    EXPECT_FLOAT_EQ(label.PreferredWidth(), 8.0f * 20.0f);
-    TextMetrics::Install(nullptr);
     EXPECT_FLOAT_EQ(label.PreferredWidth(), 0.55f * 20.0f * 8.0f);
+}
+
+/// The headless backend with another text measurer, as a backend that draws text brings its own.
+class GraphicsMeasurerTest : public GraphicsTest {
+  protected:
+    GraphicsMeasurerTest() : GraphicsTest(WithFixedWidthMeasurer()) {}
+    static Orrery::Headless::HeadlessDevices WithFixedWidthMeasurer() {
+        Orrery::Headless::HeadlessDevices devices = Orrery::Headless::MakeDevices();
+        devices.devices.text = std::make_unique<FixedWidthMeasurer>();
+        return devices;
+    }
+};
+
+TEST_F(GraphicsMeasurerTest, LabelsMeasureWithTheMeasurerOfTheAppsDevices) {
+    RichTextLabel& label = Add<RichTextLabel>("Label", {200, 100});
+    label.SetFontSize(20.0f);
+    label.SetText("<i>x</i>");
+    label.SetRichText(false);
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), 8.0f * 20.0f);
+    EXPECT_FLOAT_EQ(label.PreferredHeight(), 2.0f * 20.0f);
 }
 
 TEST_F(GraphicsTest, AlignmentPlacesTheTextBlock) {

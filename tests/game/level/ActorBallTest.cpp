@@ -140,6 +140,15 @@ TEST_F(ActorBallTest, WithMoveOffTheBallOnlyTurnsTowardItsVelocityAt90DegreesPer
     EXPECT_EQ(ball.GetTransform().Position(), Vec3(0, 0, 0));
 }
 
+// A solid collider that is neither a wall nor a ball neither turns a ball nor holds it up.
+TEST_F(ActorBallTest, ABallMovesOnThroughASolidThatIsNeitherWallNorBall) {
+    MakeBox("Decoration", {3, 0, 0}, {0.4f, 2, 4}, false);
+    ActorBall& ball = SpawnBall({0, 0, 0}, {5, 0, 0});
+    Steps(60);
+    EXPECT_EQ(ball.velocity, Vec3(5, 0, 0));
+    EXPECT_NEAR(ball.GetTransform().Position().x, 5.0f * 60 * 0.02f, 1e-3f) << "moved by its velocity";
+}
+
 // Kinematic balls are swept, so not even three times the game's ball speed takes one through a wall.
 TEST_F(ActorBallTest, NoBallPassesThroughAWallUpToThreeTimesTheBallSpeed) {
     const float wallX = 3.0f, thickness = 0.2f;

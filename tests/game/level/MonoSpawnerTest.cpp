@@ -23,8 +23,8 @@ class MonoSpawnerTest : public Orrery::Testing::GameFixture {
         spawner->spawnPoint = &point.GetTransform();
         spawner->spawnPeriod = 2.0f;
         spawner->Bind(Layer());
-        MonoSpawner::OnBallSpawned() +=
-            Delegate<void(ActorBall&)>::Bound(layer, [this](ActorBall& b) { spawned.emplace_back(&b); });
+        MonoSpawner::OnBallSpawned() += Delegate<void(MonoSpawner&, ActorBall&)>::Bound(
+            layer, [this](MonoSpawner&, ActorBall& b) { spawned.emplace_back(&b); });
     }
     /// Frames of 0.25 s (an exact binary fraction, so periods add up exactly).
     void Quarters(int count) { Frames(count, 0.25); }

@@ -72,7 +72,6 @@ class PanelSceneTest : public Orrery::Testing::EngineFixture {
   protected:
     PanelSceneTest() {
         AssetDatabase::SetRoot(assets.Path());
-        Audio::SetDevice(nullptr);
         Write("scenes/menu.json", SceneFile);
         Write("data/game_main.json", GameData);
         Write("anim/panel_in.json", PanelIn);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/audio/Audio.h"
+#include "backends/headless/HeadlessAudioDevice.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -285,17 +285,16 @@ void SdlAudioDevice::Update(float /*unscaledSeconds*/) noexcept {
 
 // ---- installation ---------------------------------------------------------------------------
 
-bool InstallAudioDevice() {
-    // The old device goes first: SDL_mixer's output is process-wide.
-    Engine::Audio::SetDevice(nullptr);
+std::unique_ptr<Engine::IAudioDevice> OpenAudioDevice() {
+    std::unique_ptr<Engine::IAudioDevice> device;
     try {
-        Engine::Audio::SetDevice(std::make_unique<SdlAudioDevice>());
+        device = std::make_unique<SdlAudioDevice>();
     } catch (const EngineError& e) {
         Log::Warning(std::string(e.what()) + "; the game runs silently");
-        return false;
+        return std::make_unique<Headless::HeadlessAudioDevice>();
     }
-    Log::Info("audio: " + std::string(Engine::Audio::Device().Name()));
-    return true;
+    Log::Info("audio: " + std::string(device->Name()));
+    return device;
 }
 
 }  // namespace Orrery::Sdl

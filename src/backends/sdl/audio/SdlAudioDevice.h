@@ -5,6 +5,7 @@
 // One instance at a time (SDL_mixer's output is process-wide).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,8 +91,8 @@ class SdlAudioDevice final : public Engine::IAudioDevice {
     bool allPaused_ = false;
 };
 
-/// Makes an SDL_mixer device the active audio device. When none can be opened the game runs silently on
-/// the headless device and one warning says why. Returns true when sound is audible.
-bool InstallAudioDevice();
+/// An SDL_mixer device, or, when none can be opened, the headless device (the game runs silently) after
+/// one warning that says why.
+std::unique_ptr<Engine::IAudioDevice> OpenAudioDevice();
 
 }  // namespace Orrery::Sdl

@@ -8,13 +8,11 @@
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/render/StatsOverlay.h"
 #include "backends/sdl/text/FontLibrary.h"
-#include "backends/sdl/text/SdlTextMeasurer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ChangeStamp.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/TextMetrics.h"
 
 namespace Orrery::Sdl {
 
@@ -74,9 +72,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
 
         fonts_ = std::make_unique<FontLibrary>(options_.assetsRoot, options_.defaultFont);
         renderer_ = std::make_unique<GlRenderer>(options_.assetsRoot, *fonts_);
-        // UI layout measures text with the faces the renderer draws.
-        Engine::TextMetrics::Install(std::make_unique<SdlTextMeasurer>(*fonts_));
-        measurerInstalled_ = true;
         overlay_ = std::make_unique<StatsOverlay>(*renderer_, *fonts_);
 
         // The accelerometer, when the device has one (phones; desktops usually not).
@@ -111,8 +106,6 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::Release() noexcept {
     // GL objects go while their context is current.
-    if (measurerInstalled_) Engine::TextMetrics::Install(nullptr);
-    measurerInstalled_ = false;
     overlay_.reset();
     renderer_.reset();
     fonts_.reset();
@@ -137,9 +130,35 @@ const Engine::DrawStats& SdlPlatform::Stats() const noexcept {
 
 // ---- input ---------------------------------------------------------------------------------------
 
+namespace {
+/// The game's key for an SDL key, or -1.
+int GameKey(SDL_Keycode sym) noexcept {
+    using Engine::Key;
+    switch (sym) {
+        case SDLK_ESCAPE:
+            return static_cast<int>(Key::Escape);
+        case SDLK_AC_BACK:
+            return static_cast<int>(Key::Back);
+        case SDLK_p:
+            return static_cast<int>(Key::P);
+        case SDLK_SPACE:
+            return static_cast<int>(Key::Space);
+        case SDLK_m:
+            return static_cast<int>(Key::M);
+        case SDLK_r:
+            return static_cast<int>(Key::R);
+        case SDLK_BACKSPACE:
+            return static_cast<int>(Key::Backspace);
+        default:
+            return -1;
+    }
+}
+}  // namespace
+
 bool SdlPlatform::Poll(Engine::InputState& input, Engine::ScreenState& screen) {
     input.pointer.pressed = false;
     input.pointer.released = false;
+    input.keysPressed = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e, input);
@@ -213,7 +232,9 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) overlayVisible_ = !overlayVisible_;
+            if (e.key.repeat != 0) break;
+            if (e.key.keysym.sym == SDLK_F3) overlayVisible_ = !overlayVisible_;
+            if (const int key = GameKey(e.key.keysym.sym); key >= 0) input.keysPressed |= 1u << key;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {

@@ -11,7 +11,7 @@
 //   the game had, releases the sounds and raises OnFocusChanged(true).
 // - Frame cap: vsync when the driver honours it, otherwise (or when frames come back faster than a
 //   display could show them) a sleep that holds the loop to `frameLimit` frames per second.
-// - Text: the platform installs a text measurer with its fonts' metrics for UI layout.
+// - Text: Fonts() are the faces the renderer draws; the SDL devices bundle measures UI text with them.
 // - F3 shows or hides the overlay with frame time, draw calls and ball count.
 // One instance at a time (SDL's video subsystem is process-wide).
 
@@ -111,7 +111,6 @@ class SdlPlatform final : public Engine::IPlatform {
     std::unique_ptr<StatsOverlay> overlay_;
     SDL_Sensor* accelerometer_ = nullptr;
     bool sensorsStarted_ = false;
-    bool measurerInstalled_ = false;
 
     int drawableWidth_ = 0, drawableHeight_ = 0;
     Engine::ScreenOrientation orientation_ = Engine::ScreenOrientation::Portrait;

@@ -68,14 +68,52 @@ void ReattachAll(System& system, const SceneObject& root, std::vector<C*>& scrat
     scratch.clear();
 }
 
-/// Clears the links of every listed component (the system is going away before them).
+/// The links a system keeps in one kind of its components, and its tables of them: the list in
+/// registration order and the table by id slot.
 template <class T, class System, class Id>
-void UnlinkAll(const std::vector<T*>& list, System* T::*system, Id T::*id, std::int32_t T::*slot) noexcept {
-    for (T* t : list) {
-        t->*system = nullptr;
-        t->*id = {};
-        t->*slot = -1;
+struct Registry {
+    System* T::*system;
+    Id T::*id;
+    std::int32_t T::*slot;
+    std::vector<T*> list;
+    std::vector<T*> byId;
+
+    Registry(System* T::*systemLink, Id T::*idLink, std::int32_t T::*slotLink)
+        : system(systemLink), id(idLink), slot(slotLink) {}
+
+    /// The registered component the world knows as `key`, or nullptr (also for a stale id).
+    T* Find(Id key) const noexcept { return FindById(byId, key, id); }
+
+    /// Links `item`, which the world now knows as `key`, to `owner` and lists it.
+    void Add(System& owner, T& item, Id key) {
+        item.*id = key;
+        item.*system = &owner;
+        PutAt(byId, key.index, &item);
+        ListAdd(list, item, slot);
     }
-}
+
+    /// Unlinks and unlists `item`; `destroy(id)` takes it out of the world first. False when it was not
+    /// registered with `owner`.
+    template <class Destroy>
+    bool Remove(const System& owner, T& item, Destroy destroy) noexcept {
+        if (item.*system != &owner) return false;
+        const Id key = item.*id;
+        destroy(key);
+        if (key.index < byId.size()) byId[key.index] = nullptr;
+        ListRemove(list, item, slot);
+        item.*id = {};
+        item.*system = nullptr;
+        return true;
+    }
+
+    /// Clears the links of every listed component (the system is going away before them).
+    void UnlinkAll() noexcept {
+        for (T* t : list) {
+            t->*system = nullptr;
+            t->*id = {};
+            t->*slot = -1;
+        }
+    }
+};
 
 }  // namespace Orrery::Engine::PhysicsInternal

@@ -77,6 +77,10 @@ struct ColliderRecord {
     std::unique_ptr<KinematicMotionState> motion;
     /// Child index in the body's core while it is one of the core's shapes, else -1.
     int childIndex = -1;
+    /// When PlaceBodyObjects last refreshed the object's broadphase bounds: the step's number and the
+    /// object's transform revision then.
+    std::uint64_t placedStep = ~std::uint64_t{0};
+    int placedRevision = 0;
 };
 
 struct BodyRecord {
@@ -101,6 +105,10 @@ struct BodyRecord {
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Bounds of active objects, but for kinematic objects whose bounds were taken when they were placed
+    /// for this step and which have not moved since (the same box again).
+    void updateAabbs() override;
+    const PhysicsWorld::State* owner = nullptr;
 
   protected:
     void createPredictiveContacts(btScalar timeStep) override;
@@ -146,12 +154,14 @@ struct PhysicsWorld::State {
     /// Adds the body to the bodies whose moves the next step applies (once).
     void QueueMove(std::uint32_t bodySlot);
     void PlaceBodyObjects(std::uint32_t bodySlot, bool teleport);
+    /// Whether the object's broadphase bounds were taken for its pose in this step (see DynamicsWorld).
+    bool BoundsCurrent(const btCollisionObject& object) const noexcept;
 
     // stepping (PhysicsWorldStep.cpp)
     void ApplyKinematicMoves(float dt);
     void ApplyDynamicMoves();
     void ReadDynamicPoses();
-    Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) const;
+    Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to);
     void ProduceEvents();
     /// Whether the colliders with id keys a < b were touching after the last step.
     bool WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
@@ -170,8 +180,9 @@ struct PhysicsWorld::State {
 
     PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;
     PhysicsInternal::SlotTable<PhysicsInternal::ColliderRecord> colliders;
-    std::vector<std::uint32_t> dynamicBodies;  // sorted body slots
-    std::vector<std::uint32_t> pendingMoves;   // body slots with a queued move
+    std::vector<std::uint32_t> dynamicBodies;         // sorted body slots
+    std::vector<std::uint32_t> pendingMoves;          // body slots with a queued move
+    std::vector<btCollisionObject*> sweepCandidates;  // scratch of SweepKinematic
 
     PhysicsInternal::PairTable touching;  // pairs touching after the last step
     std::vector<TriggerEvent> triggerEnters;

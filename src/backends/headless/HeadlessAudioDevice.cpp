@@ -1,10 +1,14 @@
-#include "engine/audio/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessAudioDevice.h"
 
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
 
-namespace Orrery::Engine {
+namespace Orrery::Headless {
+
+using Engine::AudioClip;
+using Engine::AudioVoice;
+using Engine::ClampVolume;
 
 HeadlessAudioDevice::HeadlessAudioDevice(int initialVoices, int maxVoices)
     : voices_(Serial(), initialVoices, maxVoices) {}
@@ -70,4 +74,4 @@ void HeadlessAudioDevice::Update(float unscaledSeconds) noexcept {
     }
 }
 
-}  // namespace Orrery::Engine
+}  // namespace Orrery::Headless

@@ -5,9 +5,11 @@
 
 #include "engine/ui/ITextMeasurer.h"
 
-namespace Orrery::Engine {
+namespace Orrery::Headless {
 
-class HeadlessTextMeasurer final : public ITextMeasurer {
+using Orrery::Engine::Font;
+
+class HeadlessTextMeasurer final : public Orrery::Engine::ITextMeasurer {
   public:
     static constexpr float Advance = 0.55f;
     static constexpr float LineSpacing = 1.2f;
@@ -19,4 +21,4 @@ class HeadlessTextMeasurer final : public ITextMeasurer {
     static int CodePoints(std::string_view text) noexcept;
 };
 
-}  // namespace Orrery::Engine
+}  // namespace Orrery::Headless

@@ -1,6 +1,6 @@
-#include "engine/ui/HeadlessTextMeasurer.h"
+#include "backends/headless/HeadlessTextMeasurer.h"
 
-namespace Orrery::Engine {
+namespace Orrery::Headless {
 
 float HeadlessTextMeasurer::LineWidth(std::string_view line, const Font* /*font*/, float size) const {
     return Advance * size * static_cast<float>(CodePoints(line));
@@ -17,4 +17,4 @@ int HeadlessTextMeasurer::CodePoints(std::string_view text) noexcept {
     return count;
 }
 
-}  // namespace Orrery::Engine
+}  // namespace Orrery::Headless

@@ -8,9 +8,9 @@
 #include "engine/audio/IAudioDevice.h"
 #include "engine/audio/VoiceTable.h"
 
-namespace Orrery::Engine {
+namespace Orrery::Headless {
 
-class HeadlessAudioDevice final : public IAudioDevice {
+class HeadlessAudioDevice final : public Engine::IAudioDevice {
   public:
     static constexpr int DefaultVoices = 16;
     static constexpr int DefaultMaxVoices = 64;
@@ -18,15 +18,15 @@ class HeadlessAudioDevice final : public IAudioDevice {
     explicit HeadlessAudioDevice(int initialVoices = DefaultVoices, int maxVoices = DefaultMaxVoices);
 
     std::string_view Name() const noexcept override { return "headless"; }
-    AudioVoice Play(const AudioClip& clip, float volume, bool loop) override;
-    void Stop(AudioVoice voice) noexcept override;
-    void SetVolume(AudioVoice voice, float volume) noexcept override;
-    void SetLoop(AudioVoice voice, bool loop) noexcept override;
-    void Pause(AudioVoice voice) noexcept override;
-    void Resume(AudioVoice voice) noexcept override;
-    bool IsPlaying(AudioVoice voice) const noexcept override;
-    bool IsPaused(AudioVoice voice) const noexcept override;
-    float Volume(AudioVoice voice) const noexcept override;
+    Engine::AudioVoice Play(const Engine::AudioClip& clip, float volume, bool loop) override;
+    void Stop(Engine::AudioVoice voice) noexcept override;
+    void SetVolume(Engine::AudioVoice voice, float volume) noexcept override;
+    void SetLoop(Engine::AudioVoice voice, bool loop) noexcept override;
+    void Pause(Engine::AudioVoice voice) noexcept override;
+    void Resume(Engine::AudioVoice voice) noexcept override;
+    bool IsPlaying(Engine::AudioVoice voice) const noexcept override;
+    bool IsPaused(Engine::AudioVoice voice) const noexcept override;
+    float Volume(Engine::AudioVoice voice) const noexcept override;
     int PlayingCount() const noexcept override { return voices_.BusyCount(); }
     void PauseAll() noexcept override { allPaused_ = true; }
     void ResumeAll() noexcept override { allPaused_ = false; }
@@ -34,19 +34,19 @@ class HeadlessAudioDevice final : public IAudioDevice {
     void Update(float unscaledSeconds) noexcept override;
 
     /// Seconds into the clip of a live voice (within the current pass of a looping one); 0 for a stale one.
-    double Position(AudioVoice voice) const noexcept;
+    double Position(Engine::AudioVoice voice) const noexcept;
     /// Sounds started since construction (dropped ones not counted).
     std::int64_t StartedCount() const noexcept { return started_; }
     int VoiceCount() const noexcept { return voices_.Size(); }
 
   private:
-    struct Slot : VoiceState {
+    struct Slot : Engine::VoiceState {
         double position = 0.0;
         double duration = 0.0;
     };
-    VoiceTable<Slot> voices_;
+    Engine::VoiceTable<Slot> voices_;
     bool allPaused_ = false;
     std::int64_t started_ = 0;
 };
 
-}  // namespace Orrery::Engine
+}  // namespace Orrery::Headless

@@ -1,0 +1,139 @@
+#include "LevelCheck.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "backends/headless/HeadlessDevices.h"
+#include "engine/app/App.h"
+#include "engine/camera_rig/VirtualCamera.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Errors.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/LayerTable.h"
+#include "engine/scene/Scene.h"
+#include "game/core/MonoLevelController.h"
+#include "game/core/MonoLevelSection.h"
+#include "game/level/MonoBallReceiver.h"
+#include "game/level/MonoSpawner.h"
+#include "game/util/Functions.h"
+
+namespace Orrery::Sim {
+
+using namespace Orrery::Engine;
+using namespace Orrery::Source;
+
+namespace {
+
+// A ball launched closer than this to the floor's edge rolls off before the player can do anything.
+constexpr float LaunchRunway = 2.0f;
+
+/// The world (x, z) rectangle a section's floor covers.
+struct Footprint {
+    Vec2 min{0.0f}, max{0.0f};
+    bool Contains(Vec3 p) const noexcept {
+        return p.x >= min.x && p.x <= max.x && p.z >= min.y && p.z <= max.y;
+    }
+};
+
+/// The first object on the "Floor" layer with a box collider among the section's children.
+const SceneObject* FindFloor(const SceneObject& section, int floorLayer) {
+    const Transform& t = section.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        const SceneObject& child = t.GetChild(i).Owner();
+        if (child.Layer() == floorLayer && child.GetComponent<BoxCollider>()) return &child;
+    }
+    return nullptr;
+}
+
+Footprint FootprintOf(const SceneObject& floor) {
+    const BoxCollider& box = *floor.GetComponent<BoxCollider>();
+    const Transform& t = floor.GetTransform();
+    const Vec3 centre = t.TransformPoint(box.Center());
+    const Vec3 half = box.Size() * t.LossyScale() * 0.5f;
+    return {Vec2(centre.x - half.x, centre.z - half.z), Vec2(centre.x + half.x, centre.z + half.z)};
+}
+
+/// Every level controller of the scene, inactive levels too, in tree order.
+std::vector<MonoLevelController*> AllLevels(const Scene& scene) {
+    std::vector<MonoLevelController*> levels;
+    for (Transform* root : scene.Roots()) {
+        std::vector<MonoLevelController*> found;
+        root->Owner().GetComponentsInChildren(found, true);
+        levels.insert(levels.end(), found.begin(), found.end());
+    }
+    return levels;
+}
+
+std::string PathOf(const SceneObject& object) {
+    return Functions::GetFullName(object).insert(0, 1, '/');
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLevels(const Scene& scene, const std::string& sceneFile) {
+    std::vector<std::string> problems;
+    auto report = [&](const SceneObject& at, const std::string& message) {
+        problems.push_back(sceneFile + ": " + PathOf(at) + ": " + message);
+    };
+    const int floorLayer = LayerTable::NameToLayer("Floor");
+    for (const MonoLevelController* level : AllLevels(scene)) {
+        std::vector<MonoLevelSection*> sections;
+        level->Owner().GetComponentsInChildren(sections, true);
+        for (const MonoLevelSection* section : sections) {
+            const SceneObject& owner = section->Owner();
+            std::vector<MonoBallReceiver*> receivers;
+            owner.GetComponentsInChildren(receivers, true);
+            for (const MonoBallReceiver* r : receivers)
+                if (r->requireToReceive > static_cast<int>(r->seats.size()))
+                    report(r->Owner(), "requireToReceive " + std::to_string(r->requireToReceive) +
+                                           " is above its " + std::to_string(r->seats.size()) + " seats");
+            const SceneObject* floor = FindFloor(owner, floorLayer);
+            if (!floor) {
+                report(owner, "a section needs a floor: a child on the \"Floor\" layer with a BoxCollider");
+                continue;
+            }
+            const Footprint area = FootprintOf(*floor);
+            std::vector<MonoSpawner*> spawners;
+            owner.GetComponentsInChildren(spawners, true);
+            for (const MonoSpawner* s : spawners) {
+                const Transform* point = s->spawnPoint.Get();
+                const Vec3 from = point ? point->Position() : s->GetTransform().Position();
+                const Vec3 forward = s->GetTransform().Forward();
+                const Vec3 ahead = from + Math::Normalized(Vec3(forward.x, 0.0f, forward.z)) * LaunchRunway;
+                if (!area.Contains(from) || !area.Contains(ahead))
+                    report(s->Owner(), "the launch line leaves the floor within " +
+                                           std::to_string(static_cast<int>(LaunchRunway)) + " units");
+            }
+            const Transform& t = owner.GetTransform();
+            for (int i = 0; i < t.ChildCount(); ++i) {
+                const SceneObject& child = t.GetChild(i).Owner();
+                if (&child == floor || child.GetComponent<VirtualCamera>()) continue;
+                if (!area.Contains(child.GetTransform().Position()))
+                    report(child, "stands outside its section's floor");
+            }
+        }
+    }
+    return problems;
+}
+
+int Check(const SimOptions& options) {
+    App app(Headless::MakeDevices().devices);
+    try {
+        if (!std::filesystem::is_directory(options.assets))
+            throw ContentError(options.assets.string() + ": the assets folder does not exist");
+        AssetDatabase::SetRoot(options.assets);
+        SceneLoader::LoadedScene loaded = SceneLoader::LoadScene(options.scene);
+        const std::vector<std::string> problems = CheckLevels(*loaded.scene, options.scene);
+        for (const std::string& line : problems)
+            std::fprintf(stderr, "%s\n", line.c_str());
+        if (!problems.empty()) return 2;
+        std::printf("%s: %zu levels, no problems\n", options.scene.c_str(), AllLevels(*loaded.scene).size());
+        return 0;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}
+
+}  // namespace Orrery::Sim

@@ -1,0 +1,19 @@
+#include "backends/headless/HeadlessDevices.h"
+
+#include <memory>
+
+#include "backends/headless/HeadlessTextMeasurer.h"
+
+namespace Orrery::Headless {
+
+HeadlessDevices MakeDevices(const HeadlessDeviceOptions& options) {
+    auto platform = std::make_unique<HeadlessPlatform>(options.width, options.height);
+    auto audio = std::make_unique<HeadlessAudioDevice>(options.voices, options.maxVoices);
+    HeadlessPlatform& platformView = *platform;
+    HeadlessAudioDevice& audioView = *audio;
+    return {{std::move(platform), std::move(audio), std::make_unique<HeadlessTextMeasurer>()},
+            platformView,
+            audioView};
+}
+
+}  // namespace Orrery::Headless

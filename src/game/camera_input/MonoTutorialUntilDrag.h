@@ -1,0 +1,36 @@
+#pragma once
+// Shows its object (a tutorial arrow, say) until the player's first successful drag of a force field:
+// the first time a dragged field is let go somewhere else than where it was picked, the object is
+// switched off, and the preferences store remembers it ("TutorialDragDone"), so later launches never
+// show it again.
+
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Tickable.h"
+
+namespace Orrery::Source {
+
+class MonoForceField;
+class MonoPlayerController;
+
+class MonoTutorialUntilDrag : public Engine::CachedBehaviour, public Engine::ITick {
+    ORRERY_TYPE(MonoTutorialUntilDrag, Engine::CachedBehaviour)
+
+    static constexpr std::string_view SaveKeyTutorialDragDone = "TutorialDragDone";
+
+    void Tick(float dt) override;
+
+  protected:
+    /// Switches the object off at once when the drag was learnt in an earlier launch.
+    void Setup() override;
+
+  private:
+    Engine::Handle<MonoPlayerController> player;
+    Engine::Handle<MonoForceField> dragged;
+    Engine::Vec3 pickedAt{0.0f};
+};
+
+}  // namespace Orrery::Source

@@ -1,0 +1,48 @@
+#pragma once
+// Times each run of a level (game seconds from the start of play; a paused game adds nothing) and, when
+// the level is won, rates the time against the level's MonoLevelPar and records it in LevelProgress.
+// One per game scene; the win panel shows its last result.
+
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Tickable.h"
+
+namespace Orrery::Source {
+
+class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick {
+    ORRERY_TYPE(MonoLevelResult, Engine::CachedBehaviour)
+
+    MonoLevelResult();
+    /// The most recently created one (never cleared).
+    static MonoLevelResult* Default() noexcept { return _default.Get(); }
+
+    void Tick(float dt) override;
+
+    /// Seconds of the run under way (or of the last one, once it ended).
+    float PlaySeconds() const noexcept { return playSeconds; }
+    /// The last win: its 0-based level, time, and stars (0 for a level without a par).
+    int LastLevelIndex() const noexcept { return lastLevelIndex; }
+    float LastSeconds() const noexcept { return lastSeconds; }
+    int LastStars() const noexcept { return lastStars; }
+    /// Counts the wins recorded, so that a display knows when to refresh.
+    int ResultCount() const noexcept { return resultCount; }
+
+  protected:
+    /// Brings a save from before progress was kept up to date while its level index still says how far
+    /// the player got.
+    void Setup() override;
+
+  private:
+    void RecordWin();
+
+    float playSeconds = 0.0f;
+    bool wasPlaying = false;
+    bool wasWon = false;
+    int lastLevelIndex = -1;
+    float lastSeconds = 0.0f;
+    int lastStars = 0;
+    int resultCount = 0;
+    static inline Engine::Handle<MonoLevelResult> _default;
+};
+
+}  // namespace Orrery::Source

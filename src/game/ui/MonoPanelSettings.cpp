@@ -1,0 +1,86 @@
+#include "game/ui/MonoPanelSettings.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/services/ProcessorDebug.h"
+#include "game/services/ProcessorSaveLoad.h"
+#include "game/ui/localization/LocalizationManager.h"
+
+namespace Orrery::Source {
+
+using namespace Orrery::Engine;
+
+ORRERY_DEFINE_TYPE(MonoPanelSettings, "Orrery.Source.MonoPanelSettings") {
+    type.Field("panel", &MonoPanelSettings::panel);
+    type.Field("buttonSound", &MonoPanelSettings::buttonSound);
+    type.Field("buttonLanguage", &MonoPanelSettings::buttonLanguage);
+}
+
+namespace {
+void SetLabel(const Handle<Button>& button, const std::string& text) {
+    const Button* b = button.Get();
+    if (!b) return;
+    if (Transform* child = b->GetTransform().Find("Label"))
+        if (RichTextLabel* label = child->Owner().GetComponent<RichTextLabel>()) label->SetText(text);
+}
+}  // namespace
+
+void MonoPanelSettings::Setup() {
+    Audio::SetEffectsVolume(ProcessorSaveLoad::LoadPP<float>(SaveKeySoundVolume, 1.0f));
+    const std::string language = ProcessorSaveLoad::LoadPP<std::string>(SaveKeyLanguage, "");
+    if (language == "English" || language == "Russian") {
+        // The first text looked up picks the system's language; the saved one replaces it.
+        LocalizationManager::Localize("title");
+        LocalizationManager::SetLanguage(language);
+    }
+    ProcessorDebug::Log(this,
+                        "Settings: sound " +
+                            std::to_string(static_cast<int>(std::lround(Audio::EffectsVolume() * 100.0f))) +
+                            "%, language " + LocalizationManager::Language());
+    if (Button* b = buttonSound.Get())
+        b->OnClick() += Action::Member<&MonoPanelSettings::StepSoundVolume>(this);
+    if (Button* b = buttonLanguage.Get())
+        b->OnClick() += Action::Member<&MonoPanelSettings::SwitchLanguage>(this);
+    if (MonoPanel* p = panel.Get()) p->OnPanelShow() += Action::Member<&MonoPanelSettings::Refresh>(this);
+    Refresh();
+}
+
+void MonoPanelSettings::SetSoundVolume(float volume) {
+    Audio::SetEffectsVolume(volume);
+    ProcessorSaveLoad::SavePP<float>(SaveKeySoundVolume, Audio::EffectsVolume());
+}
+
+void MonoPanelSettings::StepSoundVolume() {
+    const float now = Audio::EffectsVolume();
+    SetSoundVolume(now > 0.75f ? 0.5f : (now > 0.0f ? 0.0f : 1.0f));
+    Refresh();
+}
+
+void MonoPanelSettings::ToggleMute() {
+    SetSoundVolume(Audio::EffectsVolume() > 0.0f ? 0.0f : 1.0f);
+}
+
+void MonoPanelSettings::SwitchLanguage() {
+    const std::string next = LocalizationManager::Language() == "Russian" ? "English" : "Russian";
+    ProcessorSaveLoad::SavePP<std::string>(SaveKeyLanguage, next);
+    LocalizationManager::SetLanguage(next);
+    Refresh();
+}
+
+void MonoPanelSettings::Refresh() {
+    const float volume = Audio::EffectsVolume();
+    SetLabel(buttonSound,
+             volume > 0.0f
+                 ? LocalizationManager::Localize(
+                       "sound_volume", {std::to_string(static_cast<int>(std::lround(volume * 100.0f)))})
+                 : LocalizationManager::Localize("sound_off"));
+    SetLabel(buttonLanguage, LocalizationManager::Localize("language_name"));
+}
+
+}  // namespace Orrery::Source

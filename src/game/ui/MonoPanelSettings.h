@@ -1,0 +1,44 @@
+#pragma once
+// The settings panel and the settings it keeps in the preferences store: the sound effects volume
+// ("SoundVolume", 0..1; the sound button steps 100 % → 50 % → off → 100 %) and the language
+// ("Language", "English" or "Russian"; the language button switches it live). Saved settings are applied
+// when the panel is set up at start. The panel is opened and closed by MonoGameFlow.
+
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/ui/Button.h"
+#include "game/ui/MonoPanel.h"
+
+namespace Orrery::Source {
+
+class MonoPanelSettings : public Engine::CachedBehaviour {
+    ORRERY_TYPE(MonoPanelSettings, Engine::CachedBehaviour)
+
+    static constexpr std::string_view SaveKeySoundVolume = "SoundVolume";
+    static constexpr std::string_view SaveKeyLanguage = "Language";
+
+    Engine::Handle<MonoPanel> panel;
+    /// Each shows its setting on its child label "Label".
+    Engine::Handle<Engine::Button> buttonSound;
+    Engine::Handle<Engine::Button> buttonLanguage;
+
+    /// The next sound volume step, saved and applied.
+    void StepSoundVolume();
+    /// The other language, saved and applied.
+    void SwitchLanguage();
+    /// Sound off, or back to full volume when it is off (the M key).
+    static void ToggleMute();
+    /// Writes the buttons' labels for the current settings.
+    void Refresh();
+
+  protected:
+    /// Applies the saved settings and wires the buttons.
+    void Setup() override;
+
+  private:
+    static void SetSoundVolume(float volume);
+};
+
+}  // namespace Orrery::Source

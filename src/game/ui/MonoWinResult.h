@@ -1,0 +1,34 @@
+#pragma once
+// The win panel's result: the level's number and the time taken on one label, the stars earned against
+// the level's par on another (none for a level without a par). Refreshed for every new result of
+// MonoLevelResult and when the language changes.
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Tickable.h"
+#include "engine/ui/RichTextLabel.h"
+
+namespace Orrery::Source {
+
+class MonoWinResult : public Engine::CachedBehaviour, public Engine::ITick {
+    ORRERY_TYPE(MonoWinResult, Engine::CachedBehaviour)
+
+    /// "Level {0} · {1} s".
+    Engine::Handle<Engine::RichTextLabel> textResult;
+    Engine::Handle<Engine::RichTextLabel> textStars;
+
+    void Tick(float dt) override;
+
+    /// Stars as text: `stars` filled and the rest of three empty; empty for 0.
+    static std::string StarsText(int stars);
+    /// Seconds with one decimal ("12.4").
+    static std::string SecondsText(float seconds);
+
+  private:
+    int shownResult = -1;
+    std::string shownLanguage;
+};
+
+}  // namespace Orrery::Source
