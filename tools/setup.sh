@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 # tools/package.sh also needs the Debian packaging tools.
 if [ "${1:-}" = "--package" ]; then

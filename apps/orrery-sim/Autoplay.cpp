@@ -37,6 +37,25 @@ std::string Autoplay::SolutionPath(const std::string& levelName) {
     return "levels/" + key + ".solution.json";
 }
 
+void Autoplay::CheckSolutions(const Scene& scene) const {
+    const LayerDefault* layer = LayerDefault::Default();
+    if (!layer) return;
+    std::string problems;
+    for (const LayerDefault::Level& level : layer->levels) {
+        const MonoLevelController* controller = level.levelCtrl.Get();
+        if (!controller) continue;
+        const std::filesystem::path path =
+            solutionFile_.empty() ? assets_ / SolutionPath(controller->Owner().Name()) : solutionFile_;
+        if (solutionFile_.empty() && !std::filesystem::exists(path)) continue;
+        try {
+            InputScript::Load(path).CheckTargets(scene);
+        } catch (const ContentError& e) {
+            problems += (problems.empty() ? "" : "\n") + std::string(e.what());
+        }
+    }
+    if (!problems.empty()) throw ContentError(problems);
+}
+
 void Autoplay::Tap(Headless::HeadlessPlatform& platform, Vec2 at) {
     platform.PointerDown(at);
     tapAt_ = at;

@@ -18,6 +18,9 @@ class Autoplay {
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
     /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
     static std::string SolutionPath(const std::string& levelName);
+    /// Loads every level's solution and checks its targets against `scene`, before play; a ContentError
+    /// listing the problems otherwise.
+    void CheckSolutions(const Engine::Scene& scene) const;
 
   private:
     enum class Phase { Idle, Playing, Won };

@@ -1,10 +1,12 @@
 #include "InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "backends/headless/HeadlessPlatform.h"
+#include "engine/content/JsonPointer.h"
 #include "engine/core/Errors.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -35,6 +37,13 @@ class Problems {
     std::string lines_;
 };
 
+// Times, pixels and floor points beyond this are typing mistakes, not input (and would not fit a float).
+constexpr double largestNumber = 1e6;
+
+bool InRange(const json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= largestNumber;
+}
+
 /// Names of the keys a script may press, in Key order.
 constexpr const char* KeyNames[] = {"Escape", "Back", "P", "Space", "M", "R", "Backspace"};
 static_assert(std::size(KeyNames) == static_cast<std::size_t>(Key::Count));
@@ -50,9 +59,16 @@ bool ReadKey(const json& j, Key& out) {
 }
 
 bool ReadVec2(const json& j, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    if (!j.is_array() || j.size() != 2 || !InRange(j[0]) || !InRange(j[1])) return false;
     out = Vec2(j[0].get<float>(), j[1].get<float>());
     return true;
+}
+
+// "/" and the key with "~" and "/" escaped.
+std::string KeyPointer(std::string_view key) {
+    JsonPointer pointer;
+    pointer.Push(key);
+    return pointer.Text();
 }
 
 }  // namespace
@@ -67,6 +83,9 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
         root = json::parse(text.str());
     } catch (const json::parse_error& e) {
         throw ContentError(file.string() + ": /: invalid JSON: " + e.what());
+    } catch (const json::out_of_range&) {
+        throw ContentError(file.string() + ": /: a number is too large for a script (at most " +
+                           std::to_string(static_cast<int>(largestNumber)) + ")");
     }
     Problems problems(file.string());
     const json* events = &root;
@@ -95,8 +114,8 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
         }
         ScriptStep step;
         auto t = e.find("t");
-        if (t == e.end() || !t->is_number() || t->get<double>() < 0.0) {
-            problems.Add(at + "/t", "a step needs a time t of at least 0 seconds");
+        if (t == e.end() || !InRange(*t) || t->get<double>() < 0.0) {
+            problems.Add(at + "/t", "a step needs a time t from 0 to 1000000 seconds");
             continue;
         }
         step.t = t->get<double>();
@@ -143,8 +162,8 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
             if (to == e.end() || !ReadVec2(*to, step.to))
                 problems.Add(at + "/to", "a drag needs a floor point [x, z]");
             if (auto s = e.find("seconds"); s != e.end()) {
-                if (!s->is_number() || s->get<double>() <= 0.0)
-                    problems.Add(at + "/seconds", "expected a positive number");
+                if (!InRange(*s) || s->get<double>() <= 0.0)
+                    problems.Add(at + "/seconds", "expected a number of seconds above 0, at most 1000000");
                 else
                     step.seconds = s->get<double>();
             }
@@ -153,12 +172,41 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
         for (auto it = e.begin(); it != e.end(); ++it) {
             static const char* known[] = {"t", "down", "move", "up", "tap", "key", "drag", "to", "seconds"};
             if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
-                problems.Add(at + "/" + it.key(), "unknown key");
+                problems.Add(at + KeyPointer(it.key()), "unknown key");
         }
+        step.pointer = at;
         script.steps.push_back(step);
     }
     problems.ThrowIfAny();
+    script.file = file;
     return script;
+}
+
+namespace {
+bool HasUiObjectNamed(const Transform& node, const std::string& name) {
+    if (node.Owner().Name() == name && dynamic_cast<const RectTransform*>(&node)) return true;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        if (HasUiObjectNamed(node.GetChild(i), name)) return true;
+    return false;
+}
+}  // namespace
+
+void InputScript::CheckTargets(const Scene& scene) const {
+    Problems problems(file.string());
+    for (const ScriptStep& step : steps) {
+        if (step.kind == ScriptStep::Kind::Tap) {
+            bool found = false;
+            for (const Transform* root : scene.Roots())
+                found = found || HasUiObjectNamed(*root, step.target);
+            if (!found) problems.Add(step.pointer + "/tap", "no UI object named \"" + step.target + "\"");
+        } else if (step.kind == ScriptStep::Kind::Drag) {
+            std::string_view path = step.target;
+            if (path.starts_with("/")) path.remove_prefix(1);
+            if (!scene.Find(path))
+                problems.Add(step.pointer + "/drag", "no scene object at \"" + step.target + "\"");
+        }
+    }
+    problems.ThrowIfAny();
 }
 
 Vec2 ScriptPlayer::ScreenOf(Vec3 world) {

@@ -32,14 +32,21 @@ struct ScriptStep {
     /// Drag: the floor point (x, z) and how long the drag takes.
     Engine::Vec2 to{0.0f};
     double seconds = 0.5;
+    /// Where the step is in its file ("/events/3"), for problems found after loading.
+    std::string pointer;
     /// Key: the key pressed.
     Engine::Key key = Engine::Key::Escape;
 };
 
 struct InputScript {
     std::vector<ScriptStep> steps;
+    /// The file the script was read from.
+    std::filesystem::path file;
     /// Reads a script file; problems are a ContentError of "file: /pointer: message" lines.
     static InputScript Load(const std::filesystem::path& file);
+    /// Checks, before play, that every tap names a UI object of `scene` (active or not) and every drag
+    /// a scene object; a ContentError of "file: /pointer: message" lines otherwise.
+    void CheckTargets(const Engine::Scene& scene) const;
 };
 
 /// Plays a script frame by frame on the headless platform.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace Orrery::Sim {
 
@@ -10,6 +11,12 @@ bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+std::string FormatLimit(double limit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", limit);
+    return text;
 }
 }  // namespace
 
@@ -20,10 +27,11 @@ const char* SimUsage() {
            "                      (default scenes/game.json)\n"
            "  --save-dir DIR      where saves and events.jsonl go (created if missing; default: a new\n"
            "                      temporary folder, printed)\n"
-           "  --frame-time S      seconds per frame (default 1/60)\n"
-           "  --seconds S         game time to run (default 120)\n"
-           "  --until win|levels:N  stop at the first (or N-th) level completion; exit 1 if not reached\n"
-           "  --trace FILE        JSON-lines trace (default: standard output)\n"
+           "  --frame-time S      seconds per frame, 0.0001 to 1 (default 1/60)\n"
+           "  --seconds S         game time to run, at most 1000000 (default 120)\n"
+           "  --until win|levels:N  stop at the first (or N-th, N up to 1000000) level completion; exit 1\n"
+           "                      if not reached\n"
+           "  --trace FILE        JSON-lines trace (default: standard output); a write error is exit 3\n"
            "  --script FILE       timed input (docs/sim.md)\n"
            "  --autoplay          play as a person would, with each level's solution script\n"
            "  --check             load the scene and check every level without playing\n"
@@ -87,22 +95,37 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             o.script = v;
-        } else if (a == "--frame-time" || a == "--seconds" || a == "--grid") {
+        } else if (a == "--grid") {
             if (!value(v)) return std::nullopt;
             double d = 0.0;
             if (!ParseNumber(v, d) || d <= 0.0) {
                 error = a + " needs a positive number, not \"" + v + "\"";
                 return std::nullopt;
             }
-            (a == "--frame-time" ? o.frameTime : a == "--seconds" ? o.seconds : o.solve.grid) = d;
+            o.solve.grid = d;
+        } else if (a == "--frame-time" || a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            const bool frame = a == "--frame-time";
+            const double low = frame ? SimOptions::minFrameTime : 0.0;
+            const double high = frame ? SimOptions::maxFrameTime : SimOptions::maxSeconds;
+            double d = 0.0;
+            // A frame time must be at least the lower bound (a tiny one would never reach --seconds).
+            if (!ParseNumber(v, d) || d < low || d <= 0.0 || d > high) {
+                error = a + " needs a number of seconds " + (frame ? "from " + FormatLimit(low) : "above 0") +
+                        " to " + FormatLimit(high) + ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (frame ? o.frameTime : o.seconds) = d;
         } else if (a == "--until") {
             if (!value(v)) return std::nullopt;
             if (v == "win") {
                 o.untilLevels = 1;
             } else if (v.starts_with("levels:")) {
                 double n = 0.0;
-                if (!ParseNumber(v.substr(7), n) || n < 1.0 || n != std::floor(n)) {
-                    error = "--until levels:N needs a whole number N of at least 1, not \"" + v + "\"";
+                if (!ParseNumber(v.substr(7), n) || n < 1.0 || n > SimOptions::maxLevels ||
+                    n != std::floor(n)) {
+                    error = "--until levels:N needs a whole number N from 1 to " +
+                            FormatLimit(SimOptions::maxLevels) + ", not \"" + v + "\"";
                     return std::nullopt;
                 }
                 o.untilLevels = static_cast<int>(n);

@@ -23,6 +23,12 @@ struct SolveOptions {
 };
 
 struct SimOptions {
+    /// Bounds of --frame-time, --seconds and --until levels:N.
+    static constexpr double minFrameTime = 1e-4;
+    static constexpr double maxFrameTime = 1.0;
+    static constexpr double maxSeconds = 1e6;
+    static constexpr double maxLevels = 1e6;
+
     std::filesystem::path assets;
     std::string scene = "scenes/game.json";
     std::filesystem::path saveDir;

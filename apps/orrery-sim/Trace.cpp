@@ -65,7 +65,7 @@ void Trace::Write(std::string_view type, json fields) {
     for (auto it = fields.begin(); it != fields.end(); ++it)
         line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-    std::fwrite(text.data(), 1, text.size(), out_);
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) writeFailed_ = true;
 }
 
 void Trace::Connect() {

@@ -34,6 +34,8 @@ class Trace {
 
     int LevelsWon() const noexcept { return levelsWon_; }
     int BallsSpawned() const noexcept { return ballsSpawned_; }
+    /// True once a line could not be written whole.
+    bool WriteFailed() const noexcept { return writeFailed_; }
 
   private:
     std::FILE* out_;
@@ -41,6 +43,7 @@ class Trace {
     int levelsWon_ = 0;
     int ballsSpawned_ = 0;
     bool writing_ = false;
+    bool writeFailed_ = false;
     int score_ = 0;
     Engine::Handle<Source::MonoPlayerController> player_;
     Engine::Handle<Source::MonoForceField> dragging_;

@@ -1,6 +1,7 @@
 // orrery-sim: the shipped game (or any scene file) on the headless backend, at a fixed frame time,
 // the same from run to run. Exit status: 0 when the run ends as asked, 1 when --until was not reached
-// in time, 2 for bad arguments or content errors, 3 when the game fails while running.
+// in time, 2 for bad arguments or content errors, 3 when the game fails while running or the trace
+// cannot be written.
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +48,12 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::path() : self.parent_path();
 }
 
-/// A scene given as a file on disk is read from its assets folder: the folder above "scenes/", or the
-/// file's own folder.
+/// A scene given as a file on disk (an absolute path always is one) is read from its assets folder: the
+/// folder above "scenes/", or the file's own folder.
 void ResolveScene(Sim::SimOptions& o) {
     const std::filesystem::path given(o.scene);
     if (!std::filesystem::is_regular_file(given) ||
-        (!o.assets.empty() && std::filesystem::is_regular_file(o.assets / given)))
+        (!given.is_absolute() && !o.assets.empty() && std::filesystem::is_regular_file(o.assets / given)))
         return;
     const std::filesystem::path file = std::filesystem::absolute(given);
     std::filesystem::path root = file.parent_path();
@@ -118,14 +119,22 @@ int main(int argc, char** argv) {
     Headless::HeadlessPlatform& platform = devices.platform;
     Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
+    Sim::Autoplay autoplay(options.assets, options.solution);
     try {
         if (!options.saveDirGiven) {
             options.saveDir = NewTempDir();
             std::fprintf(stderr, "orrery-sim: saving in %s\n", options.saveDir.c_str());
         }
-        if (!options.script.empty()) script.Start(Sim::InputScript::Load(options.script), 0.0);
+        Sim::InputScript input;
+        if (!options.script.empty()) input = Sim::InputScript::Load(options.script);
         trace.Connect();
         Source::GameBoot::Start(app, {options.assets, options.saveDir, options.scene});
+        // Every target is looked up before play, so a typo is a content error, not a failure mid-run.
+        if (!options.script.empty()) {
+            input.CheckTargets(app.GetScene());
+            script.Start(std::move(input), 0.0);
+        }
+        if (options.autoplay) autoplay.CheckSolutions(app.GetScene());
     } catch (const Engine::ContentError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
@@ -134,7 +143,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Sim::Autoplay autoplay(options.assets, options.solution);
     int status = 0;
     try {
         while (Engine::Time::UnscaledNow() < options.seconds - 1e-9) {
@@ -159,6 +167,13 @@ int main(int argc, char** argv) {
                             {"balls_spawned", trace.BallsSpawned()}});
     trace.Disconnect();
     app.Stop();
-    if (traceFile != stdout) std::fclose(traceFile);
+    // A trace that could not be written is a failed run, said on stderr (the trace itself is lost).
+    const bool flushed = std::fflush(traceFile) == 0 && !std::ferror(traceFile) && !trace.WriteFailed();
+    const bool closed = traceFile == stdout || std::fclose(traceFile) == 0;
+    if (!flushed || !closed) {
+        std::fprintf(stderr, "orrery-sim: %s: cannot write the trace\n",
+                     options.trace.empty() ? "standard output" : options.trace.c_str());
+        return 3;
+    }
     return status;
 }

@@ -114,6 +114,16 @@ int ParseCount(std::string_view option, const char* text, int minimum) {
     return static_cast<int>(value);
 }
 
+double ParseSeconds(std::string_view option, const char* text) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    // Written so that NaN fails the range check too.
+    if (end == text || *end != '\0' || !(value > 0.0 && value <= 1e6))
+        throw UsageError(std::string(option) +
+                         " wants a number of seconds above 0 and at most 1000000, not '" + text + "'");
+    return value;
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -151,7 +161,7 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
-            o.quitAfter = ParseCount(arg, value(), 1);
+            o.quitAfter = ParseSeconds(arg, value());
         } else if (arg == "--auto-rotate") {
             o.autoRotate = true;
         } else if (arg == "--replay") {

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cctype>
 #include <fstream>
@@ -68,7 +69,8 @@ SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path&
     const std::filesystem::path errorFile = work / "stderr.txt";
     std::vector<std::string> all{ORRERY_SIM_PATH};
     all.insert(all.end(), args.begin(), args.end());
-    all.insert(all.end(), {"--trace", traceFile.string()});
+    if (std::find(args.begin(), args.end(), "--trace") == args.end())
+        all.insert(all.end(), {"--trace", traceFile.string()});
     std::vector<char*> argv;
     for (std::string& a : all)
         argv.push_back(a.data());

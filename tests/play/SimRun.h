@@ -31,7 +31,7 @@ struct SimRun {
     std::string Describe() const;
 };
 
-/// Runs orrery-sim with `args` (the trace goes to a file in `work`) and waits for it.
+/// Runs orrery-sim with `args` (the trace goes to a file in `work` unless `args` name one) and waits for it.
 SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work);
 
 /// One level of the shipped game scene.

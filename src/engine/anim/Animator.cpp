@@ -52,6 +52,23 @@ void Animator::AddState(std::string name, AnimationClip* clip, bool loop) {
     states_.push_back(std::move(state));
 }
 
+void Animator::CheckContent(ContentCheck& check) const {
+    if (!defaultState_.empty() && !FindState(defaultState_))
+        check.FieldError("defaultState", "no state is named \"" + defaultState_ + "\"");
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (states_[i].name == states_[j].name) {
+                check.FieldError("states", "two states are named \"" + states_[i].name + "\"");
+                break;
+            }
+}
+
+void Animator::CheckHasState(ContentCheck& check, std::string_view field, const Animator* animator,
+                             std::string_view state) {
+    if (animator && !animator->HasState(state))
+        check.FieldError(field, "the animator has no state \"" + std::string(state) + "\"");
+}
+
 void Animator::OnEnable() {
     AnimatedBehaviour::OnEnable();
     if (!defaultState_.empty())

@@ -14,6 +14,7 @@
 
 #include "engine/anim/AnimatedBehaviour.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
@@ -28,7 +29,7 @@ struct AnimatorState {
     bool loop = false;
 };
 
-class Animator : public AnimatedBehaviour {
+class Animator : public AnimatedBehaviour, public IContentCheck {
     ORRERY_TYPE(Animator, AnimatedBehaviour)
 
     /// Switches to the state named `stateName` and starts it from its beginning, also when it is the
@@ -46,6 +47,13 @@ class Animator : public AnimatedBehaviour {
     /// The state played on enable; "" for the first state.
     const std::string& DefaultState() const noexcept { return defaultState_; }
     void SetDefaultState(std::string name) { defaultState_ = std::move(name); }
+
+    /// Before play: the default state names a state, and no two states share a name.
+    void CheckContent(ContentCheck& check) const override;
+    /// For components that play a fixed state: reports at `field` when `animator` is set and has no
+    /// state `state`.
+    static void CheckHasState(ContentCheck& check, std::string_view field, const Animator* animator,
+                              std::string_view state);
 
   protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentLimits.h"
 #include "engine/content/ContentProblems.h"
 #include "engine/content/JsonPointer.h"
 
@@ -13,39 +14,56 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Follows the parser's events to know where it is, so that a repeated key can be reported at its
-// JSON pointer.
-class DuplicateKeyFinder {
-  public:
-    DuplicateKeyFinder(std::string_view file, ContentProblems& problems) : file_(file), problems_(problems) {}
+// Thrown out of the parser when a file nests deeper than the limit; the pointer says where.
+struct TooDeep {
+    std::string pointer;
+};
 
-    bool OnEvent(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                EnterElement();
-                frames_.push_back(Frame{true});
-                break;
-            case Json::parse_event_t::array_start:
-                EnterElement();
-                frames_.push_back(Frame{false});
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!frames_.empty() && parsed.is_string()) {
-                    Frame& frame = frames_.back();
-                    frame.key = parsed.get<std::string>();
-                    if (!frame.keys.insert(frame.key).second)
-                        problems_.Add(file_, Pointer(), "duplicate key \"" + frame.key + "\"");
-                }
-                break;
-            case Json::parse_event_t::value:
-                EnterElement();
-                break;
-        }
-        return true;
+// Builds the document as the library's own DOM builder does (in time linear in the text), and follows
+// where it is, so that a repeated key can be reported at its JSON pointer and nesting stays bounded.
+class TrackingParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+  public:
+    TrackingParser(Json& out, std::string_view file, ContentProblems& problems)
+        : Base(out, true), file_(file), problems_(problems) {}
+
+    bool null() { return EnterElement() && Base::null(); }
+    bool boolean(bool value) { return EnterElement() && Base::boolean(value); }
+    bool number_integer(Json::number_integer_t value) {
+        return EnterElement() && Base::number_integer(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return EnterElement() && Base::number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const std::string& text) {
+        return EnterElement() && Base::number_float(value, text);
+    }
+    bool string(std::string& value) { return EnterElement() && Base::string(value); }
+    bool binary(Json::binary_t& value) { return EnterElement() && Base::binary(value); }
+    bool start_object(std::size_t size) {
+        EnterElement();
+        Push(true);
+        return Base::start_object(size);
+    }
+    bool key(std::string& key) {
+        Frame& frame = frames_.back();
+        frame.key = key;
+        if (!frame.keys.insert(key).second) problems_.Add(file_, Pointer(), "duplicate key \"" + key + "\"");
+        return Base::key(key);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return Base::end_object();
+    }
+    bool start_array(std::size_t size) {
+        EnterElement();
+        Push(false);
+        return Base::start_array(size);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return Base::end_array();
     }
 
   private:
@@ -57,14 +75,20 @@ class DuplicateKeyFinder {
         std::set<std::string, std::less<>> keys;
     };
 
+    void Push(bool object) {
+        if (frames_.size() >= ContentLimits::maxJsonDepth) throw TooDeep{Pointer()};
+        frames_.push_back(Frame{object});
+    }
+
     // A new element of the innermost array starts.
-    void EnterElement() {
-        if (frames_.empty() || frames_.back().object) return;
+    bool EnterElement() {
+        if (frames_.empty() || frames_.back().object) return true;
         Frame& frame = frames_.back();
         if (frame.started)
             ++frame.index;
         else
             frame.started = true;
+        return true;
     }
 
     std::string Pointer() const {
@@ -107,12 +131,16 @@ std::string DescribeParseError(const Json::parse_error& error, std::string_view 
 }  // namespace
 
 bool JsonFile::Parse(std::string_view text, std::string_view file, Json& out, ContentProblems& problems) {
-    DuplicateKeyFinder finder(file, problems);
+    TrackingParser parser(out, file, problems);
     try {
-        out = Json::parse(text.begin(), text.end(), [&finder](int, Json::parse_event_t event, Json& parsed) {
-            return finder.OnEvent(event, parsed);
-        });
+        Json::sax_parse(text.begin(), text.end(), &parser);
         return true;
+    } catch (const TooDeep& deep) {
+        out = nullptr;
+        problems.Add(file, deep.pointer,
+                     "nested deeper than " + std::to_string(ContentLimits::maxJsonDepth) +
+                         " levels of objects and arrays");
+        return false;
     } catch (const Json::parse_error& error) {
         out = nullptr;
         problems.Add(file, "/", "invalid JSON at " + DescribeParseError(error, text));

@@ -4,8 +4,10 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/ContentReader.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/TypeLookup.h"
@@ -99,11 +101,11 @@ class Builder {
 
         const Json* objects = Member(reader, j, "objects", "an array of objects", &Json::is_array);
         if (reportProgress_) {
-            int count = 0;
+            std::size_t count = 0;
             if (objects)
                 for (const Json& o : *objects)
-                    count += Count(o);
-            StartProgress(count);
+                    count = std::min(count + Count(o), ContentLimits::maxObjectsInAll + 1);
+            StartProgress(static_cast<int>(count));
         }
         if (objects)
             EachElement(reader, *objects, "objects", [&](const Json& o) {
@@ -186,23 +188,29 @@ class Builder {
 
     // ---- progress ----------------------------------------------------------------------------
 
-    // Objects in an object description, includes followed (for the progress total).
-    int Count(const Json& j) {
-        if (!j.is_object()) return 0;
+    // Objects in an object description, includes followed (for the progress total). Each file is
+    // counted once (a file included many times would otherwise be walked as often), the sum stops
+    // growing past the limit of a load, and nesting past the object depth limit is not walked.
+    std::size_t Count(const Json& j, std::size_t depth = 0) {
+        if (!j.is_object() || depth >= ContentLimits::maxObjectDepth) return 0;
         if (const auto include = j.find("include"); include != j.end()) {
             ContentReader silent(session_, chain_.back());
             std::string path;
             const Json* file = OpenInclude(*include, silent, path, false);
             if (!file) return 0;
+            if (const auto known = counted_.find(path); known != counted_.end()) return known->second;
             chain_.push_back(path);
-            const int n = Count(*file);
+            const std::size_t n = Count(*file, depth + 1);
             chain_.pop_back();
+            counted_.emplace(path, n);
             return n;
         }
-        int n = 1;
+        std::size_t n = 1;
         if (const auto children = j.find("children"); children != j.end() && children->is_array())
-            for (const Json& child : *children)
-                n += Count(child);
+            for (const Json& child : *children) {
+                n += Count(child, depth + 1);
+                if (n > ContentLimits::maxObjectsInAll) return n;
+            }
         return n;
     }
 
@@ -214,7 +222,10 @@ class Builder {
     }
     void ObjectDone() {
         ++built_;
-        if (reportProgress_) SceneLoading::Report(std::min(filesDone_ + built_, total_ - 1), total_);
+        if (reportProgress_)
+            SceneLoading::Report(
+                std::min(filesDone_ + static_cast<int>(std::min<std::size_t>(built_, total_)), total_ - 1),
+                total_);
     }
 
     // ---- objects -----------------------------------------------------------------------------
@@ -226,6 +237,7 @@ class Builder {
             reader.Error(std::string("expected an object, found ") + Detail::JsonKind(j));
             return nullptr;
         }
+        if (!WithinLimits(reader, scope)) return nullptr;
         if (j.contains("include")) return BuildInclude(j, reader, parent, scope);
 
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -274,11 +286,34 @@ class Builder {
                 Member(reader, j, "components", "an array of components", &Json::is_array))
             EachElement(reader, *components, "components",
                         [&](const Json& c) { BuildComponent(c, object, reader); });
-        if (const Json* children = Member(reader, j, "children", "an array of objects", &Json::is_array))
+        if (const Json* children = Member(reader, j, "children", "an array of objects", &Json::is_array)) {
+            ++depth_;
             EachElement(reader, *children, "children",
                         [&](const Json& c) { BuildObject(c, reader, &object.GetTransform(), scope); });
+            --depth_;
+        }
         reader.SetOrigin(outerOrigin);
         return &object;
+    }
+
+    // Whether one more object may be built here; reports (once per limit) when not.
+    bool WithinLimits(ContentReader& reader, const PathScope& scope) {
+        const auto refuse = [&reader](bool& reported, const std::string& message) {
+            if (!reported) reader.Error(message);
+            reported = true;
+            return false;
+        };
+        if (depth_ >= ContentLimits::maxObjectDepth)
+            return refuse(tooDeep_, "objects nested deeper than " +
+                                        std::to_string(ContentLimits::maxObjectDepth) +
+                                        " levels (children and includes together)");
+        if (built_ >= ContentLimits::maxObjectsInAll)
+            return refuse(tooMany_, "more than " + std::to_string(ContentLimits::maxObjectsInAll) +
+                                        " objects in the whole load, includes followed");
+        if (++perFile_[&scope] > ContentLimits::maxObjectsPerFile)
+            return refuse(tooManyInFile_, "more than " + std::to_string(ContentLimits::maxObjectsPerFile) +
+                                              " objects in one file");
+        return true;
     }
 
     // {"include": "levels/level1.json", "name": ..., "active": ..., "transform": {...}}: the included
@@ -290,13 +325,22 @@ class Builder {
                                "unknown key " + Quoted(it.key()) +
                                    " of an include (it can set \"name\", \"active\" and \"transform\")");
         std::string path;
+        if (++includes_ > ContentLimits::maxIncludes) {
+            if (!tooManyIncludes_)
+                reader.ErrorAt("include", "more than " + std::to_string(ContentLimits::maxIncludes) +
+                                              " includes in the whole load");
+            tooManyIncludes_ = true;
+            return nullptr;
+        }
         const Json* file = OpenInclude(j["include"], reader, path, true);
         if (!file) return nullptr;
 
         chain_.push_back(path);
         PathScope& inner = scopes_.emplace_back();
         ContentReader innerReader(session_, path, &inner);
+        ++depth_;
         SceneObject* object = BuildObject(*file, innerReader, parent, inner);
+        --depth_;
         chain_.pop_back();
         if (!object) return nullptr;
         if (!scope.root && !scope.roots) scope.root = object;
@@ -442,7 +486,13 @@ class Builder {
     std::deque<PathScope> scopes_;    // one per file built; references keep pointers to them
     std::vector<SceneObject*> sceneRoots_;
     std::vector<Handle<SceneObject>> created_;  // objects made under the builder's parent
-    int filesDone_ = 0, built_ = 0, total_ = 0;
+    int filesDone_ = 0, total_ = 0;
+    std::size_t built_ = 0;
+    // Bounds (ContentLimits): nesting of the object being built, includes followed, objects per inclusion.
+    std::size_t depth_ = 0, includes_ = 0;
+    std::unordered_map<const PathScope*, std::size_t> perFile_;
+    std::map<std::string, std::size_t, std::less<>> counted_;
+    bool tooDeep_ = false, tooMany_ = false, tooManyInFile_ = false, tooManyIncludes_ = false;
 };
 
 }  // namespace

@@ -358,6 +358,31 @@ class MemberField final : public FieldInfo {
     V T::*member_;
 };
 
+template <class T, class V>
+class RangedField final : public FieldInfo {
+    static_assert(std::is_arithmetic_v<V>, "a range applies to number fields");
+
+  public:
+    RangedField(std::string name, V T::*member, FieldRange range)
+        : FieldInfo(std::move(name)), member_(member), range_(range) {}
+    void Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const override {
+        V& field = static_cast<T*>(owner)->*member_;
+        // Anything but a number is the plain reader's to report.
+        if (!value.is_number()) return FieldTraits<V>::Read(field, value, ctx);
+        if (!range_.Contains(value.get<double>()))
+            return ctx.Error("expected a number " + range_.Describe() + ", found " + value.dump());
+        FieldTraits<V>::Read(field, value, ctx);
+    }
+    void Clone(void* dst, const void* src, const CloneContext& ctx) const override {
+        FieldTraits<V>::Clone(static_cast<T*>(dst)->*member_, static_cast<const T*>(src)->*member_, ctx);
+    }
+    std::string Kind() const override { return FieldTraits<V>::Kind(); }
+
+  private:
+    V T::*member_;
+    FieldRange range_;
+};
+
 template <class T, class V, class Getter, class Setter>
 class PropertyField final : public FieldInfo {
   public:
@@ -410,6 +435,13 @@ template <class T>
 template <class V>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
     info_.AddField(std::make_unique<Detail::MemberField<T, V>>(std::move(name), member));
+    return *this;
+}
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member, FieldRange range) {
+    info_.AddField(std::make_unique<Detail::RangedField<T, V>>(std::move(name), member, range));
     return *this;
 }
 

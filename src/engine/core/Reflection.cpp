@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include <cstdio>
+
 #include <map>
 
 #include "engine/core/Errors.h"
@@ -90,5 +92,14 @@ void ReadFields(const TypeInfo& type, void* owner, const nlohmann::json& j, Read
     }
 }
 }  // namespace Detail
+
+std::string FieldRange::Describe() const {
+    const auto text = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return std::string(buffer);
+    };
+    return (aboveMinimum ? "above " : "at least ") + text(minimum) + " and at most " + text(maximum);
+}
 
 }  // namespace Orrery::Engine

@@ -117,12 +117,33 @@ class TypeRegistry {
     static std::vector<const TypeInfo*> All();
 };
 
+/// The values content may give a number field: from `minimum` (or above it, when `aboveMinimum`) to
+/// `maximum`. A value outside is a content problem at the field, and the field keeps its default.
+struct FieldRange {
+    double minimum;
+    double maximum;
+    bool aboveMinimum = false;
+
+    /// (minimum, maximum]: "above 0" for speeds and periods.
+    static constexpr FieldRange Above(double minimum, double maximum) noexcept {
+        return {minimum, maximum, true};
+    }
+    bool Contains(double value) const noexcept {
+        return (aboveMinimum ? value > minimum : value >= minimum) && value <= maximum;
+    }
+    /// "above 0 and at most 100".
+    std::string Describe() const;
+};
+
 template <class T>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member);
+    /// A number field whose content must lie in `range`.
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member, FieldRange range);
     /// A field read and copied through a getter and a setter, for types that must keep derived state
     /// in step with the value (a rect transform moving its node when its anchors change).
     template <class Getter, class Setter>

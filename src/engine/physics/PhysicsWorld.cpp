@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Errors.h"
@@ -36,6 +37,12 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 constexpr const char* Owner = "PhysicsWorld";
+
+/// How far ahead of a moving object its broadphase bounds reach, as a fraction of its own half size:
+/// bounds are rebuilt (and new pairs looked for) only when an object leaves them, where a ball would cross
+/// the default fixed margin in every step. Results do not depend on it: touching is decided from the
+/// step's own contact points and sweeps cast in collider order.
+constexpr float BroadphasePrediction = 1.0f;
 
 [[noreturn]] void Fail(const char* where, const std::string& what) {
     PhysicsInternal::Fail(Owner, where, what);
@@ -121,6 +128,34 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return bodyA < 0 || bodyA != b->getUserIndex2();
 }
 
+// ---- ExactDispatcher -----------------------------------------------------------------------------
+
+ExactDispatcher::ExactDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration) {
+    manifolds_.reserve(16);
+    setNearCallback(&ExactDispatcher::NearCallback);
+}
+
+void ExactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool solved = a->hasContactResponse() && b->hasContactResponse() &&
+                            !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+        // Solved pairs keep their points from step to step (the solver starts from them); a pair left
+        // out of the step (both asleep) keeps what it had.
+        if (!solved && dispatcher.needsCollision(a, b)) {
+            btManifoldArray& manifolds = static_cast<ExactDispatcher&>(dispatcher).manifolds_;
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+    }
+    defaultNearCallback(pair, dispatcher, info);
+}
+
 // ---- DynamicsWorld -------------------------------------------------------------------------------
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
@@ -147,8 +182,9 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     info.m_defaultMaxPersistentManifoldPoolSize = std::max(16, s.manifoldPoolSize);
     info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(16, s.algorithmPoolSize);
     configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<ExactDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->setVelocityPrediction(BroadphasePrediction);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());

@@ -174,6 +174,12 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                                        callback.m_collisionFilterMask, static_cast<int>(c.body),
                                        sweepCandidates)) {
                 // What the broadphase's cast would do with each of them, without walking the trees again.
+                // They are cast in collider order: of two surfaces met at the same fraction (a ball touching
+                // two others) the first is slid along, and the trees' order changes as bounds are rebuilt.
+                std::sort(sweepCandidates.begin(), sweepCandidates.end(),
+                          [](const btCollisionObject* x, const btCollisionObject* y) {
+                              return x->getUserIndex() < y->getUserIndex();
+                          });
                 for (btCollisionObject* object : sweepCandidates) {
                     if (callback.m_closestHitFraction == 0.0f) break;
                     btCollisionWorld::objectQuerySingle(shape, start, end, object,

@@ -1,5 +1,8 @@
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Errors.h"
 
 namespace Orrery::Engine {
@@ -93,7 +96,11 @@ void Scene::KillSubtree(SceneObject& object) {
 
 void Scene::DetachFromParent(SceneObject& object) {
     Transform& t = object.GetTransform();
-    std::erase(t.parent_ ? t.parent_->children_ : roots_, &t);
+    std::vector<Transform*>& siblings = t.parent_ ? t.parent_->children_ : roots_;
+    // Looked for from the back: the object going is most often the newest (a failed load undone newest
+    // first), which keeps undoing a load of many siblings linear.
+    if (const auto it = std::find(siblings.rbegin(), siblings.rend(), &t); it != siblings.rend())
+        siblings.erase(std::next(it).base());
     t.parent_ = nullptr;
 }
 

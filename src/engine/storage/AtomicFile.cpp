@@ -1,12 +1,16 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "engine/core/Errors.h"
@@ -68,16 +72,50 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
     }
 }
 
+// The writing process in ".<name>.<pid>-<n>.tmp", or -1 when `name` carries none.
+long WriterOf(std::string_view name) noexcept {
+    name.remove_suffix(temporarySuffix.size());
+    const std::size_t dash = name.rfind('-');
+    const std::size_t dot = name.rfind('.', dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos) return -1;
+    long pid = -1;
+    const char* first = name.data() + dot + 1;
+    const char* last = name.data() + dash;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    return error == std::errc() && end == last && pid > 0 ? pid : -1;
+}
+
+bool ProcessRuns(long pid) noexcept {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A temporary file nobody can still be writing: its process is gone, or it is older than any write.
+bool IsStale(const std::filesystem::path& path, std::string_view name) {
+    const long pid = WriterOf(name);
+    if (pid <= 0 || !ProcessRuns(pid)) return true;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    return std::time(nullptr) - info.st_mtime > AtomicFile::staleAfterSeconds;
+}
+
 }  // namespace
 
-std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& path) {
-    return DirectoryOf(path) / ("." + path.filename().string() + std::string(temporarySuffix));
+std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& path, long pid,
+                                                unsigned long serial) {
+    return DirectoryOf(path) / ("." + path.filename().string() + "." + std::to_string(pid) + "-" +
+                                std::to_string(serial) + std::string(temporarySuffix));
+}
+
+bool AtomicFile::IsTemporaryName(std::string_view name) noexcept {
+    return name.size() > 1 + temporarySuffix.size() && name.front() == '.' && name.ends_with(temporarySuffix);
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO or device under the name cannot stall the open; checked below.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) {
-        if (errno == ENOENT) return std::nullopt;
+        // A path through something that is not a folder names no file either.
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         Fail("cannot open", path, errno);
     }
     struct stat info {};
@@ -109,8 +147,16 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     std::filesystem::create_directories(directory, ec);
     if (ec) Fail("cannot create directory", directory, ec.value());
 
-    const std::filesystem::path temporary = TemporaryPath(path);
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A name of our own: an earlier process with the same id may have left one behind.
+    static std::atomic<unsigned long> _serial{0};
+    std::filesystem::path temporary;
+    int created = -1;
+    for (int attempt = 0; created < 0 && attempt < 100; ++attempt) {
+        temporary = TemporaryPath(path, static_cast<long>(::getpid()), ++_serial);
+        created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (created < 0 && errno != EEXIST) break;
+    }
+    FileDescriptor fd(created);
     if (!fd.Valid()) Fail("cannot create", temporary, errno);
     try {
         WriteAll(fd.Get(), bytes, temporary);
@@ -151,8 +197,7 @@ void AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& directory) 
         const std::filesystem::path path = it->path();
         const std::string name = path.filename().string();
         std::error_code entryError;
-        if (name.size() > 1 + temporarySuffix.size() && name.front() == '.' &&
-            name.ends_with(temporarySuffix) && it->is_regular_file(entryError) &&
+        if (IsTemporaryName(name) && it->is_regular_file(entryError) && IsStale(path, name) &&
             !std::filesystem::remove(path, entryError) && entryError) {
             Log::Warning("save store: cannot remove stale temporary file " + path.string() + ": " +
                          entryError.message());

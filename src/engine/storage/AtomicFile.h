@@ -1,10 +1,11 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file replacement on POSIX file systems.
 //
-// Write goes through a temporary file in the same directory (".<name>.tmp"): write, fsync, rename over
-// the target, fsync the directory. A crash at any moment leaves either the old file or the new one.
-// A crash can leave the temporary file behind; it is overwritten by the next write of the same file
-// and removed by RemoveStaleTemporaries.
+// Write goes through a temporary file in the same directory (".<name>.<pid>-<n>.tmp", unique to the
+// writing process and the write): write, fsync, rename over the target, fsync the directory. A crash at
+// any moment leaves either the old file or the new one, and two processes writing the same file never
+// share a temporary file, so the last complete write wins. A crash can leave a temporary file behind;
+// RemoveStaleTemporaries removes it once no live process can still be writing it.
 
 #include <cstddef>
 #include <filesystem>
@@ -17,7 +18,8 @@ namespace Orrery::Engine {
 class AtomicFile {
   public:
     /// Contents of `path`, or nothing when it does not exist. StorageError naming the path when it
-    /// cannot be read or is larger than `maxBytes` (checked before anything is allocated).
+    /// cannot be read, is not a regular file (a directory, a FIFO, a device: never opened blocking) or is
+    /// larger than `maxBytes` (checked before anything is allocated).
     static std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes);
 
     /// Replaces `path` with `bytes` atomically and durably, creating its directory when missing.
@@ -30,12 +32,19 @@ class AtomicFile {
     /// Renames `from` to `to` durably, failing rather than replacing an existing `to`.
     static void MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    /// The temporary file Write uses for `path`.
-    static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
+    /// The temporary file write number `serial` of process `pid` uses for `path`.
+    static std::filesystem::path TemporaryPath(const std::filesystem::path& path, long pid,
+                                               unsigned long serial);
+    /// True when `name` is a file name TemporaryPath makes (for any target, process and write).
+    static bool IsTemporaryName(std::string_view name) noexcept;
 
-    /// Removes temporary files that a crash during Write left in `directory`; warns in the log about any
-    /// it cannot remove. A missing directory is fine.
+    /// Removes temporary files that a crash during Write left in `directory`: those of processes that no
+    /// longer run, and any older than `minimumAge` (no write takes that long). Warns in the log about
+    /// any it cannot remove. A missing directory is fine.
     static void RemoveStaleTemporaries(const std::filesystem::path& directory);
+
+    /// How old a temporary file of a running process must be before it counts as stale.
+    static constexpr long staleAfterSeconds = 600;
 };
 
 }  // namespace Orrery::Engine

@@ -89,19 +89,27 @@ bool SaveFile::Delete() const {
     return AtomicFile::Remove(path_);
 }
 
-std::optional<DamagedSaveFile> SaveFile::RecoverIfDamaged() const {
+std::optional<DamagedSaveFile> SaveFile::RecoverIfDamaged(const Expectation& expected) const {
     std::string error;
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path_, ec);
-    if (!ec && size > MaxSaveDataBytes) {
+    const std::filesystem::file_status status = std::filesystem::status(path_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (ec) throw StorageError(name_ + ": cannot check " + path_.string() + ": " + ec.message());
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(status) ? std::filesystem::file_size(path_, ec) : 0;
+    if (!std::filesystem::is_regular_file(status)) {
+        error = name_ + ": " + path_.string() + " is not a regular file";
+    } else if (!ec && size > MaxSaveDataBytes) {
         error = name_ + ": " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(MaxSaveDataBytes) + " a save file may have";
     } else {
         const std::optional<std::string> text = AtomicFile::Read(path_, MaxSaveDataBytes);
         if (!text) return std::nullopt;
         try {
-            Decode(*text);
-            return std::nullopt;
+            const DataSet data = Decode(*text);
+            std::optional<std::string> refused = expected ? expected(data) : std::nullopt;
+            if (!refused) return std::nullopt;
+            error = std::move(*refused);
         } catch (const StorageError& e) {
             error = e.what();
         }

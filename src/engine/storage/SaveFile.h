@@ -4,6 +4,7 @@
 // of the program) on the same path sees every change at once.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,11 +63,15 @@ class SaveFile {
     /// Removes the file; false when there was none.
     bool Delete() const;
 
-    /// Start-up check for the save service: when the file exists but cannot be decoded, moves it aside
-    /// as "<name>.corrupt-<UTC timestamp>" (nothing is lost; the caller logs the error) so the game
-    /// continues with an empty file. Nothing when the file is missing or sound. Errors reading or moving
-    /// the file itself propagate.
-    std::optional<DamagedSaveFile> RecoverIfDamaged() const;
+    /// What a reader of the file expects of it beyond decoding: why `data` cannot be used, or nothing.
+    using Expectation = std::function<std::optional<std::string>(const DataSet& data)>;
+
+    /// Start-up check for the save service: when something other than a regular file has the name (a
+    /// directory, a FIFO), or the file cannot be decoded, or `expected` refuses what it holds, moves it
+    /// aside as "<name>.corrupt-<UTC timestamp>" (nothing is lost; the caller logs the error) so the
+    /// game continues with an empty file. Nothing when the file is missing or sound. Errors reading or
+    /// moving the file itself propagate.
+    std::optional<DamagedSaveFile> RecoverIfDamaged(const Expectation& expected = {}) const;
 
   private:
     DataSet Decode(const std::string& text) const;

@@ -71,8 +71,9 @@ class SaveStore {
     /// A batched writer on the file (see SaveWriter).
     SaveWriter OpenWriter(std::string_view file) const { return SaveWriter(File(file)); }
     /// See SaveFile::RecoverIfDamaged.
-    std::optional<DamagedSaveFile> RecoverIfDamaged(std::string_view file) {
-        return File(file).RecoverIfDamaged();
+    std::optional<DamagedSaveFile> RecoverIfDamaged(std::string_view file,
+                                                    const SaveFile::Expectation& expected = {}) {
+        return File(file).RecoverIfDamaged(expected);
     }
 
     // The preferences store.

@@ -6,6 +6,7 @@
 #include "game/level/MonoForceField.h"
 #include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SaveGuard.h"
 
 namespace Orrery::Source {
 
@@ -19,7 +20,7 @@ constexpr float MinimumDrag = 0.5f;
 }  // namespace
 
 void MonoTutorialUntilDrag::Setup() {
-    if (ProcessorSaveLoad::LoadPP<bool>(SaveKeyTutorialDragDone, false)) Owner().SetActive(false);
+    if (SaveGuard::LoadPP<bool>(SaveKeyTutorialDragDone, false)) Owner().SetActive(false);
 }
 
 void MonoTutorialUntilDrag::Tick(float /*dt*/) {
@@ -31,7 +32,7 @@ void MonoTutorialUntilDrag::Tick(float /*dt*/) {
     dragged.Reset(now);
     if (!before || before == now) return;
     if (glm::length(before->GetTransform().Position() - pickedAt) < MinimumDrag) return;
-    ProcessorSaveLoad::SavePP<bool>(SaveKeyTutorialDragDone, true);
+    SaveGuard::SavePP<bool>(SaveKeyTutorialDragDone, true);
     Owner().SetActive(false);
 }
 

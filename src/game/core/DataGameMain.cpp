@@ -9,8 +9,10 @@ namespace Orrery::Source {
 using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(DataGameMain, "Orrery.Source.DataGameMain") {
-    type.Field("ballSpeed", &DataGameMain::ballSpeed);
-    type.Field("autoDestroyBallDistance", &DataGameMain::autoDestroyBallDistance);
+    // A ball that does not move, or crosses a level in one step, makes every level unwinnable.
+    type.Field("ballSpeed", &DataGameMain::ballSpeed, FieldRange::Above(0.0, 100.0));
+    type.Field("autoDestroyBallDistance", &DataGameMain::autoDestroyBallDistance,
+               FieldRange::Above(0.0, 100000.0));
     type.Field("audioOnPanelShow", &DataGameMain::audioOnPanelShow);
     type.Field("audioOnPanelHide", &DataGameMain::audioOnPanelHide);
     type.Field("ballsReflecting", &DataGameMain::ballsReflecting);

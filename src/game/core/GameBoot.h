@@ -24,7 +24,8 @@ class GameBoot {
   public:
     GameBoot() = delete;
     /// Loads the scene and starts it in `app`. Content problems raise a ContentError listing every one;
-    /// the save folder is only touched once the content has loaded.
+    /// the save folder is only touched once the content has loaded, and a save folder that cannot be
+    /// created is logged, not fatal (the game plays without saving).
     static void Start(Engine::App& app, const GameBootOptions& options);
 };
 

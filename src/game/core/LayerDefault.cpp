@@ -14,6 +14,7 @@
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/ProcessorSoundPool.h"
 #include "game/services/ProcessorTweens.h"
+#include "game/services/SaveGuard.h"
 #include "game/ui/MonoUI.h"
 #include "game/util/Functions.h"
 
@@ -58,7 +59,7 @@ void LayerDefault::Setup() {
     if (levels.empty())
         throw EngineError("LayerDefault: the scene lists no levels (a LayerLevels component)");
     MonoUI::Default()->SetCurState(MonoUI::State::MainMenu);
-    curLevelIndex = ProcessorSaveLoad::Load<std::int32_t>(SaveKeyLastLevelIndex, 0);
+    curLevelIndex = SaveGuard::Load<std::int32_t>(SaveKeyLastLevelIndex, 0);
     Restart();
 }
 
@@ -93,7 +94,7 @@ void LayerDefault::StartCurrentLevel() {
     const int count = static_cast<int>(levels.size());
     // A stored index from a longer list, or a negative one, starts over at the first level.
     if (curLevelIndex >= count || curLevelIndex < 0) curLevelIndex = 0;
-    ProcessorSaveLoad::Save<std::int32_t>(SaveKeyLastLevelIndex, curLevelIndex);
+    SaveGuard::Save<std::int32_t>(SaveKeyLastLevelIndex, curLevelIndex);
     DataGameMain::Default()->SetScores(0);
     MonoUI::Default()->SetCurState(MonoUI::State::MainMenu);
     UpdateLevel();

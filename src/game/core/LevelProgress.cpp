@@ -4,6 +4,7 @@
 
 #include "game/core/LayerDefault.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SaveGuard.h"
 
 namespace Orrery::Source {
 
@@ -16,9 +17,9 @@ int LevelProgress::UnlockedCount() {
         return std::max<std::int32_t>(1, ProcessorSaveLoad::Load<std::int32_t>(SaveKeyLevelsUnlocked));
     // Saves from before progress was kept: the player got as far as the saved level. The count is
     // written at once, since the saved index changes with the next level chosen.
-    const std::int32_t last = ProcessorSaveLoad::Load<std::int32_t>(LayerDefault::SaveKeyLastLevelIndex, 0);
+    const std::int32_t last = SaveGuard::Load<std::int32_t>(LayerDefault::SaveKeyLastLevelIndex, 0);
     const std::int32_t unlocked = std::max<std::int32_t>(1, last + 1);
-    ProcessorSaveLoad::Save<std::int32_t>(SaveKeyLevelsUnlocked, unlocked);
+    SaveGuard::Save<std::int32_t>(SaveKeyLevelsUnlocked, unlocked);
     return unlocked;
 }
 
@@ -27,22 +28,20 @@ bool LevelProgress::IsUnlocked(int levelIndex) {
 }
 
 float LevelProgress::BestTime(int levelIndex) {
-    return ProcessorSaveLoad::Load<float>(Key(SaveKeyBestTime, levelIndex), -1.0f);
+    return SaveGuard::Load<float>(Key(SaveKeyBestTime, levelIndex), -1.0f);
 }
 
 int LevelProgress::Stars(int levelIndex) {
-    return ProcessorSaveLoad::Load<std::int32_t>(Key(SaveKeyStars, levelIndex), 0);
+    return SaveGuard::Load<std::int32_t>(Key(SaveKeyStars, levelIndex), 0);
 }
 
 void LevelProgress::RecordWin(int levelIndex, float seconds, int stars) {
     const float best = BestTime(levelIndex);
-    if (best < 0.0f || seconds < best)
-        ProcessorSaveLoad::Save<float>(Key(SaveKeyBestTime, levelIndex), seconds);
-    if (stars > Stars(levelIndex))
-        ProcessorSaveLoad::Save<std::int32_t>(Key(SaveKeyStars, levelIndex), stars);
+    if (best < 0.0f || seconds < best) SaveGuard::Save<float>(Key(SaveKeyBestTime, levelIndex), seconds);
+    if (stars > Stars(levelIndex)) SaveGuard::Save<std::int32_t>(Key(SaveKeyStars, levelIndex), stars);
     // Written on every win, so that the count also stops following the saved level index.
     const int unlocked = std::max(UnlockedCount(), levelIndex + 2);
-    ProcessorSaveLoad::Save<std::int32_t>(SaveKeyLevelsUnlocked, unlocked);
+    SaveGuard::Save<std::int32_t>(SaveKeyLevelsUnlocked, unlocked);
 }
 
 }  // namespace Orrery::Source

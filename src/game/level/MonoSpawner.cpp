@@ -15,7 +15,7 @@ ORRERY_DEFINE_TYPE(MonoSpawner, "Orrery.Source.MonoSpawner") {
     type.Field("templateToSpawn", &MonoSpawner::templateToSpawn);
     type.Field("spawnPoint", &MonoSpawner::spawnPoint);
     type.Field("forceOnSpawn", &MonoSpawner::forceOnSpawn);
-    type.Field("spawnPeriod", &MonoSpawner::spawnPeriod);
+    type.Field("spawnPeriod", &MonoSpawner::spawnPeriod, FieldRange::Above(0.0, 3600.0));
 }
 
 Event<MonoSpawner&, ActorBall&>& MonoSpawner::OnBallSpawned() noexcept {

@@ -4,21 +4,38 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 
 namespace Orrery::Source {
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, std::uintmax_t maxBytes)
+    : file_(std::move(file)), maxBytes_(maxBytes) {}
+
+bool JsonLinesAnalytics::Append(const std::string& text) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size + text.size() > maxBytes_) {
+        std::filesystem::path older = file_;
+        older += ".1";
+        std::filesystem::rename(file_, older, ec);
+        if (ec) return false;
+    }
+    std::FILE* f = std::fopen(file_.c_str(), "ab");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    return ok && closed;
+}
 
 void JsonLinesAnalytics::Write(std::string_view event, int level) {
     const nlohmann::json line = {
         {"event", event}, {"level", level}, {"time", Engine::DateTime::LocalNowText()}};
-    const std::string text = line.dump() + "\n";
-    std::FILE* f = std::fopen(file_.c_str(), "ab");
-    if (!f) throw Engine::StorageError(file_.string() + ": cannot open the analytics log for appending");
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) throw Engine::StorageError(file_.string() + ": cannot append an analytics event");
+    const bool written = Append(line.dump() + "\n");
+    if (!written && !failing_)
+        Engine::Log::Error(file_.string() +
+                           ": cannot append an analytics event; events are dropped until "
+                           "writing works again");
+    failing_ = !written;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Where the game reports level-started, level-restart and level-complete, each with the 1-based level
 // number. The shipped sink appends one JSON line per event to "events.jsonl" in the save directory.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,9 +21,15 @@ class IAnalyticsService {
 };
 
 /// Appends {"event": "level_started" | "level_restart" | "level_complete", "level": N, "time": "..."} lines.
+/// The file is capped: a line that would take it past `maxBytes` first moves it to "<file>.1" (replacing
+/// the older one), so the two together never hold much more than twice the cap. A line that cannot be
+/// written is dropped and logged (the first of a run of failures only): analytics never stop the game.
 class JsonLinesAnalytics final : public IAnalyticsService {
   public:
-    explicit JsonLinesAnalytics(std::filesystem::path file);
+    /// The cap of the shipped sink: 1 MiB, some ten thousand events.
+    static constexpr std::uintmax_t defaultMaxBytes = 1u << 20;
+
+    explicit JsonLinesAnalytics(std::filesystem::path file, std::uintmax_t maxBytes = defaultMaxBytes);
     void LevelStarted(int level) override { Write("level_started", level); }
     void LevelRestart(int level) override { Write("level_restart", level); }
     void LevelComplete(int level) override { Write("level_complete", level); }
@@ -30,7 +37,11 @@ class JsonLinesAnalytics final : public IAnalyticsService {
 
   private:
     void Write(std::string_view event, int level);
+    /// Appends `text`, rotating first when the cap would be passed; false on any failure.
+    bool Append(const std::string& text);
     std::filesystem::path file_;
+    std::uintmax_t maxBytes_;
+    bool failing_ = false;
 };
 
 /// The service the game reports to (nothing is reported until one is set), and a notification of every

@@ -7,6 +7,8 @@
 #include "engine/storage/DataSetCodec.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorDeferredOperation.h"
+#include "game/services/SaveGuard.h"
+#include "game/services/SaveSchema.h"
 
 namespace Orrery::Source {
 
@@ -45,11 +47,19 @@ ProcessorSaveLoad::ProcessorSaveLoad(std::vector<MigrateStage> stages) {
 }
 
 void ProcessorSaveLoad::StartUp() {
-    // A damaged save file would make every launch fail in the pass below: keep it aside, start empty.
-    if (const std::optional<DamagedSaveFile> damaged = SaveStore::Default().RecoverIfDamaged(filenameLocal))
-        Engine::Log::Error(ToString() + ": the save file \"" + std::string(filenameLocal) +
-                           "\" could not be read (" + damaged->error + "); it was moved to \"" +
-                           damaged->movedTo.string() + "\" and the game goes on with an empty save file");
+    // A save file this game cannot use (damaged, a key of another type, a newer version, not a regular
+    // file) would make every launch fail: keep it aside, start empty.
+    const std::int32_t newest = static_cast<std::int32_t>(migrationList.size());
+    try {
+        if (const std::optional<DamagedSaveFile> damaged = SaveStore::Default().RecoverIfDamaged(
+                filenameLocal, [newest](const DataSet& data) { return SaveSchema::Problem(data, newest); }))
+            Engine::Log::Error(ToString() + ": the save file \"" + std::string(filenameLocal) +
+                               "\" could not be read (" + damaged->error + "); it was moved to \"" +
+                               damaged->movedTo.string() + "\" and the game goes on with an empty save file");
+    } catch (const StorageError& error) {
+        // An unreadable folder or a file that cannot be moved: play on, the loads fall back to defaults.
+        Engine::Log::Error(ToString() + ": cannot check the save file: " + error.what());
+    }
     TryMigrate();
 }
 
@@ -82,7 +92,7 @@ void ProcessorSaveLoad::SetupMigration() {
 
 void ProcessorSaveLoad::TryMigrate() {
     ProcessorDebug::Log(this, "Start Migration(Updating save file version).");
-    std::int32_t version = Load(tagVersion, std::int32_t{0});
+    std::int32_t version = SaveGuard::Load(tagVersion, std::int32_t{0});
     ProcessorDebug::Log(this, "Current save file version: " + std::to_string(version) +
                                   "\nLast save file version: " + std::to_string(lastVersion));
     if (version < 0) {
@@ -96,7 +106,7 @@ void ProcessorSaveLoad::TryMigrate() {
         ++version;
         if (succeeded) {
             ProcessorDebug::Log(this, "Migration to version " + std::to_string(version) + " was successful!");
-            Save(tagVersion, version);
+            SaveGuard::Save(tagVersion, version);
         } else {
             ProcessorDebug::Log(this,
                                 "Migration to version " + std::to_string(version) + " was NOT successful!");

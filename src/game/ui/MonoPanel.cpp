@@ -155,4 +155,9 @@ void MonoPanel::OnDestroy() {
     CachedBehaviour::OnDestroy();
 }
 
+void MonoPanel::CheckContent(ContentCheck& check) const {
+    Animator::CheckHasState(check, "animator", animator.Get(), AnimKeyPanelFadeIn);
+    Animator::CheckHasState(check, "animator", animator.Get(), AnimKeyPanelFadeOut);
+}
+
 }  // namespace Orrery::Source

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -20,7 +21,7 @@
 
 namespace Orrery::Source {
 
-class MonoPanel : public Engine::CachedBehaviour {
+class MonoPanel : public Engine::CachedBehaviour, public Engine::IContentCheck {
     ORRERY_TYPE(MonoPanel, Engine::CachedBehaviour)
 
     enum class State : std::int32_t { None = 0, Opened = 1, Closed = 2 };
@@ -42,6 +43,9 @@ class MonoPanel : public Engine::CachedBehaviour {
     static constexpr std::string_view EventKeyOnPanelClose = "EventOnPanelClose";
     static constexpr std::string_view AnimKeyPanelFadeIn = "Panel In";
     static constexpr std::string_view AnimKeyPanelFadeOut = "Panel Out";
+
+    /// Before play: the animator, when set, has both panel states.
+    void CheckContent(Engine::ContentCheck& check) const override;
 
     /// Activates the panel's object, then fades in.
     void OpenPanel();

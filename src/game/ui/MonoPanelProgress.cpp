@@ -57,4 +57,8 @@ void MonoPanelProgress::ShowScores() {
     textScoresCounter->SetText(std::to_string(curScores));
 }
 
+void MonoPanelProgress::CheckContent(ContentCheck& check) const {
+    Animator::CheckHasState(check, "animatorScoresCounter", animatorScoresCounter.Get(), AnimKeyScoresAdd);
+}
+
 }  // namespace Orrery::Source

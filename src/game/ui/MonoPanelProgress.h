@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
 #include "engine/tween/Tween.h"
@@ -17,10 +18,16 @@ namespace Orrery::Source {
 
 class MonoPanel;
 
-class MonoPanelProgress : public Engine::CachedBehaviour, public Engine::ITick, public Engine::ITickFixed {
+class MonoPanelProgress : public Engine::CachedBehaviour,
+                          public Engine::ITick,
+                          public Engine::ITickFixed,
+                          public Engine::IContentCheck {
     ORRERY_TYPE(MonoPanelProgress, Engine::CachedBehaviour)
 
     static constexpr std::string_view AnimKeyScoresAdd = "ScoresAdd";
+
+    /// Before play: the score counter's animator, when set, has the "ScoresAdd" state.
+    void CheckContent(Engine::ContentCheck& check) const override;
 
     MonoPanelProgress();
     static MonoPanelProgress* Default() noexcept { return _default.Get(); }

@@ -10,6 +10,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SaveGuard.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Source {
@@ -32,8 +33,8 @@ void SetLabel(const Handle<Button>& button, const std::string& text) {
 }  // namespace
 
 void MonoPanelSettings::Setup() {
-    Audio::SetEffectsVolume(ProcessorSaveLoad::LoadPP<float>(SaveKeySoundVolume, 1.0f));
-    const std::string language = ProcessorSaveLoad::LoadPP<std::string>(SaveKeyLanguage, "");
+    Audio::SetEffectsVolume(SaveGuard::LoadPP<float>(SaveKeySoundVolume, 1.0f));
+    const std::string language = SaveGuard::LoadPP<std::string>(SaveKeyLanguage, "");
     if (language == "English" || language == "Russian") {
         // The first text looked up picks the system's language; the saved one replaces it.
         LocalizationManager::Localize("title");
@@ -53,7 +54,7 @@ void MonoPanelSettings::Setup() {
 
 void MonoPanelSettings::SetSoundVolume(float volume) {
     Audio::SetEffectsVolume(volume);
-    ProcessorSaveLoad::SavePP<float>(SaveKeySoundVolume, Audio::EffectsVolume());
+    SaveGuard::SavePP<float>(SaveKeySoundVolume, Audio::EffectsVolume());
 }
 
 void MonoPanelSettings::StepSoundVolume() {
@@ -68,7 +69,7 @@ void MonoPanelSettings::ToggleMute() {
 
 void MonoPanelSettings::SwitchLanguage() {
     const std::string next = LocalizationManager::Language() == "Russian" ? "English" : "Russian";
-    ProcessorSaveLoad::SavePP<std::string>(SaveKeyLanguage, next);
+    SaveGuard::SavePP<std::string>(SaveKeyLanguage, next);
     LocalizationManager::SetLanguage(next);
     Refresh();
 }

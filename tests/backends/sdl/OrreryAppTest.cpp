@@ -59,15 +59,20 @@ TEST(OrreryApp, TheScreenshotIsAPortraitPngOfTheLastFrame) {
 TEST(OrreryApp, AMissingFontStopsStartUpNamingTheFile) {
     const RunResult r = RunApp("--font /no/such/font.ttf --frames 1");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("/no/such/font.ttf"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("/no/such/font.ttf: font file not found"), std::string::npos) << r.output;
+    const RunResult device = RunApp("--font /dev/zero --frames 1");
+    EXPECT_EQ(device.status, 1);
+    EXPECT_NE(device.output.find("/dev/zero: not a regular file"), std::string::npos) << device.output;
 }
 
 TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments : {"--frobnicate", "--frames", "--frames none", "--balls -3"}) {
+    for (const char* arguments :
+         {"--frobnicate", "--frames", "--frames none", "--balls -3", "--quit-after nan", "--quit-after 0"}) {
         const RunResult r = RunApp(arguments);
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: orrery"), std::string::npos) << arguments;
     }
+    EXPECT_NE(RunApp("--quit-after nan").output.find("wants a number of seconds"), std::string::npos);
     const RunResult help = RunApp("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--screenshot"), std::string::npos);

@@ -49,6 +49,36 @@ TEST(PhysicsContacts, TriggerEnterAndExitFollowTheShapesNotTheirBounds) {
     EXPECT_EQ(log.exits[0].event.other, ballCollider);
 }
 
+// A ball of radius 0.25 driven straight through a box trigger 1 wide: the shapes overlap while
+// |x| ≤ 0.75. The contact points of a step must not outlive it: a point taken while the ball was inside
+// only gets deeper as the ball goes on along its normal, and it must not keep the ball in the trigger.
+TEST(PhysicsContacts, BallDrivenThroughABoxTriggerLeavesItWhenTheShapesPart) {
+    for (const float speed : {0.07f, 0.2f}) {
+        SCOPED_TRACE(speed);
+        PhysicsWorld w(NoGravity());
+        AddBox(w, Vec3(0.5f, 1.0f, 0.5f), {}, Vec3(0.0f), true);
+        const float x0 = -2.013f;
+        const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(x0, 0.0f, 0.0f));
+        AddSphere(w, 0.25f, ball);
+        EventLog log;
+        int first = 0, last = 0;
+        for (int i = 1; i <= 60; ++i) {
+            const float x = x0 + speed * static_cast<float>(i);
+            if (std::abs(x) <= 0.75f) {
+                if (!first) first = i;
+                last = i;
+            }
+            w.MovePosition(ball, Vec3(x, 0.0f, 0.0f));
+            w.Step(Step);
+            log.Record(w);
+        }
+        ASSERT_EQ(log.enters.size(), 1u);
+        ASSERT_EQ(log.exits.size(), 1u);
+        EXPECT_EQ(log.enters[0].step, first);
+        EXPECT_EQ(log.exits[0].step, last + 1);
+    }
+}
+
 struct PairCase {
     const char* name;
     BodyType mover;

@@ -61,14 +61,14 @@ TEST(SaveFileCrash, KilledWriterLeavesTheOldOrTheNewFile) {
     }
     EXPECT_GT(highestRound, 0);  // the writers did get to write
 
-    // What a kill can leave behind is at most the one temporary file, which a new store removes.
-    std::size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        ++entries;
-        EXPECT_TRUE(entry.path() == file.Path() || entry.path() == AtomicFile::TemporaryPath(file.Path()))
+    // What a kill can leave behind is temporary files of writers that are gone, which a new store removes.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_TRUE(entry.path() == file.Path() ||
+                    AtomicFile::IsTemporaryName(entry.path().filename().string()))
             << entry.path();
-    }
-    EXPECT_LE(entries, 2u);
+    AtomicFile::RemoveStaleTemporaries(dir.Path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path(), file.Path());
 }
 
 }  // namespace

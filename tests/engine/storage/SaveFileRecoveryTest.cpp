@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -120,8 +122,15 @@ TEST_F(SaveFileRecoveryTest, DamagedPreferencesCanBeRecoveredOrWiped) {
 
 TEST_F(SaveFileRecoveryTest, StaleTemporaryFilesAreIgnoredAndCleanedUp) {
     store.Save(levelId, 3);
-    const std::filesystem::path stale = AtomicFile::TemporaryPath(saves);
-    const std::filesystem::path stalePrefs = AtomicFile::TemporaryPath(store.Preferences().File().Path());
+    // Left by a process that no longer runs (no process has the largest id).
+    constexpr long gone = 2147483647;
+    const std::filesystem::path stale = AtomicFile::TemporaryPath(saves, gone, 1);
+    const std::filesystem::path stalePrefs =
+        AtomicFile::TemporaryPath(store.Preferences().File().Path(), gone, 2);
+    // Being written by a second instance right now: must survive a new store.
+    const std::filesystem::path held =
+        AtomicFile::TemporaryPath(saves, static_cast<long>(::getpid()), 999999);
+    WriteRaw(held, "{\"LastLevelIn");
     WriteRaw(stale, "{\"LastLevelIndex\": {\"type\": \"int\", \"va");
     WriteRaw(stalePrefs, "half a");
 
@@ -131,12 +140,12 @@ TEST_F(SaveFileRecoveryTest, StaleTemporaryFilesAreIgnoredAndCleanedUp) {
     const SaveStore restarted(dir.Path());
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_FALSE(std::filesystem::exists(stalePrefs));
+    EXPECT_TRUE(std::filesystem::exists(held));
     EXPECT_EQ(restarted.Load(levelId, 0), 3);
 
-    // A stale temporary file left before a write is simply overwritten by it.
-    WriteRaw(stale, "junk");
+    // Nobody else's temporary file is touched by a write.
     store.Save(levelId, 4);
-    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(held));
     EXPECT_EQ(store.Load(levelId, 0), 4);
 }
 

@@ -7,6 +7,7 @@
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Errors.h"
 #include "engine/scene/LayerTable.h"
 #include "game/core/EditorHelper.h"
 
@@ -55,6 +56,33 @@ TEST_F(DataGameMainTest, EditorHelperRemovesItselfOutsideTheEditor) {
     Frames(1);
     EXPECT_EQ(o.GetComponent<EditorHelper>(), nullptr);
     EXPECT_TRUE(o.ActiveSelf()) << "only the component goes";
+}
+
+// Tuning values that would make every level unwinnable without a word are content problems at the field.
+TEST_F(DataGameMainTest, TuningValuesOutOfRangeAreContentProblems) {
+    const struct {
+        const char* json;
+        const char* problem;
+    } cases[] = {
+        {R"({"type": "DataGameMain", "ballSpeed": 0})",
+         "data/bad.json: /ballSpeed: expected a number above 0 and at most 100, found 0"},
+        {R"({"type": "DataGameMain", "ballSpeed": 1e38})",
+         "data/bad.json: /ballSpeed: expected a number above 0 and at most 100, found 1e+38"},
+        {R"({"type": "DataGameMain", "autoDestroyBallDistance": -5})",
+         "data/bad.json: /autoDestroyBallDistance: expected a number above 0 and at most 100000, found -5"},
+    };
+    for (const auto& c : cases) {
+        AssetDatabase::UnloadAll();
+        std::ofstream(dir.Path() / "data" / "bad.json", std::ios::trunc) << c.json;
+        try {
+            AssetDatabase::Load<DataGameMain>("data/bad.json");
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+    AssetDatabase::UnloadAll();
+    EXPECT_FLOAT_EQ(AssetDatabase::Load<DataGameMain>("data/game_main.json").ballSpeed, 5.5f) << "in range";
 }
 
 }  // namespace

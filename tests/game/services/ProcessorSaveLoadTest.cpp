@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/storage/StorageTestSupport.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorDeferredOperation.h"
+#include "game/services/SaveGuard.h"
 
 using namespace Orrery::Engine;
 using Orrery::Source::ProcessorDebug;
@@ -338,11 +342,73 @@ TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
     EXPECT_EQ(updates, 3);
 }
 
-TEST_F(SaveLoadTest, ASoundFileWithAVersionOfAnotherTypeStillFails) {
-    ProcessorSaveLoad::Save("SaveFileVersion", std::string("one"));
-    const std::string file = ReadRaw(dir.Path() / "saves.txt");
-    EXPECT_THROW(layer.Add<ProcessorSaveLoad>(), StorageError);
-    EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), file);
+// Whatever sits under the name, the next launch starts fresh with what was there kept aside: a wrongly
+// typed key, a version from a newer game, a directory, a FIFO (whose blocking open would hang start-up).
+TEST_F(SaveLoadTest, AnUnusableSaveIsMovedAsideAndTheGameStartsFresh) {
+    const auto write = [](std::string text) {
+        return [text](const std::filesystem::path& path) { WriteRaw(path, text); };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* error;
+    } cases[] = {
+        {"version of another type", write(R"({"SaveFileVersion": {"type": "string", "value": "one"}})"),
+         "tag \"SaveFileVersion\": stored as string, read as int"},
+        {"level of another type",
+         write(
+             R"({"SaveFileVersion": {"type": "int", "value": 1}, "LastLevelIndex": {"type": "float", "value": 2}})"),
+         "tag \"LastLevelIndex\": stored as float, read as int"},
+        {"newer version", write(R"({"SaveFileVersion": {"type": "int", "value": 7}})"),
+         "version 7 is newer than 1"},
+        {"directory",
+         [](const std::filesystem::path& path) { std::filesystem::create_directories(path / "x"); },
+         "is not a regular file"},
+        {"fifo", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "is not a regular file"},
+    };
+    const std::filesystem::path saves = dir.Path() / "saves.txt";
+    for (const auto& c : cases) {
+        c.make(saves);
+        EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << c.name;
+        std::filesystem::path movedTo;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().starts_with("saves.txt.corrupt-")) movedTo = entry.path();
+        ASSERT_FALSE(movedTo.empty()) << c.name;
+        const Strings errors = TakeLines(LogSeverity::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.name << ": " << errors[0];
+        DataSet fresh;
+        fresh.Set("SaveFileVersion", 1);
+        EXPECT_EQ(SavesFile(), fresh) << c.name;
+        std::filesystem::remove_all(movedTo);
+        std::filesystem::remove(saves);
+    }
+}
+
+// A save folder that cannot be written (a full disk, a file in the way) never stops the game: the
+// service starts, each failing run of saves is logged once, and a later save that works clears it.
+TEST_F(SaveLoadTest, AFolderThatCannotBeWrittenIsNotFatal) {
+    const std::filesystem::path blocker = dir.Path() / "blocker";
+    WriteRaw(blocker, "a file where the save folder should be");
+    SaveStore::SetSaveDirectory(blocker / "saves");
+    Orrery::Source::SaveGuard::Reset();
+    std::vector<bool> changes;
+    const Orrery::Engine::Event<bool>::Handler record = [&](bool failing) { changes.push_back(failing); };
+    Orrery::Source::SaveGuard::OnFailingChanged() += record;
+
+    EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>());
+    EXPECT_TRUE(Orrery::Source::SaveGuard::Failing());
+    EXPECT_FALSE(Orrery::Source::SaveGuard::Save<std::int32_t>("LastLevelIndex", 2));
+    EXPECT_EQ(Orrery::Source::SaveGuard::Load<std::int32_t>("LastLevelIndex", 0), 0);
+    EXPECT_EQ(TakeLines(LogSeverity::Error).size(), 1u) << "one error for the whole run of failures";
+
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(Orrery::Source::SaveGuard::Save<std::int32_t>("LastLevelIndex", 2));
+    EXPECT_FALSE(Orrery::Source::SaveGuard::Failing());
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("LastLevelIndex"), 2);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    Orrery::Source::SaveGuard::OnFailingChanged() -= record;
 }
 
 }  // namespace

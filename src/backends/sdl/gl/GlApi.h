@@ -22,6 +22,7 @@ namespace Orrery::Sdl {
     X(Clear, PFNGLCLEARPROC)                                     \
     X(ClearColor, PFNGLCLEARCOLORPROC)                           \
     X(ClearDepthf, PFNGLCLEARDEPTHFPROC)                         \
+    X(ClientWaitSync, PFNGLCLIENTWAITSYNCPROC)                   \
     X(CompileShader, PFNGLCOMPILESHADERPROC)                     \
     X(CreateProgram, PFNGLCREATEPROGRAMPROC)                     \
     X(CreateShader, PFNGLCREATESHADERPROC)                       \
@@ -29,6 +30,7 @@ namespace Orrery::Sdl {
     X(DeleteBuffers, PFNGLDELETEBUFFERSPROC)                     \
     X(DeleteProgram, PFNGLDELETEPROGRAMPROC)                     \
     X(DeleteShader, PFNGLDELETESHADERPROC)                       \
+    X(DeleteSync, PFNGLDELETESYNCPROC)                           \
     X(DeleteTextures, PFNGLDELETETEXTURESPROC)                   \
     X(DeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC)           \
     X(DepthFunc, PFNGLDEPTHFUNCPROC)                             \
@@ -38,6 +40,7 @@ namespace Orrery::Sdl {
     X(DrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC)     \
     X(Enable, PFNGLENABLEPROC)                                   \
     X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC) \
+    X(FenceSync, PFNGLFENCESYNCPROC)                             \
     X(FrontFace, PFNGLFRONTFACEPROC)                             \
     X(GenBuffers, PFNGLGENBUFFERSPROC)                           \
     X(GenTextures, PFNGLGENTEXTURESPROC)                         \

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "backends/sdl/gl/FrameThrottle.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/render/StatsOverlay.h"
 #include "backends/sdl/text/FontLibrary.h"
@@ -72,6 +73,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
 
         fonts_ = std::make_unique<FontLibrary>(options_.assetsRoot, options_.defaultFont);
         renderer_ = std::make_unique<GlRenderer>(options_.assetsRoot, *fonts_);
+        throttle_ = std::make_unique<FrameThrottle>(renderer_->Gl());
         overlay_ = std::make_unique<StatsOverlay>(*renderer_, *fonts_);
 
         // The accelerometer, when the device has one (phones; desktops usually not).
@@ -107,6 +109,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::Release() noexcept {
     // GL objects go while their context is current.
     overlay_.reset();
+    throttle_.reset();
     renderer_.reset();
     fonts_.reset();
     if (accelerometer_) SDL_SensorClose(accelerometer_);
@@ -374,6 +377,7 @@ void SdlPlatform::Present(Engine::Scene& scene) {
         WritePng(file);
     }
     SDL_GL_SwapWindow(window_);
+    throttle_->EndFrame();
 }
 
 void SdlPlatform::WritePng(const std::filesystem::path& file) {

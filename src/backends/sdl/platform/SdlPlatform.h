@@ -29,6 +29,7 @@
 namespace Orrery::Sdl {
 
 class FontLibrary;
+class FrameThrottle;
 class GlRenderer;
 class StatsOverlay;
 
@@ -108,6 +109,7 @@ class SdlPlatform final : public Engine::IPlatform {
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<FrameThrottle> throttle_;  // uses the renderer's GL entry points
     std::unique_ptr<StatsOverlay> overlay_;
     SDL_Sensor* accelerometer_ = nullptr;
     bool sensorsStarted_ = false;

@@ -12,9 +12,12 @@ namespace Orrery::Sdl {
 FontFace::FontFace(const std::filesystem::path& file, int pixelSize) : file_(file), pixelSize_(pixelSize) {
     if (TTF_Init() != 0) throw Engine::EngineError(std::string("SDL2_ttf does not start: ") + TTF_GetError());
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(status)) {
         TTF_Quit();
-        throw Engine::ContentError(file.string() + ": font file not found");
+        throw Engine::ContentError(file.string() + (std::filesystem::exists(status)
+                                                        ? ": not a regular file, so not a font file"
+                                                        : ": font file not found"));
     }
     // SDL2_ttf counts points at 72 dpi: one point is one pixel.
     font_ = TTF_OpenFont(file.string().c_str(), pixelSize);

@@ -1,6 +1,8 @@
 #include "backends/sdl/text/MarkupReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/ui/RichTextLabel.h"
 
@@ -26,7 +28,8 @@ bool ParseNumber(std::string_view v, float& out) noexcept {
     if (v.empty()) return false;
     const char* end = v.data() + v.size();
     const auto r = std::from_chars(v.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end;
+    // "nan" and "inf" read as numbers, but no size, alpha or mark is made of them.
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
 }  // namespace
@@ -138,7 +141,7 @@ void MarkupReader::Apply(std::string_view inner) noexcept {
             } else if (ParseNumber(v, n)) {
                 style_.size = n;
             }
-            if (style_.size < 0.0f) style_.size = 0.0f;
+            style_.size = std::clamp(style_.size, 0.0f, maxSize);
         }
     }
     style_.bold = bold_ > 0;

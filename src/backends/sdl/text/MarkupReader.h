@@ -8,7 +8,7 @@
 //                red, white, yellow), optionally in double quotes;
 //   alpha:       "#AA";
 //   size:        canvas units ("40"), a percentage of the label's size ("150%"), a change ("+8", "-4")
-//                or a multiple of the label's size ("1.5em").
+//                or a multiple of the label's size ("1.5em"); kept within 0 to maxSize.
 // Allocation-free: runs are views into the text, nesting is kept in fixed stacks (deeper nesting than
 // they hold is counted and closes correctly, without restoring styles beyond the depth).
 
@@ -37,6 +37,9 @@ struct TextStyle {
 
 class MarkupReader {
   public:
+    /// The largest glyph size markup can ask for, in canvas units (a glyph atlas must hold one glyph).
+    static constexpr float maxSize = 1000.0f;
+
     enum class Kind { Text, LineBreak, End };
     struct Piece {
         Kind kind = Kind::End;

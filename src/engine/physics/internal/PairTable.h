@@ -85,6 +85,8 @@ class PairTable {
     }
 
     void Rehash(std::size_t slots) {
+        // The array grows together with the index (which holds up to half as many), not in between.
+        pairs_.reserve(slots / 2);
         index_.assign(slots, 0);
         for (std::size_t i = 0; i < pairs_.size(); ++i)
             index_[FindSlot(pairs_[i].a, pairs_[i].b)] = static_cast<std::uint32_t>(i + 1);

@@ -114,6 +114,19 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     void createPredictiveContacts(btScalar timeStep) override;
 };
 
+/// Bullet's dispatcher, with pairs that no solver reads (a trigger, or nothing dynamic) holding only the
+/// points found in the step: a manifold keeps old points while they stay deep, so an object that passed
+/// through a trigger would stay in it until the broadphase happened to drop the pair.
+class ExactDispatcher final : public btCollisionDispatcher {
+  public:
+    explicit ExactDispatcher(btCollisionConfiguration* configuration);
+
+  private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    btManifoldArray manifolds_;  // scratch of NearCallback
+};
+
 class PairFilter final : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -172,7 +185,7 @@ struct PhysicsWorld::State {
     LayerCollisionMatrix matrix;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<PhysicsInternal::ExactDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<PhysicsInternal::DynamicsWorld> world;

@@ -4,6 +4,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/ui/localization/LocalizationCheck.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Source {
@@ -19,6 +20,13 @@ void LocalizedRichText::Localize() {
     if (!label) throw EngineError(ToString() + ": no rich text label on the object");
     label->SetText(LocalizationManager::Localize(LocalizationKey));
     label->SetFont(LocalizationManager::CurFont());
+}
+
+void LocalizedRichText::CheckContent(ContentCheck& check) const {
+    for (const auto& [language, texts] : LocalizationCheck::Tables())
+        if (texts.find(LocalizationKey) == texts.end())
+            check.FieldError("LocalizationKey", "no text for \"" + LocalizationKey + "\" in " + language +
+                                                    " in the Localization tables");
 }
 
 void LocalizedRichText::Start() {

@@ -1,0 +1,37 @@
+#include "game/services/SaveSchema.h"
+
+#include "game/core/LayerDefault.h"
+#include "game/core/LevelProgress.h"
+#include "game/services/ProcessorSaveLoad.h"
+
+namespace Orrery::Source {
+
+using namespace Orrery::Engine;
+
+std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
+    static constexpr Key _keys[] = {
+        {ProcessorSaveLoad::tagVersion, SaveValueType::Int},
+        {LayerDefault::SaveKeyLastLevelIndex, SaveValueType::Int},
+        {LevelProgress::SaveKeyLevelsUnlocked, SaveValueType::Int},
+    };
+    return _keys;
+}
+
+std::optional<std::string> SaveSchema::Problem(const DataSet& data, std::int32_t newestVersion) {
+    for (const Key& key : Keys()) {
+        const SaveValue* value = data.Find(key.tag);
+        if (value && value->Type() != key.type)
+            return TagPlace(data.Origin(), key.tag) + "stored as " + ToString(value->Type()) + ", read as " +
+                   ToString(key.type);
+    }
+    if (const SaveValue* version = data.Find(ProcessorSaveLoad::tagVersion)) {
+        const std::int32_t stored = *version->TryGet<std::int32_t>();
+        if (stored > newestVersion)
+            return TagPlace(data.Origin(), ProcessorSaveLoad::tagVersion) + "version " +
+                   std::to_string(stored) + " is newer than " + std::to_string(newestVersion) +
+                   ", the newest this game knows";
+    }
+    return std::nullopt;
+}
+
+}  // namespace Orrery::Source

@@ -1,0 +1,153 @@
+// The headless runner under hostile options, folders and scripts: each case ends with the promised
+// exit status and a message that says what is wrong, and none ends the game mid-run or hangs it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SimRun.h"
+#include "common/TempDirectory.h"
+
+namespace Orrery::Testing {
+namespace {
+
+struct HostileCase {
+    const char* name;
+    /// The arguments after the common ones, given the work folder (where files may be made first).
+    std::function<std::vector<std::string>(const std::filesystem::path& work)> args;
+    int status;
+    /// Text standard error must hold ("" for none).
+    const char* message;
+};
+
+std::vector<std::string> Script(const std::filesystem::path& work, const std::string& text) {
+    std::ofstream(work / "script.json") << text;
+    return {"--script", (work / "script.json").string()};
+}
+
+/// A copy of the shipped assets with `file` (relative to them) edited: `from` replaced by `to`.
+std::vector<std::string> EditedAssets(const std::filesystem::path& work, const std::string& file,
+                                      const std::string& from, const std::string& to) {
+    const std::filesystem::path assets = work / "assets";
+    std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ifstream in(assets / file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error(file + " has no \"" + from + "\"");
+    text.replace(at, from.size(), to);
+    std::ofstream(assets / file, std::ios::binary | std::ios::trunc) << text;
+    return {"--assets", assets.string()};
+}
+
+const HostileCase Cases[] = {
+    {"HugeLevelCount",
+     [](auto&) {
+         return std::vector<std::string>{"--until", "levels:1e300"};
+     },
+     2, "--until levels:N needs a whole number N from 1 to 1e+06"},
+    {"TinyFrameTime",
+     [](auto&) {
+         return std::vector<std::string>{"--frame-time", "1e-9"};
+     },
+     2, "--frame-time needs a number of seconds from 0.0001 to 1"},
+    {"NanSeconds",
+     [](auto&) {
+         return std::vector<std::string>{"--seconds", "nan"};
+     },
+     2, "--seconds needs a number of seconds above 0"},
+    {"AbsoluteScene",
+     [](auto&) {
+         return std::vector<std::string>{"--scene", std::string(ORRERY_ASSETS_DIR) + "/scenes/game.json"};
+     },
+     0, ""},
+    {"TraceThatCannotBeWritten",
+     [](auto&) {
+         return std::vector<std::string>{"--trace", "/dev/full"};
+     },
+     3, "/dev/full: cannot write the trace"},
+    {"SaveFolderThatCannotBeMade",
+     [](const std::filesystem::path& work) {
+         std::ofstream(work / "blocker") << "a file where the save folder should be";
+         return std::vector<std::string>{"--save-dir", (work / "blocker" / "saves").string()};
+     },
+     0, ""},
+    {"ScriptTapOnNothing",
+     [](const std::filesystem::path& work) { return Script(work, R"([{"t": 2, "tap": "NoSuchButton"}])"); },
+     2, "script.json: /0/tap: no UI object named \"NoSuchButton\""},
+    {"ScriptDragOfNothing",
+     [](const std::filesystem::path& work) {
+         return Script(work, R"([{"t": 2, "drag": "/Levels/Nowhere", "to": [0, 0]}])");
+     },
+     2, "script.json: /0/drag: no scene object at \"/Levels/Nowhere\""},
+    {"ScriptKeyNeedingEscapes",
+     [](const std::filesystem::path& work) {
+         return Script(work, R"([{"t": 1, "up": [1, 1], "a/b~c": 1}])");
+     },
+     2, "script.json: /0/a~1b~0c: unknown key"},
+    {"ScriptNumberOutOfRange",
+     [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1e400, "up": [1, 1]}])"); }, 2,
+     "script.json: /: a number is too large for a script"},
+    {"LocalizationRowTooShort",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "Localization/ui.csv", "play, Play, Играть", "play, Play");
+     },
+     2, "Localization/ui.csv: row 5: 2 cells, the header has 3"},
+    {"LocalizationTableEmpty",
+     [](const std::filesystem::path& work) {
+         auto args = EditedAssets(work, "Localization/ui.csv", "Key", "Key");
+         std::ofstream(work / "assets" / "Localization" / "ui.csv", std::ios::trunc) << "\n";
+         return args;
+     },
+     2, "Localization/ui.csv: row 1: the table is empty"},
+    {"LocalizationKeyWithoutText",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "scenes/game.json", R"("LocalizationKey": "hint")",
+                             R"("LocalizationKey": "hnit")");
+     },
+     2, "/LocalizationKey: no text for \"hnit\" in English in the Localization tables"},
+    {"AnimatorDefaultStateMissing",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "scenes/game.json", R"("defaultState": "Idle")",
+                             R"("defaultState": "Idel")");
+     },
+     2, "/defaultState: no state is named \"Idel\""},
+    {"PanelAnimatorWithoutItsState",
+     [](const std::filesystem::path& work) {
+         return EditedAssets(work, "scenes/game.json", R"({"name": "ScoresAdd")",
+                             R"({"name": "ScoresAdded")");
+     },
+     2, "/animatorScoresCounter: the animator has no state \"ScoresAdd\""},
+    {"ScriptPixelOutOfRange",
+     [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1, "up": [1e39, 1]}])"); }, 2,
+     "script.json: /0/up: expected pixels [x, y]"},
+};
+
+inline void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileRunTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileRunTest, EndsAsPromisedWithAClearMessage) {
+    const HostileCase& c = GetParam();
+    TempDirectory work;
+    std::vector<std::string> args{"--seconds", "1", "--save-dir", (work.Path() / "saves").string()};
+    const std::vector<std::string> more = c.args(work.Path());
+    args.insert(args.end(), more.begin(), more.end());
+    const SimRun run = RunSim(args, work.Path());
+    EXPECT_EQ(run.status, c.status) << run.Describe();
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileRunTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<HostileCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace Orrery::Testing
