@@ -43,6 +43,9 @@ bool Measure::FrameShown(double quitAfter) {
     if (idleStartWall_ < 0.0 && now >= quitAfter - 10.0) {
         idleStartWall_ = now;
         idleStartCpu_ = CpuSeconds();
+        framesInWindow_ = 0;
+    } else if (idleStartWall_ >= 0.0) {
+        ++framesInWindow_;
     }
     endWall_ = now;
     endCpu_ = CpuSeconds();
@@ -52,11 +55,12 @@ bool Measure::FrameShown(double quitAfter) {
 std::string Measure::Report() const {
     const double wall = endWall_ - idleStartWall_;
     const double cpu = wall > 0.0 ? (endCpu_ - idleStartCpu_) / wall * 100.0 : -1.0;
-    char line[256];
+    const double frameMs = framesInWindow_ > 0 ? wall / framesInWindow_ * 1000.0 : -1.0;
+    char line[320];
     std::snprintf(line, sizeof line,
                   "{\"first_frame_ms\": %.1f, \"peak_memory_mb\": %.1f, \"idle_cpu_percent\": %.1f, "
-                  "\"idle_seconds\": %.1f}",
-                  firstFrameSeconds_ * 1000.0, PeakMegabytes(), cpu, wall);
+                  "\"idle_seconds\": %.1f, \"frames\": %d, \"frame_ms\": %.2f}",
+                  firstFrameSeconds_ * 1000.0, PeakMegabytes(), cpu, wall, framesInWindow_, frameMs);
     return line;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up and idle figures of the desktop app (orrery --measure): time from the start of main to the
-// first frame shown, peak resident memory, and CPU used over the last ten seconds before quitting.
+// first frame shown, peak resident memory, CPU used over the last ten seconds before quitting and the
+// mean frame time over those seconds (a level in play draws its frames back to back, so that figure is
+// what one frame costs).
 
 #include <chrono>
 #include <string>
@@ -22,6 +24,7 @@ class Measure {
     double idleStartCpu_ = 0.0;
     double endWall_ = 0.0;
     double endCpu_ = 0.0;
+    int framesInWindow_ = 0;
 };
 
 }  // namespace Orrery::Desktop

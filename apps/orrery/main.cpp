@@ -65,7 +65,8 @@ constexpr const char* Usage =
     "  --auto-rotate      follow the device's automatic rotation (the orientation service)\n"
     "  --quit-after S     quit after S seconds of real time\n"
     "  --measure          print the time to the first frame, peak memory and the CPU used over the\n"
-    "                     last 10 s (tools/measure.sh)\n"
+    "                     last 10 s (tools/measure.sh); with --play also the mean frame time, frames\n"
+    "                     drawn back to back\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
@@ -246,7 +247,7 @@ int Run(const Options& options) {
     platformOptions.assetsRoot = options.assets;
     if (options.font) platformOptions.defaultFont = *options.font;
     const bool scripted = options.frames > 0;
-    if (scripted) {
+    if (scripted || (options.measure && options.play)) {
         // Frames as fast as they draw: nobody watches them.
         platformOptions.vsync = false;
         platformOptions.frameLimit = 0;
@@ -338,7 +339,9 @@ int Run(const Options& options) {
             if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
                 Engine::Application::Quit();
         };
-        app.Run();
+        // Measuring play: every frame advances the game by 1/60 s, however fast it drew, so that each
+        // one has a step of physics and motion to draw.
+        app.Run(options.measure && options.play ? 1.0 / 60.0 : 0.0);
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
     if (recorder) recorder->Write();

@@ -1,6 +1,6 @@
 // A whole frame of the shipped game allocates nothing once it is running steadily: balls rolling and
-// bouncing off walls and each other in play, the player dragging a force field, no ball spawned or
-// removed during the counted frames.
+// bouncing off walls and each other in play, the player dragging a force field, particle bursts flying
+// and a steady stream of them, no ball spawned or removed during the counted frames.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "common/GameArena.h"
 #include "common/TempDirectory.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/camera_input/MonoCamera.h"
 #include "game/level/MonoForceField.h"
 #include "game/level/MonoPlayerController.h"
@@ -56,10 +57,27 @@ TEST_F(HeadlessFrameAllocationTest, ASteadyFrameOfTheGameAllocatesNothing) {
     const std::vector<Engine::Vec3> before = Velocities();
     ASSERT_EQ(before.size(), 200u);
 
+    // Every effect bursting, one streaming too, already once before counting (pools reserved).
+    std::vector<Engine::ParticleEmitter*> effects;
+    GetScene().FindObjectsOfType(effects);
+    ASSERT_FALSE(effects.empty());
+    effects.front()->rate = 40.0f;
+    effects.front()->emitting = true;
+    const auto burstAll = [&] {
+        for (Engine::ParticleEmitter* e : effects)
+            e->Play();
+    };
+    burstAll();
+    drag(10);
+
     AllocationCounter::Start();
-    drag(120);
+    for (int i = 0; i < 4; ++i) {
+        burstAll();
+        drag(30);
+    }
     const std::size_t allocations = AllocationCounter::Stop();
     EXPECT_EQ(allocations, 0u);
+    EXPECT_FALSE(effects.front()->Particles().empty()) << "particles were flying while counting";
 
     const std::vector<Engine::Vec3> after = Velocities();
     ASSERT_EQ(after.size(), before.size()) << "no ball came or went while counting";

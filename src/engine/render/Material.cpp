@@ -10,6 +10,8 @@ ORRERY_DEFINE_TYPE(Material, "Orrery.Engine.Material") {
     type.Field("color", &Material::color_);
     type.Field("texture", &Material::texture_);
     type.Field("transparent", &Material::transparent_);
+    type.Field("contactShadow", &Material::contactShadow_);
+    type.Field("glossy", &Material::glossy_);
     type.Field("topColor", &Material::topColor_);
     type.Field("bottomColor", &Material::bottomColor_);
 }

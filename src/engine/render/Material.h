@@ -39,6 +39,14 @@ class Material : public Asset {
     bool Transparent() const noexcept { return transparent_; }
     void SetTransparent(bool transparent) noexcept { ChangeStamp::Assign(transparent_, transparent); }
 
+    /// Opacity of the soft dark footprint drawn on the ground under an opaque surface of this material
+    /// (balls, obstacles, walls), 0 for none.
+    float ContactShadow() const noexcept { return contactShadow_; }
+    void SetContactShadow(float opacity) noexcept { ChangeStamp::Assign(contactShadow_, opacity); }
+    /// A highlight from the sun and a bright rim where the surface turns away from the eye (balls).
+    bool Glossy() const noexcept { return glossy_; }
+    void SetGlossy(bool glossy) noexcept { ChangeStamp::Assign(glossy_, glossy); }
+
     /// Sky gradient colours (read when the shading is Sky).
     Color TopColor() const noexcept { return topColor_; }
     void SetTopColor(Color color) noexcept { ChangeStamp::Assign(topColor_, color); }
@@ -50,6 +58,8 @@ class Material : public Asset {
     Color color_;
     Texture texture_;
     bool transparent_ = false;
+    float contactShadow_ = 0.0f;
+    bool glossy_ = false;
     Color topColor_{0.45f, 0.65f, 0.95f, 1.0f};
     Color bottomColor_{0.85f, 0.9f, 1.0f, 1.0f};
 };

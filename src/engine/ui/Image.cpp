@@ -15,6 +15,8 @@ ORRERY_DEFINE_TYPE(Image, "Orrery.Engine.Image") {
     type.Field("fillMethod", &Image::fillMethod_);
     type.Field("fillOrigin", &Image::fillOrigin_);
     type.Field("fillClockwise", &Image::fillClockwise_);
+    type.Field("cornerRadius", &Image::cornerRadius_);
+    type.Field("shadowOpacity", &Image::shadowOpacity_);
     type.Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
 }
 

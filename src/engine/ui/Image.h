@@ -57,6 +57,14 @@ class Image : public Graphic {
     /// the whole rectangle otherwise (a radial fill shows a sector of it).
     Engine::Rect VisibleRect() const;
 
+    /// Rounded corners of a plain (sprite-less, unfilled) image, in canvas units; 0 for square ones.
+    float CornerRadius() const noexcept { return cornerRadius_; }
+    void SetCornerRadius(float radius) noexcept { ChangeStamp::Assign(cornerRadius_, radius); }
+    /// Opacity of the soft drop shadow under a rounded image (as soft as its corners are round), 0 for
+    /// none.
+    float ShadowOpacity() const noexcept { return shadowOpacity_; }
+    void SetShadowOpacity(float opacity) noexcept { ChangeStamp::Assign(shadowOpacity_, opacity); }
+
   private:
     Handle<Sprite> sprite_;
     ImageType imageType_ = ImageType::Simple;
@@ -64,6 +72,8 @@ class Image : public Graphic {
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
+    float cornerRadius_ = 0.0f;
+    float shadowOpacity_ = 0.0f;
 };
 
 }  // namespace Orrery::Engine

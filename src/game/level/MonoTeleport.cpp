@@ -15,6 +15,11 @@ ORRERY_DEFINE_TYPE(MonoTeleport, "Orrery.Source.MonoTeleport") {
     type.Field("pointExit", &MonoTeleport::pointExit);
 }
 
+Event<MonoTeleport&>& MonoTeleport::OnBallCaught() noexcept {
+    static Event<MonoTeleport&> event;
+    return event;
+}
+
 void MonoTeleport::OnTriggerEnter(Collider& other) {
     if (!LayerDefault::Default()->Playing()) return;
     ActorBall* ball = ActorBall::OfCollider(other);
@@ -31,6 +36,7 @@ void MonoTeleport::OnTriggerEnter(Collider& other) {
             if (b && t && !b->Destroyed()) t->Arrive(*b);
         });
     audioOnCatch.PlayIfAuthored(ProcessorSoundPool::PoolLevel::GameLevel);
+    OnBallCaught().Invoke(*this);
 }
 
 void MonoTeleport::Arrive(ActorBall& ball) {

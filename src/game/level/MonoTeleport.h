@@ -4,6 +4,7 @@
 // is only its scale tweens (targeted at the teleport) and the ball the shrink's completion moves.
 
 #include "engine/content/ContentCheck.h"
+#include "engine/core/Delegate.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/physics/PhysicsHandlers.h"
 #include "engine/physics/Rigidbody.h"
@@ -32,6 +33,8 @@ class MonoTeleport : public Engine::CachedBehaviour,
     static constexpr float ScaleTime = 0.25f;
 
     void OnTriggerEnter(Engine::Collider& other) override;
+    /// Raised at each catch, after the catch sound (effects).
+    static Engine::Event<MonoTeleport&>& OnBallCaught() noexcept;
     /// Both kill this teleport's tweens without completing them: a shrinking ball is not moved.
     void ResetOnRestart() override;
     void ResetOnGameEnd() override { ResetOnRestart(); }

@@ -25,6 +25,11 @@ ORRERY_DEFINE_TYPE(MonoTrampoline, "Orrery.Source.MonoTrampoline") {
     type.Field("distance", &MonoTrampoline::distance);
 }
 
+Event<MonoTrampoline&>& MonoTrampoline::OnBallCaught() noexcept {
+    static Event<MonoTrampoline&> event;
+    return event;
+}
+
 void MonoTrampoline::OnTriggerEnter(Collider& other) {
     if (!LayerDefault::Default()->Playing()) return;
     ActorBall* ball = ActorBall::OfCollider(other);
@@ -38,6 +43,7 @@ void MonoTrampoline::OnTriggerEnter(Collider& other) {
     animationPlayer->Play(*animOnEnter);
     StartRoutine(SetDefaultState());
     audioOnCatch.PlayIfAuthored(ProcessorSoundPool::PoolLevel::GameLevel);
+    OnBallCaught().Invoke(*this);
 }
 
 Routine MonoTrampoline::MoveBall(Handle<ActorBall> ball) {

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Routine.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/physics/PhysicsHandlers.h"
@@ -47,6 +48,8 @@ class MonoTrampoline : public Engine::CachedBehaviour,
     Engine::Routine SetDefaultState();
 
     void OnTriggerEnter(Engine::Collider& other) override;
+    /// Raised at each catch, after the catch sound (effects).
+    static Engine::Event<MonoTrampoline&>& OnBallCaught() noexcept;
     /// Both stop every flight and clip reset of this trampoline; carried balls stay where they are.
     void ResetOnRestart() override { StopAllRoutines(); }
     void ResetOnGameEnd() override { StopAllRoutines(); }

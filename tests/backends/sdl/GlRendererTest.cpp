@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
@@ -213,6 +214,58 @@ TEST_F(GlRendererTest, TranslucentMeshesBlendOverOpaqueOnesWhateverTheirOrderInT
         << "floor beside the disc";
 }
 
+// ---- contact shadows --------------------------------------------------------------------------
+
+TEST_F(GlRendererTest, AContactShadowDarkensTheFloorBesideABallAndNowhereElse) {
+    const Camera& camera = LookAtOrigin(View::Above);
+    MeshRenderer& floor = AddMesh(MeshKind::Plane, NewMaterial({0.8f, 0.8f, 0.8f, 1.0f}));
+    floor.GetTransform().SetLocalScale(Vec3(4.0f));
+    Material& ball = NewMaterial({1.0f, 0.3f, 0.3f, 1.0f}, MaterialShading::Lit);
+    AddMesh(MeshKind::Sphere, ball, Vec3(0.0f, 0.25f, 0.0f)).GetTransform().SetLocalScale(Vec3(0.5f));
+    // Just past the ball's edge, on the side away from the sun, where its shadow falls.
+    const Vec3 beside(0.28f, 0.0f, 0.0f), far(-0.9f, 0.0f, -0.9f);
+
+    Draw();
+    const Rgba open = At(camera, far);
+    EXPECT_TRUE(Near(At(camera, beside), open)) << "no shadow unless the material casts one";
+
+    ball.SetContactShadow(0.6f);
+    Draw();
+    const Rgba shaded = At(camera, beside);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, open.r + open.g + open.b - 3 * 20);
+    EXPECT_TRUE(Near(At(camera, far), open)) << "the floor away from the ball keeps its colour";
+    EXPECT_EQ(platform->Renderer().Stats().drawCalls, 3) << "floor, ball, one call for the shadows";
+}
+
+TEST_F(GlRendererTest, ParticlesShowAsSoftDiscsUntilTheyDieInAtMostTwoCalls) {
+    const Camera& camera = LookAtOrigin(View::Above);
+    SceneObject& o = GetScene().CreateObject("Burst");
+    o.GetTransform().SetPosition(Vec3(0.0f, 0.5f, 0.0f));
+    ParticleEmitter& glow = o.AddComponent<ParticleEmitter>();
+    glow.speed = 0.0f;  // all at the centre, one on top of the other
+    glow.startSize = glow.endSize = 0.5f;
+    glow.startColor = glow.endColor = Color{1.0f, 0.6f, 0.2f, 1.0f};
+    glow.lifetime = 0.5f;
+    glow.burst = 1;
+    SceneObject& beside = GetScene().CreateObject("Dust");
+    beside.GetTransform().SetPosition(Vec3(0.6f, 0.5f, 0.6f));
+    ParticleEmitter& dust = beside.AddComponent<ParticleEmitter>();
+    dust.additive = false;
+    dust.speed = 0.0f;
+    Frames(1);
+    glow.Play();
+    dust.Play();
+    Draw();
+    const Rgba centre = At(camera, Vec3(0.0f));
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.r, centre.b + 100) << "in the emitter's colour";
+    EXPECT_TRUE(Near(At(camera, Vec3(0.24f, 0.0f, 0.0f)), Bytes(Black), 40)) << "soft: faded at the edge";
+    EXPECT_EQ(platform->Renderer().Stats().drawCalls, 2) << "one call per blend mode";
+    Frames(40);
+    Draw();
+    EXPECT_TRUE(Near(At(camera, Vec3(0.0f)), Bytes(Black))) << "gone once their life is over";
+}
+
 // ---- sprites ----------------------------------------------------------------------------------
 
 TEST_F(GlRendererTest, SpritesShowTheirTextureRegionTheRightWayRoundAndMirrored) {
@@ -350,7 +403,17 @@ TEST_F(DemoTest, AllBallsOfOneLookAreOneDrawCall) {
 TEST_F(DemoTest, ASteadySceneDrawsWithoutAllocating) {
     platform->SetOverlayVisible(true);
     DrawDemo(50);
-    Frames(2);  // every list has grown to its size, the overlay's glyphs are in its atlas
+    // Contact shadows and a stream of particles, both blend modes.
+    Material& shadowed = NewMaterial(Jade, MaterialShading::Lit);
+    shadowed.SetContactShadow(0.5f);
+    AddMesh(MeshKind::Sphere, shadowed, Vec3(0.0f, 0.5f, 0.0f));
+    for (const bool additive : {true, false}) {
+        ParticleEmitter& stream = GetScene().CreateObject("Stream").AddComponent<ParticleEmitter>();
+        stream.additive = additive;
+        stream.rate = 120.0f;
+        stream.emitting = true;
+    }
+    Frames(30);  // every list has grown to its size, the overlay's glyphs are in its atlas
     // Whole frames: input, the frame loop, drawing with the overlay, reading the picture back, presenting.
     Orrery::Testing::AllocationCounter::Start();
     Frames(3);

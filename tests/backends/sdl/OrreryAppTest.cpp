@@ -24,7 +24,10 @@ struct RunResult {
 /// Runs the app with `arguments`, its standard output and error together.
 RunResult RunApp(const std::string& arguments) {
     RunResult r;
-    const std::string command = std::string("'") + ORRERY_APP_PATH + "' " + arguments + " 2>&1";
+    // Leak checks off in the app too: LeakSanitizer's tracer cannot always stop the GL driver's threads
+    // at exit (the same reason the backend tests run without them).
+    const std::string command =
+        std::string("ASAN_OPTIONS=detect_leaks=0 '") + ORRERY_APP_PATH + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buffer{};

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonFeedback.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -280,6 +281,70 @@ TEST_F(UiPassTest, AClickOnTheWindowReachesTheButtonUnderIt) {
     push(SDL_MOUSEBUTTONUP, 50, 50);
     Frames(1);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPassTest, APressedButtonIsDarkerAndSmallerAndAHoveredOneBrighterAndClicksStillLand) {
+    Image& image = AddImage(RootCanvas(), {100, 100}, {200, 100}, Coral);
+    Button& button = image.Owner().AddComponent<Button>();
+    image.Owner().AddComponent<ButtonFeedback>();
+    int clicks = 0;
+    button.OnClick() += [&clicks] { ++clicks; };
+    const auto push = [&](Uint32 type, int x, int yFromBottom) {
+        SDL_Event e{};
+        e.type = type;
+        e.motion.windowID = e.button.windowID = SDL_GetWindowID(platform->Window());
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = Height - 1 - yFromBottom;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = Height - 1 - yFromBottom;
+        }
+        SDL_PushEvent(&e);
+    };
+    const auto brightness = [&](int x, int y) {
+        const Rgba p = Pixel(x, y);
+        return p.r + p.g + p.b;
+    };
+    push(SDL_MOUSEMOTION, 20, 20);  // away from it
+    Frames(2);
+    Draw();
+    const int normal = brightness(200, 150);
+    push(SDL_MOUSEMOTION, 200, 150);
+    Frames(2);
+    Draw();
+    EXPECT_GT(brightness(200, 150), normal + 10) << "hovered";
+    push(SDL_MOUSEBUTTONDOWN, 200, 150);
+    Frames(1);
+    Draw();
+    EXPECT_LT(brightness(200, 150), normal - 60) << "pressed";
+    EXPECT_TRUE(Near(Pixel(297, 197), Bytes(Black))) << "shrunk away from its far corner";
+    push(SDL_MOUSEBUTTONUP, 200, 150);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    push(SDL_MOUSEMOTION, 20, 20);
+    Frames(2);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(200, 150), Bytes(Coral))) << "back to its own look";
+}
+
+TEST_F(UiPassTest, RoundedImagesCutTheirCornersAndCastASoftShadowBelow) {
+    Canvas& canvas = RootCanvas();
+    AddImage(canvas, {0, 0}, {Width, Height}, {1.0f, 1.0f, 1.0f, 1.0f});  // a white page to shade
+    Image& card = AddImage(canvas, {100, 300}, {300, 200}, Coral);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(101, 301), Bytes(Coral))) << "square without a radius";
+    card.SetCornerRadius(40.0f);
+    card.SetShadowOpacity(0.5f);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(250, 400), Bytes(Coral))) << "the middle";
+    EXPECT_TRUE(Near(Pixel(300, 300), Bytes(Coral))) << "along an edge";
+    const Rgba corner = Pixel(103, 497);
+    EXPECT_GT(corner.b, 200) << "the corner is cut: page (or its shadow) shows";
+    const Rgba below = Pixel(250, 285), far = Pixel(250, 150);
+    EXPECT_LT(below.r + below.g + below.b, far.r + far.g + far.b - 30) << "shadow under the card";
+    EXPECT_EQ(platform->Renderer().Stats().drawCalls, 1) << "shadow and card share the batch";
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
     : gl_(GlApi::Load()),
       textures_(gl_, std::move(assetsRoot)),
       meshes_(gl_),
-      instanced_(gl_, "instanced", Shaders::InstancedVertex, Shaders::InstancedFragment),
+      instanced_(gl_, "instanced", Shaders::InstancedVertex, Shaders::InstancedFragment(false).c_str()),
+      shapes_(gl_, "shapes", Shaders::InstancedVertex, Shaders::InstancedFragment(true).c_str()),
       skyProgram_(gl_, "sky", Shaders::SkyVertex, Shaders::SkyFragment) {
     gl_.GenVertexArrays(1, &emptyVao_);
     instancedUniforms_.textured = instanced_.Uniform("u_textured");
@@ -61,10 +62,17 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
     lightColor_ = instanced_.Uniform("u_lightColor");
     ambientTop_ = instanced_.Uniform("u_ambientTop");
     ambientBottom_ = instanced_.Uniform("u_ambientBottom");
+    toEye_ = instanced_.Uniform("u_toEye");
     skyTop_ = skyProgram_.Uniform("u_top");
     skyBottom_ = skyProgram_.Uniform("u_bottom");
+    shapesUniforms_.textured = shapes_.Uniform("u_textured");
+    shapesUniforms_.lit = shapes_.Uniform("u_lit");
+    shapesUniforms_.alphaTexture = shapes_.Uniform("u_alphaTexture");
+    shapesViewProjection_ = shapes_.Uniform("u_viewProjection");
     instanced_.Use();
     gl_.Uniform1i(instanced_.Uniform("u_texture"), 0);
+    shapes_.Use();
+    gl_.Uniform1i(shapes_.Uniform("u_texture"), 0);
     gl_.UseProgram(0);
     fonts_ = &fonts;
     ui_ = std::make_unique<UiPass>(*this, fonts);
@@ -197,6 +205,12 @@ void GlRenderer::UseInstanced(const Mat4& viewProjection) const noexcept {
     gl_.UniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
+void GlRenderer::UseShapes(const Mat4& viewProjection) const noexcept {
+    shapes_.Use();
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.UniformMatrix4fv(shapesViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+}
+
 void GlRenderer::QueueMesh(const MeshRenderer& renderer, const Camera& camera) {
     const Material* material = renderer.GetMaterial();
     Queued q;
@@ -207,9 +221,12 @@ void GlRenderer::QueueMesh(const MeshRenderer& renderer, const Camera& camera) {
         material ? Tint(renderer.GetColor(), material->GetColor()) : ToVec4(renderer.GetColor());
     if (material && !material->GetTexture().Empty())
         q.key.texture = textures_.Get(material->GetTexture().path).id;
+    if (material && material->Glossy() && q.key.lit) q.instance.fill.x = static_cast<float>(FillMode::Glossy);
     if (material && material->Transparent()) {
         QueueTranslucent(q, renderer, renderer.WorldBounds().Center(), camera);
     } else {
+        if (material && material->ContactShadow() > 0.0f)
+            shadows_.Add(q.key.mesh, renderer.WorldBounds(), material->ContactShadow(), ToLight);
         q.sequence = static_cast<int>(opaque_.size());
         opaque_.push_back(q);
     }
@@ -254,6 +271,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     const Frustum frustum = Frustum::FromCamera(camera);
     opaque_.clear();
     translucent_.clear();
+    shadows_.Clear();
     meshRenderers_.clear();
     scene.FindObjectsOfType(meshRenderers_);
     for (const MeshRenderer* r : meshRenderers_)
@@ -284,6 +302,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
 
     UseInstanced(camera.ViewProjectionMatrix());
     SetLighting(sky);
+    const Vec3 toEye = -camera.GetTransform().Forward();
+    gl_.Uniform3f(toEye_, toEye.x, toEye.y, toEye.z);
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -303,10 +323,20 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.Disable(GL_CULL_FACE);  // flipped sprites and discs seen from below still show
+    if (!shadows_.Batches().Empty()) {
+        UseShapes(camera.ViewProjectionMatrix());
+        shadows_.Batches().Draw(gl_, meshes_, shapesUniforms_, stats_);
+        UseInstanced(camera.ViewProjectionMatrix());
+    }
     batches_.Clear();
     for (const Queued& q : translucent_)
         batches_.Add(q.key, q.instance);
     batches_.Draw(gl_, meshes_, instancedUniforms_, stats_);
+    particles_.Gather(scene, camera);
+    if (!particles_.Empty()) {
+        UseShapes(camera.ViewProjectionMatrix());
+        particles_.Draw(gl_, meshes_, shapesUniforms_, stats_);
+    }
     gl_.DepthMask(GL_TRUE);
     gl_.UseProgram(0);
 }
@@ -318,7 +348,7 @@ Mat4 GlRenderer::PixelProjection(int width, int height) noexcept {
 void GlRenderer::DrawOver(InstanceBatches& batches, const Mat4& viewProjection, bool depthTest,
                           DrawStats& stats) {
     if (batches.Empty()) return;
-    UseInstanced(viewProjection);
+    UseShapes(viewProjection);
     if (depthTest) {
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthFunc(GL_LEQUAL);
@@ -329,7 +359,7 @@ void GlRenderer::DrawOver(InstanceBatches& batches, const Mat4& viewProjection, 
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batches.Draw(gl_, meshes_, instancedUniforms_, stats);
+    batches.Draw(gl_, meshes_, shapesUniforms_, stats);
     gl_.DepthMask(GL_TRUE);
     gl_.UseProgram(0);
 }

@@ -4,7 +4,9 @@
 //      colour) or the camera's background colour, as its clear flags say;
 //   2. opaque meshes, batched by mesh kind, texture and shading: one instanced draw per batch, so a
 //      hundred balls of one look are one call;
-//   3. translucent meshes and sprites together, by sorting layer, sorting order, then far to near.
+//   3. the contact shadows of opaque meshes whose material casts one (ContactShadows), one call;
+//   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near;
+//   5. particles (ParticleBillboards), at most two calls.
 // Then the UI canvases are drawn over the scene (UiPass). Needs a current GL ES 3 context for its
 // whole life; everything it creates is released with it.
 
@@ -14,7 +16,9 @@
 
 #include "backends/sdl/gl/GlApi.h"
 #include "backends/sdl/gl/GlProgram.h"
+#include "backends/sdl/render/ContactShadows.h"
 #include "backends/sdl/render/InstanceBatches.h"
+#include "backends/sdl/render/ParticleBillboards.h"
 #include "backends/sdl/render/TextureCache.h"
 #include "engine/render/ISceneRenderer.h"
 
@@ -80,15 +84,20 @@ class GlRenderer final : public Engine::ISceneRenderer {
                           const Engine::Camera& camera);
     void SetLighting(const Engine::Material* sky) const noexcept;
     void UseInstanced(const Engine::Mat4& viewProjection) const noexcept;
+    /// The program with the soft shapes: UI, contact shadows, particles.
+    void UseShapes(const Engine::Mat4& viewProjection) const noexcept;
 
     GlApi gl_;
     TextureCache textures_;
     GpuMeshes meshes_;
     GlProgram instanced_;
+    GlProgram shapes_;
     GlProgram skyProgram_;
     GLuint emptyVao_ = 0;
-    InstanceBatches::Uniforms instancedUniforms_;
-    GLint viewProjection_ = -1, toLight_ = -1, lightColor_ = -1, ambientTop_ = -1, ambientBottom_ = -1;
+    InstanceBatches::Uniforms instancedUniforms_, shapesUniforms_;
+    GLint shapesViewProjection_ = -1;
+    GLint viewProjection_ = -1, toLight_ = -1, lightColor_ = -1, ambientTop_ = -1, ambientBottom_ = -1,
+          toEye_ = -1;
     GLint skyTop_ = -1, skyBottom_ = -1;
 
     Engine::DrawStats stats_;
@@ -98,6 +107,8 @@ class GlRenderer final : public Engine::ISceneRenderer {
     std::vector<Engine::SpriteRenderer*> spriteRenderers_;
     std::vector<Queued> opaque_, translucent_;
     InstanceBatches batches_;
+    ContactShadows shadows_;
+    ParticleBillboards particles_;
     FontLibrary* fonts_;
     std::unique_ptr<UiPass> ui_;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // The renderer's GLSL ES 300 programs, held in the code (nothing to load at start-up):
 //   Instanced — meshes, sprites, UI images and glyphs: one instance per drawn thing (see Instance),
-//               lit by one sun and a sky-coloured ambient, optionally textured, cut by a fill amount;
+//               the Shapes variant (UI, contact shadows, particles) with the soft shapes as well,
+//               lit by one sun and a sky-coloured ambient, optionally textured, cut by a fill amount,
+//               glossy (a sun highlight and a rim), or a soft footprint (contact shadows, particles);
 //   Sky       — the full-screen vertical gradient behind the scene.
 // Attribute locations match InstanceBatches.cpp.
+
+#include <string>
 
 namespace Orrery::Sdl::Shaders {
 
@@ -20,11 +24,16 @@ layout(location = 8) in vec4 a_uvRect;
 layout(location = 9) in vec4 a_fill;
 
 uniform mat4 u_viewProjection;
+// Shared with the fragment stage, hence its precision.
+uniform mediump vec3 u_toLight;
+uniform mediump vec3 u_toEye;
+uniform mediump vec3 u_ambientTop;
 
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_local;
 out vec4 v_color;
+out vec3 v_gloss;
 flat out vec4 v_fill;
 
 void main() {
@@ -39,12 +48,23 @@ void main() {
     v_local = a_uv;
     v_color = a_color;
     v_fill = a_fill;
+    // Glossy surfaces: a sun highlight and a rim, per vertex (smooth meshes carry them well, and the
+    // fragment stage stays as cheap as it was for everything else).
+    v_gloss = vec3(0.0);
+    if (a_fill.x > 4.5 && a_fill.x < 5.5) {
+        vec3 n = normalize(v_normal);
+        float highlight = pow(max(dot(n, normalize(u_toLight + u_toEye)), 0.0), 24.0);
+        float rim = pow(1.0 - max(dot(n, u_toEye), 0.0), 3.0);
+        v_gloss = vec3(0.4 * highlight) + 0.3 * rim * u_ambientTop;
+    }
     gl_Position = u_viewProjection * (model * vec4(a_position, 1.0));
 }
 )";
 
-inline constexpr const char* InstancedFragment = R"(#version 300 es
-precision mediump float;
+// The instanced fragment stage; with SHAPES defined it also draws the soft shapes (footprints, rounded
+// rectangles and their shadows). Those cost every fragment of a program that has them on a software
+// renderer, so the scene's meshes use the program without them.
+inline constexpr const char* InstancedFragmentBody = R"(precision mediump float;
 
 uniform sampler2D u_texture;
 uniform int u_textured;
@@ -59,6 +79,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec2 v_local;
 in vec4 v_color;
+in vec3 v_gloss;
 flat in vec4 v_fill;
 
 out vec4 o_color;
@@ -80,9 +101,41 @@ bool Cut() {
     return false;
 }
 
+#ifdef SHAPES
+// Soft footprint: opaque over the inner fraction (v_fill.yz of each half size), fading to nothing at
+// the quad's edge; round where the inner fraction is 0.
+float Footprint() {
+    vec2 inner = v_fill.yz;
+    vec2 d = max(abs(v_local - vec2(0.5)) * 2.0 - inner, 0.0) / max(vec2(1.0) - inner, vec2(1e-3));
+    float t = clamp(length(d), 0.0, 1.0);
+    return (1.0 - t) * (1.0 - t);
+}
+
+// Distance from the edge of a box of half size `extent` with corners of radius `r` (negative inside).
+float RoundedBox(vec2 p, vec2 extent, float r) {
+    vec2 q = abs(p) - (extent - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+#endif
+
 void main() {
-    if (v_fill.x > 0.5 && Cut()) discard;
+    int mode = int(v_fill.x + 0.5);
+    if (mode >= 1 && mode <= 3 && Cut()) discard;
     vec4 c = v_color;
+#ifdef SHAPES
+    if (mode == 4) {
+        c.a *= Footprint();
+    } else if (mode >= 6) {
+        // v_fill.yz: the rectangle's size, w: its corner radius. A rounded rectangle (6) is smoothed
+        // over one pixel at its edge; its shadow's quad (7) reaches one radius past it all round and
+        // fades over that margin.
+        float r = max(v_fill.w, 1e-3);
+        float grow = mode == 7 ? 2.0 * r : 0.0;
+        float d = RoundedBox((v_local - vec2(0.5)) * (v_fill.yz + vec2(grow)), v_fill.yz * 0.5, r);
+        c.a *= mode == 6 ? clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0) : 1.0 - smoothstep(-r, r, d);
+    }
+#endif
     if (u_textured == 1) {
         vec4 t = texture(u_texture, v_uv);
         if (u_alphaTexture == 1) c.a *= t.a; else c *= t;
@@ -92,11 +145,16 @@ void main() {
         vec3 n = normalize(v_normal);
         float sun = max(dot(n, u_toLight), 0.0);
         vec3 ambient = mix(u_ambientBottom, u_ambientTop, n.y * 0.5 + 0.5);
-        c.rgb *= ambient + u_lightColor * sun;
+        c.rgb = c.rgb * (ambient + u_lightColor * sun) + v_gloss;
     }
     o_color = c;
 }
 )";
+
+/// The instanced fragment stage, with or without the soft shapes.
+inline std::string InstancedFragment(bool shapes) {
+    return std::string("#version 300 es\n") + (shapes ? "#define SHAPES 1\n" : "") + InstancedFragmentBody;
+}
 
 inline constexpr const char* SkyVertex = R"(#version 300 es
 out float v_height;

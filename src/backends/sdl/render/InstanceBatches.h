@@ -16,8 +16,20 @@
 
 namespace Orrery::Sdl {
 
-/// How an image is cut by its fill amount (the fragment shader discards what lies outside).
-enum class FillMode : int { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
+/// How an image is cut by its fill amount (the fragment shader discards what lies outside). The modes
+/// after Radial are looks of the same shader rather than cuts: Footprint fades a quad's alpha from its
+/// inner part to its edge (contact shadows, particles), Glossy adds a highlight and a rim to a lit mesh,
+/// Rounded cuts a rectangle's corners and RoundedShadow draws the soft shadow of such a rectangle.
+enum class FillMode : int {
+    None = 0,
+    Horizontal = 1,
+    Vertical = 2,
+    Radial = 3,
+    Footprint = 4,
+    Glossy = 5,
+    Rounded = 6,
+    RoundedShadow = 7,
+};
 
 /// One drawn thing, laid out as the vertex shader's per-instance attributes.
 struct Instance {

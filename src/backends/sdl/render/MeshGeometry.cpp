@@ -56,7 +56,8 @@ Vec3 OnCircle(int i, int segments, float radius, float y) noexcept {
 }
 
 void Sphere(Builder& b) {
-    // Icosahedron, subdivided, pushed onto the sphere of radius 0.5, drawn in facets.
+    // Icosahedron, subdivided once (80 triangles: the software renderer pays per triangle), pushed onto
+    // the sphere of radius 0.5; shared vertices with the sphere's own normals, so it shades smooth.
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<Vec3> p = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
@@ -84,8 +85,11 @@ void Sphere(Builder& b) {
         }
         faces = std::move(next);
     }
+    for (const Vec3& v : p)
+        b.Vertex(v, v * 2.0f, Vec2(v.x + 0.5f, v.z + 0.5f));
     for (const auto& f : faces)
-        b.FlatTriangle(p[f[0]], p[f[1]], p[f[2]]);
+        b.Triangle(static_cast<std::uint16_t>(f[0]), static_cast<std::uint16_t>(f[1]),
+                   static_cast<std::uint16_t>(f[2]));
 }
 
 void Box(Builder& b) {

@@ -1,7 +1,7 @@
 #pragma once
 // The vertices and triangles of the built-in meshes (MeshKind), generated in code: low-poly, flat-shaded
-// where facets suit the look (spheres, cones, cylinder sides), smooth where they would only add noise
-// (the capsule's body). Shapes match MeshUnitBounds. Triangles wind so that cross(b - a, c - a) points
+// where facets suit the look (cones, cylinder sides), smooth where they would only add noise (spheres,
+// the capsule's body). Shapes match MeshUnitBounds. Triangles wind so that cross(b - a, c - a) points
 // out of the surface.
 
 #include <cstdint>

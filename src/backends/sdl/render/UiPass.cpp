@@ -150,6 +150,20 @@ void UiPass::AddImage(const Image& image) {
         BatchKey key;
         key.texture = white.texture;
         key.alphaTexture = true;
+        const float radius = std::min(image.CornerRadius(), 0.5f * std::min(r.width, r.height));
+        if (radius > 0.0f && image.GetImageType() != ImageType::Filled) {
+            // The shadow first, one radius larger all round and dropped by half a radius.
+            if (const float shadow = image.ShadowOpacity(); shadow > 0.0f) {
+                Instance under;
+                under.color = Vec4(0.05f, 0.07f, 0.15f, shadow * color.w);
+                under.uvRect = white.uvRect;
+                under.model =
+                    RectModel(toWorld, r.Min() - Vec2(radius, 1.5f * radius), r.Size() + Vec2(2.0f * radius));
+                under.fill = Vec4(static_cast<float>(FillMode::RoundedShadow), r.width, r.height, radius);
+                batches_.Add(key, under);
+            }
+            instance.fill = Vec4(static_cast<float>(FillMode::Rounded), r.width, r.height, radius);
+        }
         instance.model = RectModel(toWorld, r.Min(), r.Size());
         instance.uvRect = white.uvRect;
         batches_.Add(key, instance);

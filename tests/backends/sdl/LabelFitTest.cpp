@@ -1,0 +1,113 @@
+// Every authored label of the shipped game, measured with the shipped font itself (SDL2_ttf): in
+// English and Russian, on a small phone, a phone, a large phone and a landscape window, no label's
+// text reaches past its box, and body text on the smallest phone stays readable (14 px or more).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/sdl/text/FontLibrary.h"
+#include "backends/sdl/text/SdlTextMeasurer.h"
+#include "common/EngineFixture.h"
+#include "common/TempDirectory.h"
+#include "engine/app/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/BestFitText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/TextMetrics.h"
+#include "game/core/GameBoot.h"
+#include "game/ui/MonoPanel.h"
+
+using namespace Orrery::Engine;
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    SystemLanguage language;
+    int width, height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+/// The shipped font, for the whole test process (the measurer keeps a reference to it).
+Orrery::Sdl::FontLibrary& ShippedFonts() {
+    static Orrery::Sdl::FontLibrary fonts(ORRERY_ASSETS_DIR,
+                                          std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf");
+    return fonts;
+}
+
+/// Headless devices that measure text with the shipped font.
+Orrery::Headless::HeadlessDevices WithShippedFont() {
+    Orrery::Headless::HeadlessDevices d = Orrery::Headless::MakeDevices();
+    d.devices.text = std::make_unique<Orrery::Sdl::SdlTextMeasurer>(ShippedFonts());
+    return d;
+}
+
+class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    LabelFitTest() : EngineFixture(WithShippedFont()) {}
+    ~LabelFitTest() override {
+        app.Stop();
+        Application::SetSystemLanguage(SystemLanguage::English);
+    }
+
+    Orrery::Testing::TempDirectory saves;
+};
+
+TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
+    const ScreenCase& c = GetParam();
+    Application::SetSystemLanguage(c.language);
+    platform.SetScreenSize(c.width, c.height);
+    Orrery::Source::GameBootOptions boot;
+    boot.assets = ORRERY_ASSETS_DIR;
+    boot.saveDir = saves.Path();
+    Orrery::Source::GameBoot::Start(app, boot);
+    Frames(2);
+    // Every panel shown, so that the labels of hidden ones are laid out and fitted too.
+    std::vector<Orrery::Source::MonoPanel*> panels;
+    for (const Transform* root : GetScene().Roots())
+        root->Owner().GetComponentsInChildren(panels, true);
+    for (Orrery::Source::MonoPanel* p : panels)
+        p->Owner().SetActive(true);
+    Frames(3);
+
+    std::vector<RichTextLabel*> labels;
+    for (const Transform* root : GetScene().Roots())
+        root->Owner().GetComponentsInChildren(labels, true);
+    int checked = 0;
+    for (const RichTextLabel* label : labels) {
+        if (!label->IsActiveAndEnabled() || label->VisibleText().empty()) continue;
+        const Rect box = label->GetRectTransform().Rect();
+        const Vec2 text = label->PreferredSize();
+        const std::string what = label->Owner().Name() + " '" + label->VisibleText() + "'";
+        EXPECT_LE(text.x, box.width + 0.5f) << what;
+        EXPECT_LE(text.y, box.height + 0.5f) << what;
+        if (const auto* fit = label->Owner().GetComponent<BestFitText>(); fit && c.width == 320) {
+            const Canvas* canvas = label->Owner().GetComponentInParent<Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_GE(label->FontSize() * canvas->ScaleFactor(), 14.0f) << what << " in pixels";
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LabelFitTest,
+    ::testing::Values(ScreenCase{"English320x568", SystemLanguage::English, 320, 568},
+                      ScreenCase{"Russian320x568", SystemLanguage::Russian, 320, 568},
+                      ScreenCase{"English540x960", SystemLanguage::English, 540, 960},
+                      ScreenCase{"Russian540x960", SystemLanguage::Russian, 540, 960},
+                      ScreenCase{"English1080x1920", SystemLanguage::English, 1080, 1920},
+                      ScreenCase{"Russian1080x1920", SystemLanguage::Russian, 1080, 1920},
+                      ScreenCase{"English960x540", SystemLanguage::English, 960, 540},
+                      ScreenCase{"Russian960x540", SystemLanguage::Russian, 960, 540}),
+    [](const ::testing::TestParamInfo<ScreenCase>& p) { return p.param.name; });
+
+}  // namespace
