@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/Screen.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "game/core/MonoLevelController.h"
 
