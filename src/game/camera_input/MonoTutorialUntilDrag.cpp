@@ -7,6 +7,7 @@
 #include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SaveGuard.h"
+#include "game/ui/MonoUI.h"
 
 namespace Orrery::Source {
 
@@ -24,6 +25,14 @@ void MonoTutorialUntilDrag::Setup() {
 }
 
 void MonoTutorialUntilDrag::Tick(float /*dt*/) {
+    // The arrow shows only in play: behind the main menu its motion would redraw an idle screen.
+    const MonoUI* ui = MonoUI::Default();
+    const bool playing = ui && ui->CurState() == MonoUI::State::Play;
+    Transform& own = GetTransform();
+    for (int i = 0; i < own.ChildCount(); ++i) {
+        SceneObject& child = own.GetChild(i).Owner();
+        if (child.ActiveSelf() != playing) child.SetActive(playing);
+    }
     if (!player.Get()) player.Reset(GetScene().FindObjectOfType<MonoPlayerController>());
     const MonoPlayerController* controller = player.Get();
     MonoForceField* now = controller ? controller->CurDragging() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// Shows its object (a tutorial arrow, say) until the player's first successful drag of a force field:
+// Shows its children (a tutorial arrow, say) while the game is in play, until the player's first
+// successful drag of a force field:
 // the first time a dragged field is let go somewhere else than where it was picked, the object is
 // switched off, and the preferences store remembers it ("TutorialDragDone"), so later launches never
 // show it again.
