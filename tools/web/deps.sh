@@ -88,7 +88,7 @@ apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt"
 
 # Fetches and unpacks one source package (with Debian's patches) once; prints its folder.
 source_dir() {
-  local spec="$1" name="${1%%=*}" version="${1#*=}"
+  local want="$1" name="${1%%=*}" version="${1#*=}"
   local dir="$work/src/${name}_${version}"
   if [ ! -f "$dir/.unpacked" ]; then
     local upstream="${version#*:}"
@@ -97,12 +97,14 @@ source_dir() {
         apt-get "${apt_opts[@]}" update -qq >>"$log" 2>&1 || fail "apt-get update (deb-src)"
         touch "$work/apt/lists/.updated"
       fi
-      (cd "$work/src" && apt-get "${apt_opts[@]}" source --download-only -qq "$spec") >>"$log" 2>&1 ||
-        fail "apt-get source $spec"
+      (cd "$work/src" && apt-get "${apt_opts[@]}" source --download-only -qq "$want") >>"$log" 2>&1 ||
+        fail "apt-get source $want"
     fi
     rm -rf "$dir"
+    # apt-get source checked every file against the signed Sources index, so dpkg-source need not
+    # check the .dsc's own signature (whose key is not on the machine).
     (cd "$work/src" && dpkg-source --no-check -x "${name}_${upstream}.dsc" "$dir") >>"$log" 2>&1 ||
-      fail "dpkg-source -x $spec"
+      fail "dpkg-source -x $want"
     touch "$dir/.unpacked"
   fi
   echo "$dir"
