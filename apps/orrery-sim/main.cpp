@@ -62,6 +62,20 @@ void ResolveScene(Sim::SimOptions& o) {
     o.scene = std::filesystem::relative(file, root).generic_string();
 }
 
+/// Runs a step before play and returns its status; a content problem (printed as it stands) or any other
+/// failure (printed with the program's name) is exit 2.
+template <typename Step>
+int BeforePlay(Step&& step) {
+    try {
+        return step();
+    } catch (const Engine::ContentError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orrery-sim: %s\n", e.what());
+    }
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,17 +106,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.check) return Sim::Check(options);
-    if (options.solve.level > 0) {
-        try {
-            return Sim::Solve(options, options.solve);
-        } catch (const Engine::ContentError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 2;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "orrery-sim: %s\n", e.what());
-            return 2;
-        }
-    }
+    if (options.solve.level > 0) return BeforePlay([&] { return Sim::Solve(options, options.solve); });
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
     Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
     Sim::Autoplay autoplay(options.assets, options.solution);
-    try {
+    const int started = BeforePlay([&] {
         if (!options.saveDirGiven) {
             options.saveDir = NewTempDir();
             std::fprintf(stderr, "orrery-sim: saving in %s\n", options.saveDir.c_str());
@@ -135,13 +139,9 @@ int main(int argc, char** argv) {
             script.Start(std::move(input), 0.0);
         }
         if (options.autoplay) autoplay.CheckSolutions(app.GetScene());
-    } catch (const Engine::ContentError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "orrery-sim: %s\n", e.what());
-        return 2;
-    }
+        return 0;
+    });
+    if (started != 0) return started;
 
     int status = 0;
     try {
