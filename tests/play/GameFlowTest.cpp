@@ -51,6 +51,14 @@ class GameFlowTest : public ::testing::Test {
     }
 
     int SavedInt(const std::string& tag) { return ReadSave(saves.Path()).at(tag).at("value").get<int>(); }
+
+    /// The settings the run started with, as logged at start.
+    static std::string SettingsLine(const SimRun& run) {
+        for (const json& line : run.OfType("log"))
+            if (line.at("line").get<std::string>().find("Settings: ") != std::string::npos)
+                return line.at("line").get<std::string>();
+        return std::string();
+    }
 };
 
 TEST_F(GameFlowTest, PauseStopsTheGameClockUntilResumed) {
@@ -139,12 +147,6 @@ TEST_F(GameFlowTest, AWinIsKeptWithItsTimeAndStarsAcrossLaunches) {
 }
 
 TEST_F(GameFlowTest, SettingsAreKeptAcrossLaunches) {
-    const auto settingsLine = [](const SimRun& run) {
-        for (const json& line : run.OfType("log"))
-            if (line.at("line").get<std::string>().find("Settings: ") != std::string::npos)
-                return line.at("line").get<std::string>();
-        return std::string();
-    };
     const SimRun first = Run(json::parse(R"([
         {"t": 0.5, "tap": "ButtonMenuSettings"},
         {"t": 1.0, "tap": "ButtonSound"},
@@ -152,17 +154,41 @@ TEST_F(GameFlowTest, SettingsAreKeptAcrossLaunches) {
         {"t": 1.6, "tap": "ButtonSettingsBack"}])"),
                              2.0);
     ASSERT_EQ(first.status, 0) << first.Describe();
-    EXPECT_NE(settingsLine(first).find("sound 100%, language English"), std::string::npos)
+    EXPECT_NE(SettingsLine(first).find("sound 100%, language English"), std::string::npos)
         << first.Describe();
     EXPECT_EQ(first.UiStates(), (std::vector<std::string>{"MainMenu", "Settings", "MainMenu"}));
 
     // M mutes at once and is kept too.
     const SimRun second = Run(json::parse(R"([{"t": 0.5, "key": "M"}])"), 1.0);
     ASSERT_EQ(second.status, 0) << second.Describe();
-    EXPECT_NE(settingsLine(second).find("sound 50%, language Russian"), std::string::npos)
+    EXPECT_NE(SettingsLine(second).find("sound 50%, language Russian"), std::string::npos)
         << second.Describe();
     const SimRun third = Run(json::array(), 0.2);
-    EXPECT_NE(settingsLine(third).find("sound 0%, language Russian"), std::string::npos) << third.Describe();
+    EXPECT_NE(SettingsLine(third).find("sound 0%, language Russian"), std::string::npos) << third.Describe();
+}
+
+TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
+    const SimRun first = Run(json::parse(R"([
+        {"t": 0.2, "tap": "ButtonStart"},
+        {"t": 1.0, "tap": "ButtonPause"},
+        {"t": 1.5, "tap": "ButtonPauseSound"}])"),
+                             2.0);
+    ASSERT_EQ(first.status, 0) << first.Describe();
+    EXPECT_NE(SettingsLine(first).find("sound 100%"), std::string::npos) << first.Describe();
+    EXPECT_EQ(first.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause"}));
+
+    // On, off by key, on again: the button reads the shared setting, it keeps no state of its own.
+    const SimRun second = Run(json::parse(R"([
+        {"t": 0.2, "tap": "ButtonStart"},
+        {"t": 1.0, "tap": "ButtonPause"},
+        {"t": 1.5, "tap": "ButtonPauseSound"},
+        {"t": 1.8, "key": "M"},
+        {"t": 2.1, "tap": "ButtonPauseSound"}])"),
+                              2.5);
+    ASSERT_EQ(second.status, 0) << second.Describe();
+    EXPECT_NE(SettingsLine(second).find("sound 0%"), std::string::npos) << second.Describe();
+    const SimRun third = Run(json::array(), 0.2);
+    EXPECT_NE(SettingsLine(third).find("sound 100%"), std::string::npos) << third.Describe();
 }
 
 TEST_F(GameFlowTest, AFieldDraggedPastEveryEdgeStaysOnTheFloorAndTheLevelIsStillWon) {
