@@ -1,8 +1,8 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--save-dir DIR]
-//          [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay] [--demo [--balls N]]
-//          [--version] [--replay SCRIPT] [--record FILE]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
+//          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
+//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -58,6 +58,7 @@ constexpr const char* Usage =
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
     "  --pause            with --play: pause at the last frame (for the pause panel)\n"
     "  --levels           open the level select at the last frame\n"
+    "  --settings         open the settings at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
     "                     program is)\n"
@@ -100,6 +101,7 @@ struct Options {
     bool win = false;
     bool pause = false;
     bool levels = false;
+    bool settings = false;
     bool autoRotate = false;
     bool measure = false;
     double quitAfter = 0.0;
@@ -160,6 +162,8 @@ Options Parse(int argc, char** argv) {
             o.pause = true;
         } else if (arg == "--levels") {
             o.levels = true;
+        } else if (arg == "--settings") {
+            o.settings = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
@@ -312,11 +316,13 @@ int Run(const Options& options) {
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
-            if (i == options.frames && (options.pause || options.levels) && !options.demo) {
+            if (i == options.frames && (options.pause || options.levels || options.settings) &&
+                !options.demo) {
                 // open the panel, then let it animate in (on real time, the game clock being stopped)
                 Source::MonoGameFlow* flow = Source::MonoGameFlow::Default();
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
+                if (flow && options.settings) flow->OpenSettings();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
