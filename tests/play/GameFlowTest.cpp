@@ -168,27 +168,35 @@ TEST_F(GameFlowTest, SettingsAreKeptAcrossLaunches) {
 }
 
 TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
-    const SimRun first = Run(json::parse(R"([
-        {"t": 0.2, "tap": "ButtonStart"},
-        {"t": 1.0, "tap": "ButtonPause"},
-        {"t": 1.5, "tap": "ButtonPauseSound"}])"),
-                             2.0);
-    ASSERT_EQ(first.status, 0) << first.Describe();
-    EXPECT_NE(SettingsLine(first).find("sound 100%"), std::string::npos) << first.Describe();
-    EXPECT_EQ(first.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause"}));
-
-    // On, off by key, on again: the button reads the shared setting, it keeps no state of its own.
-    const SimRun second = Run(json::parse(R"([
-        {"t": 0.2, "tap": "ButtonStart"},
-        {"t": 1.0, "tap": "ButtonPause"},
-        {"t": 1.5, "tap": "ButtonPauseSound"},
-        {"t": 1.8, "key": "M"},
-        {"t": 2.1, "tap": "ButtonPauseSound"}])"),
-                              2.5);
-    ASSERT_EQ(second.status, 0) << second.Describe();
-    EXPECT_NE(SettingsLine(second).find("sound 0%"), std::string::npos) << second.Describe();
-    const SimRun third = Run(json::array(), 0.2);
-    EXPECT_NE(SettingsLine(third).find("sound 100%"), std::string::npos) << third.Describe();
+    // Launch after launch on one save: taps and M presses on the pause panel, and the sound each launch
+    // starts with. The order catches a button that keeps a state of its own instead of reading the
+    // shared setting at every tap.
+    struct Launch {
+        std::vector<const char*> steps;  // "M" is the key, anything else a button
+        const char* startsWith;
+    };
+    const std::vector<Launch> launches{
+        {{"ButtonPauseSound"}, "sound 100%"},
+        {{"ButtonPauseSound", "M", "ButtonPauseSound"}, "sound 0%"},
+        {{"M", "ButtonPauseSound"}, "sound 100%"},
+        {{}, "sound 100%"},
+    };
+    for (std::size_t n = 0; n < launches.size(); ++n) {
+        const Launch& launch = launches[n];
+        json events = json::parse(R"([{"t": 0.2, "tap": "ButtonStart"}, {"t": 1.0, "tap": "ButtonPause"}])");
+        double t = 1.0;
+        for (const std::string step : launch.steps) {
+            t += 0.3;
+            events.push_back(step == "M" ? json{{"t", t}, {"key", step}} : json{{"t", t}, {"tap", step}});
+        }
+        const SimRun run = Run(events, t + 0.3);
+        ASSERT_EQ(run.status, 0) << run.Describe();
+        EXPECT_NE(SettingsLine(run).find(launch.startsWith), std::string::npos)
+            << "launch " << n + 1 << " should start with " << launch.startsWith << "; it plays "
+            << events.dump() << "\n"
+            << run.Describe();
+        EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause"}));
+    }
 }
 
 TEST_F(GameFlowTest, AFieldDraggedPastEveryEdgeStaysOnTheFloorAndTheLevelIsStillWon) {
