@@ -186,7 +186,7 @@ emcc -O2 -I"$prefix/include/stb" -c "$root/tools/web/stb.c" -o "$work/obj-$key/s
   fail "compiling stb"
 emar rcs "$prefix/lib/libstb.a" "$work/obj-$key/stb/stb.o" >>"$log" 2>&1 || fail "archiving stb"
 cat >"$prefix/lib/pkgconfig/stb.pc" <<PC
-prefix=$prefix
+prefix=\${pcfiledir}/../..
 libdir=\${prefix}/lib
 includedir=\${prefix}/include/stb
 
@@ -208,7 +208,7 @@ for package in glm nlohmann_json; do
 # written by tools/web/deps.sh: the header-only library staged in this prefix
 if(NOT TARGET $package::$package)
   add_library($package::$package INTERFACE IMPORTED)
-  set_target_properties($package::$package PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
+  set_target_properties($package::$package PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "\${CMAKE_CURRENT_LIST_DIR}/../../../include")
 endif()
 CFG
 done
@@ -220,6 +220,18 @@ else()
   set(PACKAGE_VERSION_COMPATIBLE TRUE)
 endif()
 CFG
+
+# The prefix must work from any folder: a cached tarball is unpacked into another clone's build/.
+# The configs the libraries install name it by its path; they name it relative to themselves instead.
+sed -i "s|^prefix=$prefix\$|prefix=\${pcfiledir}/../..|" "$prefix"/lib/pkgconfig/*.pc
+grep -rlIF "$prefix" "$prefix/lib/cmake" | while read -r file; do
+  sed -i "s|$prefix|\${CMAKE_CURRENT_LIST_DIR}/../../..|g" "$file"
+done
+if left="$(grep -rlIF "$prefix" "$prefix")"; then
+  echo "web deps: these files still name $prefix, so a copy elsewhere would break:" >&2
+  echo "$left" >&2
+  exit 1
+fi
 
 rm -rf "$work/obj-$key"
 touch "$prefix/.done"
