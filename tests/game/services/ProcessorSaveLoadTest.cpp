@@ -472,4 +472,33 @@ TEST_F(SaveLoadTest, AFolderThatCannotBeWrittenIsNotFatal) {
     Orrery::Source::SaveGuard::OnFailingChanged() -= record;
 }
 
+// A run with saving off (another instance holds the save folder) says so once, shows the notice from
+// the start and tries no write, whatever the game saves; the next game scene saves again.
+TEST_F(SaveLoadTest, SavingTurnedOffTriesNoWriteAndSaysSoOnce) {
+    using Orrery::Source::SaveGuard;
+    SaveGuard::Reset();
+    layer.Add<ProcessorSaveLoad>();
+    const std::string before = ReadRaw(dir.Path() / "saves.txt");
+    Log::ClearMemory();
+    std::vector<bool> changes;
+    const Orrery::Engine::Event<bool>::Handler record = [&](bool failing) { changes.push_back(failing); };
+    SaveGuard::OnFailingChanged() += record;
+
+    SaveGuard::TurnSavingOff("the folder is in use");
+    SaveGuard::TurnSavingOff("the folder is in use");
+    EXPECT_TRUE(SaveGuard::Failing());
+    EXPECT_TRUE(SaveGuard::SavingOff());
+    EXPECT_FALSE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 5));
+    EXPECT_FALSE(SaveGuard::SavePP<float>("SoundVolume", 0.5f));
+    EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), before);
+    EXPECT_FALSE(std::filesystem::exists(PreferencesStore::FolderIn(dir.Path()) / "preferences.json"));
+    EXPECT_EQ(TakeLines(LogSeverity::Error), Strings{"save: the folder is in use"});
+    EXPECT_EQ(changes, std::vector<bool>{true});
+
+    SaveGuard::Reset();
+    EXPECT_TRUE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 5));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("LastLevelIndex"), 5);
+    SaveGuard::OnFailingChanged() -= record;
+}
+
 }  // namespace
