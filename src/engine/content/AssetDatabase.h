@@ -91,6 +91,14 @@ class AssetDatabase {
 
     /// Forgets every loaded asset (and every remembered failure); handles to them go empty.
     static void UnloadAll();
+
+    /// Forgets the asset (or the remembered failure) at `path` and, in turn, every asset whose load used
+    /// it, so that the next Load reads their files again (live reload of an edited file). Returns those
+    /// paths, `path` first; empty when nothing was loaded from it. The forgotten assets themselves stay
+    /// alive, unchanged, until UnloadAll: content built on them keeps running on the old version.
+    static std::vector<std::string> Invalidate(std::string_view path);
+    /// The asset paths the load of `path` asked for (a template's materials and clips), in name order.
+    static std::vector<std::string> Uses(std::string_view path);
 };
 
 }  // namespace Orrery::Engine

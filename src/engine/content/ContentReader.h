@@ -43,6 +43,11 @@ class ContentSession {
     /// Runs the checks added so far.
     void RunChecks();
 
+    /// Notes that the load read the file, or asked for the asset, at asset path `path`.
+    void NoteUse(std::string_view path) { uses_.emplace_back(path); }
+    /// Every path noted, in order (repeats kept).
+    const std::vector<std::string>& Uses() const noexcept { return uses_; }
+
   private:
     struct Checked {
         Object* object;
@@ -53,6 +58,7 @@ class ContentSession {
     ContentProblems problems_;
     std::vector<PendingReference> references_;
     std::vector<Checked> checked_;
+    std::vector<std::string> uses_;
 };
 
 class ContentReader final : public ReadContext {

@@ -262,9 +262,12 @@ TEST_F(GridTest, TheHelpersAreAuthoredInContentAndTheirRulesChecked) {
         problems = e.what();
     }
     AssetDatabase::UnloadAll();
-    EXPECT_NE(problems.find("bad.json: /children/0/components/0/rowCount: "), std::string::npos) << problems;
-    EXPECT_NE(problems.find("/children/1/components/1/transformToScale: "), std::string::npos) << problems;
-    EXPECT_NE(problems.find("/children/1/components/1/mainImage: the image has no sprite"), std::string::npos)
+    EXPECT_NE(problems.find("bad.json: /children/0/components/0/rowCount (Grid): "), std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("/children/1/components/1/transformToScale (Backdrop): "), std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("/children/1/components/1/mainImage (Backdrop): the image has no sprite"),
+              std::string::npos)
         << problems;
 }
 
