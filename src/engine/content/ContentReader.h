@@ -43,8 +43,12 @@ class ContentSession {
     /// Runs the checks added so far.
     void RunChecks();
 
-    /// Notes that the load read the file, or asked for the asset, at asset path `path`.
-    void NoteUse(std::string_view path) { uses_.emplace_back(path); }
+    /// Notes that the load read the file, or asked for the asset, at asset path `path`, when noting is on
+    /// (tools that follow a load's files turn it on; a plain load keeps nothing).
+    void NoteUse(std::string_view path) {
+        if (notingUses_) uses_.emplace_back(path);
+    }
+    void SetNotingUses(bool on) noexcept { notingUses_ = on; }
     /// Every path noted, in order (repeats kept).
     const std::vector<std::string>& Uses() const noexcept { return uses_; }
 
@@ -59,6 +63,7 @@ class ContentSession {
     std::vector<PendingReference> references_;
     std::vector<Checked> checked_;
     std::vector<std::string> uses_;
+    bool notingUses_ = false;
 };
 
 class ContentReader final : public ReadContext {

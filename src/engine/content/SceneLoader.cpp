@@ -48,6 +48,8 @@ class Builder {
   public:
     Builder(Scene& scene, Transform* parent, bool reportProgress)
         : scene_(scene), parent_(parent), reportProgress_(reportProgress) {
+        // Includes keep the files they used only while origins are recorded (live reload).
+        session_.SetNotingUses(IncludeOrigins::Recording());
         session_.Problems().SetPlaceNamer(
             [this](std::string_view file, std::string_view pointer) { return PlaceName(file, pointer); });
         scene_.BeginBuild();
@@ -577,6 +579,7 @@ SceneObject& SceneLoader::LoadInclude(Scene& scene, const IncludeOrigin& origin,
     Handle<SceneObject> root;
     {
         Builder builder(scene, parent, false);
+        if (uses) builder.Session().SetNotingUses(true);
         try {
             root = builder.BuildIncludeAgain(origin);
             builder.Finish();

@@ -339,6 +339,8 @@ TEST_P(BrokenContentTest, ReportsEveryProblemAtItsPlace) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+// Expected lines too long for one literal are split over several.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const BrokenCase brokenCases[] = {
     {"InvalidJson",
      {{"scenes/s.json", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}"}},
@@ -575,6 +577,7 @@ const BrokenCase brokenCases[] = {
       "data/c.json: /: expected an object {\"type\": ..., fields}, found an array",
       "scenes/s.json: /dataAssets/2: cannot use asset \"data/c.json\" as a DataAsset: it has problems"}},
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenContentTest, ::testing::ValuesIn(brokenCases),
                          [](const ::testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
