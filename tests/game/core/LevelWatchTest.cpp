@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/GameBoot.h"
@@ -149,7 +150,7 @@ TEST_F(LevelWatchTest, ABrokenEditKeepsTheLastGoodVersionAndShowsItsProblemsUnti
     EXPECT_FALSE(watch->Panel()->panel->ActiveInHierarchy());
 }
 
-TEST_F(LevelWatchTest, AnEditedMaterialReloadsTheLevelsThatUseIt) {
+TEST_F(LevelWatchTest, AnEditedMaterialReloadsTheLevelsThatUseItAndTheirSkies) {
     const std::string wall = std::string(LevelPath) + "/Section 1/Post";
     const Material* before = GetScene().Find(wall)->GetComponent<MeshRenderer>()->GetMaterial();
     ASSERT_NE(before, nullptr);
@@ -162,6 +163,19 @@ TEST_F(LevelWatchTest, AnEditedMaterialReloadsTheLevelsThatUseIt) {
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_EQ(after->GetColor(), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+
+    // The sky of the level being played, too.
+    const Material* sky = GetScene().System<RenderSettings>().Skybox();
+    ASSERT_NE(sky, nullptr);
+    json skyFile = json::parse(std::ifstream(assets / sky->Path()));
+    skyFile["topColor"] = "#00ff00ff";
+    std::ofstream(assets / sky->Path()) << skyFile.dump(2);
+    PollAndRun();
+    const Material* newSky = GetScene().System<RenderSettings>().Skybox();
+    ASSERT_NE(newSky, nullptr);
+    EXPECT_NE(newSky, sky);
+    EXPECT_EQ(newSky->TopColor(), (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(layer->levels[LevelIndex].skybox.Get(), newSky);
 }
 
 TEST_F(LevelWatchTest, APollWithNothingChangedAllocatesNothing) {
