@@ -1,7 +1,8 @@
 #pragma once
 // The process's assets: each asset path is loaded once, by the loader registered for the type asked
-// for, and kept for the life of the process (or until the root changes). Content refers to assets by
-// path relative to the assets folder; game code goes through Resources.
+// for, and kept for the life of the process (until the root changes, or live reload invalidates the
+// file). Content refers to assets by path relative to the assets folder; game code goes through
+// Resources.
 //
 // Loaders: JSON files of any reflected, creatable Asset type ({"type": "DataGameMain", ...fields}),
 // templates (object files), text assets and the audio module's clips come built in. Other kinds (fonts,
