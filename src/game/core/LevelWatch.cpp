@@ -1,6 +1,8 @@
 #include "game/core/LevelWatch.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/IncludeOrigins.h"
@@ -108,6 +110,7 @@ void LevelWatch::Rebuild(std::size_t index) {
     if (!recorded) return;
     // A copy: building records new origins, which may move the recorded ones.
     const IncludeOrigin origin = *recorded;
+    const auto started = std::chrono::steady_clock::now();
     Scene& scene = layer_.GetScene();
     Level& followed = levels_[index];
     std::vector<std::string> uses;
@@ -143,7 +146,10 @@ void LevelWatch::Rebuild(std::size_t index) {
         if (section > 0 && !ctrl.sections.empty())
             ctrl.ChooseSection(std::min(section, static_cast<int>(ctrl.sections.size()) - 1));
     }
-    Log::Info(origin.File() + ": reloaded");
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.1f", took.count());
+    Log::Info(origin.File() + ": reloaded in " + milliseconds + " ms");
 }
 
 void LevelWatch::ReloadSky(std::size_t index) {
