@@ -3,16 +3,16 @@
 # assets/ and tests/. A finding stops the run with the crashing input saved under build/<preset>/findings.
 # The readers' targets build in seconds (the fuzz preset: clang, libFuzzer, ASan + UBSan, only the
 # readers compiled); the whole-loader target scene_load needs a fuzz build of the engine, the game and
-# the headless backend (the fuzz-loader preset, several minutes), so it runs only when named.
+# the headless backend (the fuzz-loader preset, a few minutes on two cores), which builds the readers'
+# targets too. Naming only readers' targets skips that build.
 #
-#   tools/fuzz.sh            # the short run CI does
+#   tools/fuzz.sh            # the short run CI does: every target
 #   tools/fuzz.sh 300        # a long run: five minutes a target
 #   ORRERY_FUZZ_TARGETS="cbor wav" tools/fuzz.sh 600
-#   ORRERY_FUZZ_TARGETS=scene_load tools/fuzz.sh 300
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
-targets=${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json markup input_script}
+targets=${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json markup input_script scene_load}
 preset=fuzz
 case " $targets " in *" scene_load "*) preset=fuzz-loader ;; esac
 tools/setup.sh
