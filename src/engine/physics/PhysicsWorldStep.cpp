@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -81,6 +82,18 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
     std::uint64_t selfKey_ = 0;
 };
 
+/// Whether a swept shape with bounds `box` (of a collider in `group` with `mask`, on body slot `body`) could
+/// stop at the proxy's object: the same tests as SweepCallback::needsCollision, on the proxy's own bounds.
+bool SweepCandidate(const btBroadphaseProxy& proxy, const btDbvtVolume& box, int group, int mask,
+                    int body) noexcept {
+    if (!Intersect(btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax), box)) return false;
+    if ((proxy.m_collisionFilterGroup & mask) == 0 || (group & proxy.m_collisionFilterMask) == 0)
+        return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (!object->hasContactResponse() || object->getUserIndex() < 0) return false;
+    return object->getUserIndex2() < 0 || object->getUserIndex2() != body;
+}
+
 /// The objects that a sweep of `self` could stop at, in the order the broadphase's own cast visits them
 /// (moving objects first, depth first): those whose bounds meet `box`, the swept shape's bounds. Most moves
 /// of a ball cross open floor and find none. False when a tree is too deep for the fixed stack: the caller
@@ -104,18 +117,22 @@ bool CollectSweepCandidates(const btDbvtBroadphase& broadphase, const btDbvtVolu
             }
             // A leaf's bounds are widened for motion; the shape lies within the proxy's own bounds.
             const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            if (!Intersect(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), box)) continue;
-            // the same tests as SweepCallback::needsCollision
-            if ((proxy->m_collisionFilterGroup & mask) == 0 || (group & proxy->m_collisionFilterMask) == 0)
-                continue;
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!object->hasContactResponse() || object->getUserIndex() < 0) continue;
-            if (object->getUserIndex2() >= 0 && object->getUserIndex2() == body) continue;
+            if (!SweepCandidate(*proxy, box, group, mask, body)) continue;
             // Capacity is reserved for the busiest neighbourhood; past it the list grows once.
-            out.push_back(object);
+            out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         }
     }
     return true;
+}
+
+/// The same objects, taken from the collider's neighbours: valid when its list is complete and its own
+/// broadphase bounds hold `box` (whatever meets the box then meets those bounds, so is paired with it).
+void CollectNeighbourCandidates(const NeighbourList& neighbours, const btDbvtVolume& box, int group, int mask,
+                                int body, std::vector<btCollisionObject*>& out) noexcept {
+    out.clear();
+    for (const btCollisionObject* object : neighbours.Objects())
+        if (SweepCandidate(*object->getBroadphaseHandle(), box, group, mask, body))
+            out.push_back(const_cast<btCollisionObject*>(object));
 }
 
 /// Events of one step are listed by (first id, second id).
@@ -170,9 +187,17 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
             const btDbvtVolume box = btDbvtVolume::FromMM(min0 - slack, max0 + slack);
             const auto* shape = static_cast<const btConvexShape*>(c.shape.get());
             callback.m_closestHitFraction = fraction;
-            if (CollectSweepCandidates(*broadphase, box, callback.m_collisionFilterGroup,
-                                       callback.m_collisionFilterMask, static_cast<int>(c.body),
-                                       sweepCandidates)) {
+            const int group = callback.m_collisionFilterGroup;
+            const int mask = callback.m_collisionFilterMask;
+            const auto* proxy = static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle());
+            bool collected = true;
+            if (c.neighbours.Complete() && proxy->leaf->volume.Contain(box))
+                CollectNeighbourCandidates(c.neighbours, box, group, mask, static_cast<int>(c.body),
+                                           sweepCandidates);
+            else
+                collected = CollectSweepCandidates(*broadphase, box, group, mask, static_cast<int>(c.body),
+                                                   sweepCandidates);
+            if (collected) {
                 // What the broadphase's cast would do with each of them, without walking the trees again.
                 // They are cast in collider order: of two surfaces met at the same fraction (a ball touching
                 // two others) the first is slid along, and the trees' order changes as bounds are rebuilt.
@@ -255,6 +280,42 @@ void PhysicsWorld::State::ReadDynamicPoses() {
             c.motion->pose = follower;
         }
     }
+}
+
+// ---- neighbours ----------------------------------------------------------------------------------
+
+namespace {
+
+/// Whether a sweep could stop at the object: solid, and a collider's own object (not a dynamic body's core).
+bool Stoppable(const btCollisionObject& object) noexcept {
+    return object.hasContactResponse() && object.getUserIndex() >= 0;
+}
+
+/// Calls `change(list, other)` for each side of the pair that keeps neighbours (only kinematic objects sweep)
+/// and whose other side it could stop at. An object's flags and indices are set before it enters the world
+/// and stay until it leaves, so a pair is listed and unlisted alike.
+template <class Change>
+void ForEachListingSide(PhysicsWorld::State& state, btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                        Change change) {
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    for (const auto& [self, other] : {std::pair(a, b), std::pair(b, a)})
+        if (self->isKinematicObject() && self->getUserIndex() >= 0 && Stoppable(*other))
+            change(state.colliders.At(static_cast<std::uint32_t>(self->getUserIndex())).neighbours, other);
+}
+
+}  // namespace
+
+btBroadphasePair* NeighbourTracker::addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) {
+    ForEachListingSide(state_, p0, p1,
+                       [](NeighbourList& list, const btCollisionObject* other) { list.Add(other); });
+    return nullptr;
+}
+
+void* NeighbourTracker::removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) {
+    ForEachListingSide(state_, p0, p1,
+                       [](NeighbourList& list, const btCollisionObject* other) { list.Remove(other); });
+    return nullptr;
 }
 
 // ---- events ----------------------------------------------------------------------------------------
