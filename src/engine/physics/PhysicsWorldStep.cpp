@@ -135,6 +135,21 @@ void CollectNeighbourCandidates(const NeighbourList& neighbours, const btDbvtVol
             out.push_back(const_cast<btCollisionObject*>(object));
 }
 
+/// Whether a sphere of `radius` moved from `from` to `to` stays clear of `other`, a sphere too, by well
+/// over the tolerance within which a cast reports a hit: the cast would find nothing. Most candidates of a
+/// ball are balls that it passes.
+bool SpherePassesSphere(const btVector3& from, const btVector3& to, float radius,
+                        const btCollisionObject& other) noexcept {
+    constexpr float Clearance = 0.01f;
+    const auto& sphere = static_cast<const btSphereShape&>(*other.getCollisionShape());
+    const btVector3& centre = other.getWorldTransform().getOrigin();
+    const btVector3 path = to - from;
+    const float length2 = path.length2();
+    const float along = length2 > 0.0f ? std::clamp((centre - from).dot(path) / length2, 0.0f, 1.0f) : 0.0f;
+    const float reach = radius + sphere.getRadius() + Clearance;
+    return (centre - (from + path * along)).length2() > reach * reach;
+}
+
 /// Events of one step are listed by (first id, second id).
 template <class Event, class First, class Second>
 void SortEvents(std::vector<Event>& events, First first, Second second) {
@@ -158,6 +173,9 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                      [&](std::uint32_t s) { return swept(colliders.At(s)); }))
         return to;
 
+    // Every cast of this move turns the shapes by the same rotation.
+    const btMatrix3x3 basis(ToBt(rotation));
+
     // Move until the first surface not touched before (stopping just inside it, so the step reports the
     // contact); slide along surfaces already touched instead of going into them.
     Vec3 position = from;
@@ -172,9 +190,13 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
         for (std::uint32_t s : b.colliders) {
             const ColliderRecord& c = colliders.At(s);
             if (!swept(c)) continue;
-            const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
-            const btTransform start = ToBt(position, rotation) * local;
-            const btTransform end = ToBt(position + remaining, rotation) * local;
+            btTransform start(basis, ToBt(position));
+            btTransform end(basis, ToBt(position + remaining));
+            if (!IsIdentity(c.desc.localPosition, c.desc.localRotation)) {
+                const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
+                start = start * local;
+                end = end * local;
+            }
             SweepCallback callback(*this, s, direction);
             // The cast finds its candidates among the objects whose bounds meet the shape's bounds swept
             // along the move: with none there, it would find nothing.
@@ -205,8 +227,13 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                           [](const btCollisionObject* x, const btCollisionObject* y) {
                               return x->getUserIndex() < y->getUserIndex();
                           });
+                const bool sphere = c.desc.shape == ColliderShape::Sphere;
+                const float radius = sphere ? static_cast<const btSphereShape&>(*c.shape).getRadius() : 0.0f;
                 for (btCollisionObject* object : sweepCandidates) {
                     if (callback.m_closestHitFraction == 0.0f) break;
+                    if (sphere && object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                        SpherePassesSphere(start.getOrigin(), end.getOrigin(), radius, *object))
+                        continue;
                     btCollisionWorld::objectQuerySingle(shape, start, end, object,
                                                         object->getCollisionShape(),
                                                         object->getWorldTransform(), callback, 0.0f);

@@ -238,6 +238,36 @@ INSTANTIATE_TEST_SUITE_P(
                       FastCase{0.5f, 0.2f, 18.0f, 0.0f, 0.21f}, FastCase{0.25f, 0.5f, 9.0f, 0.0f, 0.05f},
                       FastCase{0.5f, 0.5f, 18.0f, 60.0f, 0.31f}, FastCase{0.25f, 0.05f, 18.0f, 0.0f, 0.17f}));
 
+// A fast ball swept past another one stops at its surface when their paths come within the two radii and
+// passes it otherwise: head on, grazing, and just clear of it.
+TEST(PhysicsFastBallControl, SweptBallStopsAtABallItWouldGraze) {
+    struct Case {
+        float offset;  // sideways distance between the two centres
+        bool meets;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{0.45f, true}, Case{0.49f, true}, Case{0.53f, false}}) {
+        SCOPED_TRACE(c.offset);
+        PhysicsWorld w(NoGravity());
+        const BodyId target = AddBody(w, BodyType::Kinematic, Vec3(2.0f, 0.0f, c.offset));
+        const ColliderId still = AddSphere(w, 0.25f, target);
+        const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(-0.17f, 0.0f, 0.0f));
+        const ColliderId sphere = AddSphere(w, 0.25f, ball);
+        int hits = 0;
+        float closest = 10.0f;
+        for (int i = 0; i < 12; ++i) {
+            w.MovePosition(ball, w.Position(ball) + Vec3(18.0f * Step, 0.0f, 0.0f));
+            w.Step(Step);
+            closest = std::min(closest, glm::distance(w.Position(ball), w.Position(target)));
+            for (const CollisionEvent& e : w.CollisionEnters())
+                hits += e.collider == sphere && e.other == still ? 1 : 0;
+        }
+        EXPECT_EQ(hits, c.meets ? 1 : 0);
+        if (c.meets) {
+            EXPECT_GE(closest, 0.5f - 0.02f) << "the ball went into the other";
+        }
+    }
+}
+
 // A swept move looks for what it could run into among the objects its own broadphase bounds are paired
 // with, as long as the move stays inside those bounds. However a wall comes to stand in a rolling ball's
 // path, the ball stops at it (a missed wall lets the ball sink up to a whole step's travel into it).
