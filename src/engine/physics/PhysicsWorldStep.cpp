@@ -451,8 +451,10 @@ void PhysicsWorld::Step(float dt) {
         throw EngineError("PhysicsWorld::Step: step length " + std::to_string(dt) +
                           " is not a positive number");
     State& s = *state_;
-    // Moves are applied in body order, so the outcome does not depend on the order of the calls.
-    std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
+    // Moves are applied in body order, so the outcome does not depend on the order of the calls. Bodies
+    // moved every step by their owners usually queue in that order already.
+    if (!std::is_sorted(s.pendingMoves.begin(), s.pendingMoves.end()))
+        std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
     s.ApplyKinematicMoves(dt);
     s.world->stepSimulation(dt, 0, dt);
     s.ApplyDynamicMoves();
