@@ -1,5 +1,7 @@
 #include "game/level/ActorBall.h"
 
+#include <cstring>
+
 #include "engine/core/FieldTraits.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -98,7 +100,11 @@ void ActorBall::Turn(Rigidbody& body, float dt) {
     // would set the rotation it already has: skipped until the velocity or the rotation changes.
     const Quat current = body.Rotation();
     if (settled && velocity == turnedFor && current == turnedFrom) return;
-    const Quat target = Math::LookRotation(velocity, Math::Up);
+    // The heading changes only on a bounce, a teleport, a trampoline or a field: the last one is kept
+    // until the velocity differs in any bit.
+    if (std::memcmp(&velocity, &turnedFor, sizeof velocity) != 0)
+        turnedTo = Math::LookRotation(velocity, Math::Up);
+    const Quat target = turnedTo;
     const Quat next = Math::RotateTowards(current, target, dt * 90.0f);
     const bool reached = next == target;
     settled = reached && aimed && velocity == turnedFor && current == turnedFrom;

@@ -55,9 +55,11 @@ class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine
     void Turn(Engine::Rigidbody& body, float dt);
     bool destroyed = false;
     bool reported = false;
-    // The last turn: the velocity it aimed along, the rotation it started from, whether it reached its
-    // target, and whether the one before reached the same target from the same rotation.
+    // The last turn: the velocity it aimed along, the rotation facing it, the rotation it started from,
+    // whether it reached its target, and whether the one before reached the same target from the same
+    // rotation.
     Engine::Vec3 turnedFor{0.0f};
+    Engine::Quat turnedTo = Engine::Math::LookRotation(Engine::Vec3(0.0f), Engine::Math::Up);
     Engine::Quat turnedFrom = Engine::Math::Identity();
     bool aimed = false;
     bool settled = false;
