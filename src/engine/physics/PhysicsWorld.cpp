@@ -699,6 +699,15 @@ void PhysicsWorld::MoveRotation(BodyId id, Quat rotation) {
     state_->QueueMove(id.index);
 }
 
+void PhysicsWorld::MovePositionAndRotation(BodyId id, Vec3 position, Quat rotation) {
+    BodyRecord& b = state_->BodyAt(id, "MovePositionAndRotation");
+    b.movePosition = position;
+    b.hasMovePosition = true;
+    b.moveRotation = glm::normalize(rotation);
+    b.hasMoveRotation = true;
+    state_->QueueMove(id.index);
+}
+
 void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
     BodyRecord& b = state_->BodyAt(id, "SetPose");
     b.desc.position = position;
@@ -712,6 +721,12 @@ Vec3 PhysicsWorld::Position(BodyId id) const {
 
 Quat PhysicsWorld::Rotation(BodyId id) const {
     return state_->BodyAt(id, "Rotation").desc.rotation;
+}
+
+void PhysicsWorld::GetPositionAndRotation(BodyId id, Vec3& position, Quat& rotation) const {
+    const BodyRecord& b = state_->BodyAt(id, "GetPositionAndRotation");
+    position = b.desc.position;
+    rotation = b.desc.rotation;
 }
 
 // ---- colliders -------------------------------------------------------------------------------------

@@ -84,34 +84,41 @@ bool ActorBall::StopsBall(const Collider& other) {
 void ActorBall::TickFixed(float dt) {
     if (destroyed) return;
     Rigidbody& body = *rigidbody;
-    const Vec3 position = body.Position();
+    Vec3 position;
+    Quat rotation;
+    body.GetPositionAndRotation(position, rotation);
     const MonoCamera* camera = MonoCamera::Default();
     if (camera && glm::distance(position, camera->GetTransform().Position()) >=
                       DataGameMain::Default()->autoDestroyBallDistance) {
         DestroyNow(BallRemoval::Distance);
         return;
     }
-    Turn(body, dt);
-    if (move) body.MovePosition(position + velocity * dt);
+    Quat next;
+    const bool turns = Turn(rotation, dt, next);
+    if (move && turns)
+        body.MovePositionAndRotation(position + velocity * dt, next);
+    else if (move)
+        body.MovePosition(position + velocity * dt);
+    else if (turns)
+        body.MoveRotation(next);
 }
 
-void ActorBall::Turn(Rigidbody& body, float dt) {
+bool ActorBall::Turn(Quat current, float dt, Quat& next) {
     // Once the body has faced the same velocity for two steps running and holds still, turning it again
     // would set the rotation it already has: skipped until the velocity or the rotation changes.
-    const Quat current = body.Rotation();
-    if (settled && velocity == turnedFor && current == turnedFrom) return;
+    if (settled && velocity == turnedFor && current == turnedFrom) return false;
     // The heading changes only on a bounce, a teleport, a trampoline or a field: the last one is kept
     // until the velocity differs in any bit.
     if (std::memcmp(&velocity, &turnedFor, sizeof velocity) != 0)
         turnedTo = Math::LookRotation(velocity, Math::Up);
     const Quat target = turnedTo;
-    const Quat next = Math::RotateTowards(current, target, dt * 90.0f);
+    next = Math::RotateTowards(current, target, dt * 90.0f);
     const bool reached = next == target;
     settled = reached && aimed && velocity == turnedFor && current == turnedFrom;
     aimed = reached;
     turnedFor = velocity;
     turnedFrom = current;
-    body.MoveRotation(next);
+    return true;
 }
 
 void ActorBall::Destroy(BallRemoval reason) {
