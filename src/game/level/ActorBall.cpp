@@ -1,5 +1,6 @@
 #include "game/level/ActorBall.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/FieldTraits.h"
@@ -26,6 +27,19 @@ bool Carries(const SceneObject& object) {
         if (!c.DestroyPending() && c.Type().IsA(T::StaticType())) return true;
     }
     return false;
+}
+
+/// Whether the vectors are equal bit for bit (so a rotation built from one stands for the other, signs of
+/// zero included).
+bool SameBits(Vec3 a, Vec3 b) noexcept {
+    for (int i = 0; i < 3; ++i) {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        std::memcpy(&x, &a[i], sizeof x);
+        std::memcpy(&y, &b[i], sizeof y);
+        if (x != y) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -109,8 +123,7 @@ bool ActorBall::Turn(Quat current, float dt, Quat& next) {
     if (settled && velocity == turnedFor && current == turnedFrom) return false;
     // The heading changes only on a bounce, a teleport, a trampoline or a field: the last one is kept
     // until the velocity differs in any bit.
-    if (std::memcmp(&velocity, &turnedFor, sizeof velocity) != 0)
-        turnedTo = Math::LookRotation(velocity, Math::Up);
+    if (!SameBits(velocity, turnedFor)) turnedTo = Math::LookRotation(velocity, Math::Up);
     const Quat target = turnedTo;
     next = Math::RotateTowards(current, target, dt * 90.0f);
     const bool reached = next == target;
