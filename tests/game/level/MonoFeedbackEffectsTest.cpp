@@ -66,17 +66,19 @@ TEST_F(FeedbackEffectsTest, ATeleportSwirlsAtBothEndsWithParticlesCirclingEachEn
     ParticleEmitter& swirl = Emitter("Teleport Swirl");
     ASSERT_GT(swirl.swirlRadius, 0.0f);
     MonoTeleport::OnBallCaught()(teleport);
-    const Vec3 ends[] = {teleport.GetTransform().Position(), teleport.pointExit->Position()};
+    // Both on the floor: the exit point itself lies below it.
+    const Vec3 entry = teleport.GetTransform().Position(), exit = teleport.pointExit->Position();
+    const Vec3 ends[] = {entry, Vec3(exit.x, entry.y, exit.z)};
     const auto countNear = [&](Vec3 end) {
         int near = 0;
         for (const ParticleEmitter::Particle& p : swirl.Particles()) {
             const Vec2 side(p.position.x - end.x, p.position.z - end.z);
-            near += std::abs(glm::length(side) - swirl.swirlRadius) < 0.1f ? 1 : 0;
+            near += std::abs(glm::length(side) - swirl.swirlRadius) < 0.1f && p.position.y > end.y ? 1 : 0;
         }
         return near;
     };
     for (const Vec3& end : ends)
-        EXPECT_EQ(countNear(end), swirl.burst) << "a ring of the burst around each end";
+        EXPECT_EQ(countNear(end), swirl.burst) << "a ring of the burst above the floor around each end";
     Frames(10, 0.02);
     for (const Vec3& end : ends)
         EXPECT_EQ(countNear(end), swirl.burst) << "still circling a moment later";
