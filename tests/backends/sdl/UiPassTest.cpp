@@ -243,8 +243,9 @@ TEST_F(UiPassTest, AFontAssetWithAMissingFileStopsWithTheFileNamed) {
 TEST_F(UiPassTest, PanelsAndDefaultFontTextShareOneDrawCall) {
     Canvas& canvas = RootCanvas();
     for (int i = 0; i < 20; ++i) {
-        const Vec2 corner(20.0f + static_cast<float>(i % 4) * 125.0f,
-                          20.0f + static_cast<float>(i / 4) * 150.0f);
+        const int column = i % 4, row = i / 4;  // five rows of four
+        const Vec2 corner(20.0f + static_cast<float>(column) * 125.0f,
+                          20.0f + static_cast<float>(row) * 150.0f);
         AddImage(canvas, corner, {110, 130}, Coral);
         RichTextLabel& label = Box(canvas, corner, {110, 130}).Owner().AddComponent<RichTextLabel>();
         label.SetText("<b>" + std::to_string(i) + "</b>");
