@@ -2,7 +2,7 @@
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
-//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch]
+//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
