@@ -186,8 +186,9 @@ void PhysicsSystem::SyncToWorld() {
 void PhysicsSystem::SyncFromWorld() {
     for (Rigidbody* b : bodies_.list) {
         Transform& t = b->GetTransform();
-        const Vec3 p = world_.Position(b->id_);
-        const Quat r = world_.Rotation(b->id_);
+        Vec3 p;
+        Quat r;
+        world_.GetPositionAndRotation(b->id_, p, r);
         if (p != t.Position() || r != t.Rotation()) t.SetPositionAndRotation(p, r);
         b->syncedVersion_ = t.WorldVersion();
     }

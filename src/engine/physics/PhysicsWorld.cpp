@@ -498,11 +498,37 @@ void PhysicsWorld::State::PlaceBodyObjects(std::uint32_t bodySlot, bool teleport
         // A teleport gives no velocity; a move is turned into velocity by the step.
         if (teleport) c.object->setInterpolationWorldTransform(pose);
         if (c.motion) c.motion->pose = pose;
-        world->updateSingleAabb(c.object.get());
+        UpdateBounds(*c.object);
         c.placedStep = stepCount;
         c.placedRevision = c.object->getUpdateRevisionInternal();
     }
     aabbsDirty = true;
+}
+
+void PhysicsWorld::State::UpdateBounds(btCollisionObject& object) {
+    // A moving sphere's box is Bullet's own (centre ± radius ± the contact threshold), built without its
+    // virtual calls: every ball takes this path every step. Anything else, or a box too large for Bullet
+    // to take, goes through Bullet.
+    const btCollisionShape* shape = object.getCollisionShape();
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE || !object.isStaticOrKinematicObject() || !proxy) {
+        world->updateSingleAabb(&object);
+        return;
+    }
+    const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    const btVector3& centre = object.getWorldTransform().getOrigin();
+    const btVector3 extent(radius, radius, radius);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    btVector3 min = centre - extent;
+    btVector3 max = centre + extent;
+    min -= threshold;
+    max += threshold;
+    if (!object.isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
+        world->updateSingleAabb(&object);
+        return;
+    }
+    world->getBroadphase()->setAabb(proxy, min, max, world->getDispatcher());
 }
 
 bool PhysicsWorld::State::BoundsCurrent(const btCollisionObject& object) const noexcept {
@@ -699,6 +725,15 @@ void PhysicsWorld::MoveRotation(BodyId id, Quat rotation) {
     state_->QueueMove(id.index);
 }
 
+void PhysicsWorld::MovePositionAndRotation(BodyId id, Vec3 position, Quat rotation) {
+    BodyRecord& b = state_->BodyAt(id, "MovePositionAndRotation");
+    b.movePosition = position;
+    b.hasMovePosition = true;
+    b.moveRotation = glm::normalize(rotation);
+    b.hasMoveRotation = true;
+    state_->QueueMove(id.index);
+}
+
 void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
     BodyRecord& b = state_->BodyAt(id, "SetPose");
     b.desc.position = position;
@@ -712,6 +747,12 @@ Vec3 PhysicsWorld::Position(BodyId id) const {
 
 Quat PhysicsWorld::Rotation(BodyId id) const {
     return state_->BodyAt(id, "Rotation").desc.rotation;
+}
+
+void PhysicsWorld::GetPositionAndRotation(BodyId id, Vec3& position, Quat& rotation) const {
+    const BodyRecord& b = state_->BodyAt(id, "GetPositionAndRotation");
+    position = b.desc.position;
+    rotation = b.desc.rotation;
 }
 
 // ---- colliders -------------------------------------------------------------------------------------

@@ -96,12 +96,15 @@ class PhysicsWorld {
     void MovePosition(BodyId body, Vec3 position);
     /// Queues a turn to a world rotation, applied by the next Step like MovePosition.
     void MoveRotation(BodyId body, Quat rotation);
+    /// Both moves at once, as MovePosition and MoveRotation would queue them.
+    void MovePositionAndRotation(BodyId body, Vec3 position, Quat rotation);
     /// Places the body now, without sweeping and without giving a kinematic body any velocity. Moves
     /// already queued still apply at the next step.
     void SetPose(BodyId body, Vec3 position, Quat rotation);
     /// Current world pose: after a Step, where the step left the body.
     Vec3 Position(BodyId body) const;
     Quat Rotation(BodyId body) const;
+    void GetPositionAndRotation(BodyId body, Vec3& position, Quat& rotation) const;
 
     // ---- colliders ---------------------------------------------------------------------------
     // Every function taking a ColliderId throws EngineError when the collider does not exist.

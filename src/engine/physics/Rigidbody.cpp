@@ -121,6 +121,15 @@ void Rigidbody::MoveRotation(Quat rotation) {
         GetTransform().SetRotation(rotation);
 }
 
+void Rigidbody::MovePositionAndRotation(Vec3 position, Quat rotation) {
+    if (system_) {
+        system_->World().MovePositionAndRotation(id_, position, glm::normalize(rotation));
+    } else {
+        GetTransform().SetRotation(rotation);
+        GetTransform().SetPosition(position);
+    }
+}
+
 // A transform written since the last sync is newer than the world's pose (the next step places the
 // body there), so moves computed from Position() start where the body will really be.
 bool Rigidbody::TransformAhead() const noexcept {
@@ -132,6 +141,15 @@ Vec3 Rigidbody::Position() const {
 }
 Quat Rigidbody::Rotation() const {
     return system_ && !TransformAhead() ? system_->World().Rotation(id_) : GetTransform().Rotation();
+}
+
+void Rigidbody::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
+    if (system_ && !TransformAhead()) {
+        system_->World().GetPositionAndRotation(id_, position, rotation);
+    } else {
+        position = GetTransform().Position();
+        rotation = GetTransform().Rotation();
+    }
 }
 
 }  // namespace Orrery::Engine

@@ -45,10 +45,13 @@ class Rigidbody : public Behaviour {
     /// Queued for the next physics step (kinematic bodies are swept there).
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
+    /// Both moves with one look-up in the world (a body moved and turned every step).
+    void MovePositionAndRotation(Vec3 position, Quat rotation);
     /// The body's world pose: its transform's while it is not in the world or when the transform has
     /// been written since the last physics step (the next step places the body there).
     Vec3 Position() const;
     Quat Rotation() const;
+    void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
 
     /// The body in the physics world while enabled and active (invalid otherwise).
     BodyId Id() const noexcept { return id_; }

@@ -1,5 +1,8 @@
 #include "game/level/ActorBall.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/FieldTraits.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -24,6 +27,19 @@ bool Carries(const SceneObject& object) {
         if (!c.DestroyPending() && c.Type().IsA(T::StaticType())) return true;
     }
     return false;
+}
+
+/// Whether the vectors are equal bit for bit (so a rotation built from one stands for the other, signs of
+/// zero included).
+bool SameBits(Vec3 a, Vec3 b) noexcept {
+    for (int i = 0; i < 3; ++i) {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        std::memcpy(&x, &a[i], sizeof x);
+        std::memcpy(&y, &b[i], sizeof y);
+        if (x != y) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,30 +98,40 @@ bool ActorBall::StopsBall(const Collider& other) {
 void ActorBall::TickFixed(float dt) {
     if (destroyed) return;
     Rigidbody& body = *rigidbody;
-    const Vec3 position = body.Position();
+    Vec3 position;
+    Quat rotation;
+    body.GetPositionAndRotation(position, rotation);
     const MonoCamera* camera = MonoCamera::Default();
     if (camera && glm::distance(position, camera->GetTransform().Position()) >=
                       DataGameMain::Default()->autoDestroyBallDistance) {
         DestroyNow(BallRemoval::Distance);
         return;
     }
-    Turn(body, dt);
-    if (move) body.MovePosition(position + velocity * dt);
+    Quat next;
+    const bool turns = Turn(rotation, dt, next);
+    if (move && turns)
+        body.MovePositionAndRotation(position + velocity * dt, next);
+    else if (move)
+        body.MovePosition(position + velocity * dt);
+    else if (turns)
+        body.MoveRotation(next);
 }
 
-void ActorBall::Turn(Rigidbody& body, float dt) {
+bool ActorBall::Turn(Quat current, float dt, Quat& next) {
     // Once the body has faced the same velocity for two steps running and holds still, turning it again
     // would set the rotation it already has: skipped until the velocity or the rotation changes.
-    const Quat current = body.Rotation();
-    if (settled && velocity == turnedFor && current == turnedFrom) return;
-    const Quat target = Math::LookRotation(velocity, Math::Up);
-    const Quat next = Math::RotateTowards(current, target, dt * 90.0f);
+    if (settled && velocity == turnedFor && current == turnedFrom) return false;
+    // The heading changes only on a bounce, a teleport, a trampoline or a field: the last one is kept
+    // until the velocity differs in any bit.
+    if (!SameBits(velocity, turnedFor)) turnedTo = Math::LookRotation(velocity, Math::Up);
+    const Quat target = turnedTo;
+    next = Math::RotateTowards(current, target, dt * 90.0f);
     const bool reached = next == target;
     settled = reached && aimed && velocity == turnedFor && current == turnedFrom;
     aimed = reached;
     turnedFor = velocity;
     turnedFrom = current;
-    body.MoveRotation(next);
+    return true;
 }
 
 void ActorBall::Destroy(BallRemoval reason) {

@@ -51,13 +51,16 @@ class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine
     void Report(BallRemoval reason);
     /// Whether the ball's swept moves stop at `other`: the things a ball bounces off or is removed by.
     static bool StopsBall(const Engine::Collider& other);
-    /// Turns the body toward `velocity` at 90 degrees per second.
-    void Turn(Engine::Rigidbody& body, float dt);
+    /// The body's next rotation from `current`, toward `velocity` at 90 degrees per second; false when
+    /// it would stay as it is.
+    bool Turn(Engine::Quat current, float dt, Engine::Quat& next);
     bool destroyed = false;
     bool reported = false;
-    // The last turn: the velocity it aimed along, the rotation it started from, whether it reached its
-    // target, and whether the one before reached the same target from the same rotation.
+    // The last turn: the velocity it aimed along, the rotation facing it, the rotation it started from,
+    // whether it reached its target, and whether the one before reached the same target from the same
+    // rotation.
     Engine::Vec3 turnedFor{0.0f};
+    Engine::Quat turnedTo = Engine::Math::LookRotation(Engine::Vec3(0.0f), Engine::Math::Up);
     Engine::Quat turnedFrom = Engine::Math::Identity();
     bool aimed = false;
     bool settled = false;

@@ -41,6 +41,33 @@ TEST(PhysicsMotion, KinematicMoveIsAppliedByTheNextStep) {
     ExpectVec(w.Position(body), Vec3(1.0f, 0.0f, 0.0f));
 }
 
+// The combined move is the two queued moves: the same pose to the last bit, for either kind of body.
+TEST(PhysicsMotion, CombinedMoveEqualsMovePositionThenMoveRotation) {
+    for (const BodyType type : {BodyType::Kinematic, BodyType::Dynamic}) {
+        SCOPED_TRACE(type == BodyType::Kinematic ? "kinematic" : "dynamic");
+        PhysicsWorld apart(NoGravity());
+        PhysicsWorld together(NoGravity());
+        const BodyId a = AddBody(apart, type, Vec3(0.0f));
+        const BodyId b = AddBody(together, type, Vec3(0.0f));
+        AddSphere(apart, 0.5f, a);
+        AddSphere(together, 0.5f, b);
+        const Vec3 to(0.07f, 0.0f, -0.03f);
+        const Quat turned = Math::FromEuler(Vec3(0.0f, 33.0f, 0.0f)) * 1.0001f;  // not quite unit length
+        apart.MovePosition(a, to);
+        apart.MoveRotation(a, turned);
+        together.MovePositionAndRotation(b, to, turned);
+        apart.Step(Step);
+        together.Step(Step);
+        Vec3 position;
+        Quat rotation;
+        together.GetPositionAndRotation(b, position, rotation);
+        EXPECT_EQ(position, apart.Position(a));
+        EXPECT_EQ(rotation, apart.Rotation(a));
+        EXPECT_EQ(position, together.Position(b));
+        EXPECT_EQ(rotation, together.Rotation(b));
+    }
+}
+
 // A dynamic body's move is where the body is after the step; its velocity is kept.
 TEST(PhysicsMotion, DynamicMoveIsThePoseAfterTheStep) {
     PhysicsWorld w;

@@ -187,6 +187,8 @@ struct PhysicsWorld::State {
     /// Adds the body to the bodies whose moves the next step applies (once).
     void QueueMove(std::uint32_t bodySlot);
     void PlaceBodyObjects(std::uint32_t bodySlot, bool teleport);
+    /// The object's broadphase bounds for its current pose, as btCollisionWorld::updateSingleAabb takes them.
+    void UpdateBounds(btCollisionObject& object);
     /// Whether the object's broadphase bounds were taken for its pose in this step (see DynamicsWorld).
     bool BoundsCurrent(const btCollisionObject& object) const noexcept;
 
