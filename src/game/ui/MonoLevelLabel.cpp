@@ -22,7 +22,7 @@ void MonoLevelLabel::Tick(float /*dt*/) {
     if (level == shownLevel && language == shownLanguage) return;
     shownLevel = level;
     shownLanguage = language;
-    text->SetText(LocalizationManager::Localize(localizationKey, {std::to_string(level + 1)}));
+    text->SetText(LocalizationManager::Localize(localizationKey, {level + 1}));
 }
 
 }  // namespace Orrery::Source

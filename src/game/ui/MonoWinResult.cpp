@@ -38,8 +38,7 @@ void MonoWinResult::Tick(float /*dt*/) {
     shownLanguage = language;
     if (RichTextLabel* text = textResult.Get())
         text->SetText(LocalizationManager::Localize(
-            "win_result",
-            {std::to_string(result->LastLevelIndex() + 1), SecondsText(result->LastSeconds())}));
+            "win_result", {result->LastLevelIndex() + 1, SecondsText(result->LastSeconds())}));
     if (RichTextLabel* text = textStars.Get()) text->SetText(StarsText(result->LastStars()));
 }
 

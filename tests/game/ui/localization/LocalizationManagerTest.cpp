@@ -84,10 +84,17 @@ TEST_F(LocalizationManagerTest, AReadingErrorKeepsWhatWasReadAndIsNotRetried) {
     EXPECT_EQ(LocalizationManager::Localize("a"), "A") << "the tables are not read again";
 }
 
-TEST(LocalizationFormat, Placeholders) {
-    EXPECT_EQ(LocalizationManager::Format("{1} of {0} {{x}}", {"a", "b"}), "b of a {x}");
-    EXPECT_THROW(LocalizationManager::Format("{2}", {"a"}), FormatError);
-    EXPECT_THROW(LocalizationManager::Format("{x}", {"a"}), FormatError);
+TEST_F(LocalizationManagerTest, ArgumentsFillTheTranslationAndABadOneNamesTheKeyAndLanguage) {
+    Table("ui.csv", "Key,English\ntime,{0:F1} s of {1:D2}\nbroken,Level {0\n");
+    EXPECT_EQ(LocalizationManager::Localize("time", {12.34f, 7}), "12.3 s of 07");
+    try {
+        LocalizationManager::Localize("broken", {1});
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "translation of \"broken\" in English: format \"Level {0\", item at offset 6: unclosed {");
+    }
     EXPECT_EQ(LocalizationManager::ReplaceMarkers("a[Newline]b"), "a\nb");
 }
 
