@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Physics2DRaycaster.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
@@ -57,6 +58,7 @@ void App::Start(std::unique_ptr<Scene> scene, std::unique_ptr<Layer> layer,
     scene_ = std::move(scene);
     layer_ = std::move(layer);
     accumulator_ = 0.0;
+    Physics2DRaycaster::AddTo(*scene_);
     Application::SetPlaying(true);
     for (DataAsset* asset : dataAssets)
         asset->Plug();
