@@ -21,10 +21,11 @@ App*& CurrentApp() noexcept {
 }
 
 Devices Checked(Devices devices) {
-    const char* missing = !devices.platform ? "a platform"
-                          : !devices.audio  ? "an audio device"
-                          : !devices.text   ? "a text measurer"
-                                            : nullptr;
+    const char* missing = !devices.platform   ? "a platform"
+                          : !devices.renderer ? "a renderer"
+                          : !devices.audio    ? "an audio device"
+                          : !devices.text     ? "a text measurer"
+                                              : nullptr;
     if (missing) throw EngineError(std::string("App: the backend's devices have no ") + missing);
     return devices;
 }
@@ -128,7 +129,7 @@ void App::Frame(double realSeconds) {
     scene_->RunSystems(FramePhase::AfterLateUpdate, dt);
 
     scene_->FlushDestroyed();
-    devices_.platform->Present(*scene_);
+    devices_.platform->Present(*scene_, *devices_.renderer);
     if (onFrameEnd) onFrameEnd();
 }
 
