@@ -31,7 +31,7 @@
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/DataFolder.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -208,8 +208,8 @@ std::filesystem::path ProgramFolder() {
 void TakeSystemLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(name); value && *value) {
-            const Engine::SystemLanguage language = Engine::Application::LanguageFromLocale(value);
-            Engine::Application::SetSystemLanguage(
+            const Engine::SystemLanguage language = Engine::Runtime::LanguageFromLocale(value);
+            Engine::Runtime::SetSystemLanguage(
                 language == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : language);
             return;
         }
@@ -307,7 +307,7 @@ int Run(const Options& options) {
     };
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
-        for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
+        for (int i = 1; i <= options.frames && !Engine::Runtime::QuitRequested(); ++i) {
             if (i == options.frames && options.win && !options.demo) {
                 // complete what is left of the level, then let the win panel open for a few frames
                 Source::MonoLevelController* level = Source::MonoLevelController::Current();
@@ -343,7 +343,7 @@ int Run(const Options& options) {
         app.onFrameEnd = [&] {
             drive();
             if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
-                Engine::Application::Quit();
+                Engine::Runtime::Quit();
         };
         // Measuring play: every frame advances the game by 1/60 s, however fast it drew, so that each
         // one has a step of physics and motion to draw.

@@ -1,6 +1,6 @@
 #include "game/core/LayerDefault.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/render/RenderSettings.h"
@@ -132,7 +132,7 @@ void LayerDefault::EnableSelectedLevel(int levelIndex) {
     GetScene().System<RenderSettings>().SetSkybox(level.skybox.Get());
     ctrl->Owner().SetActive(true);
     // Outside play (tools switching the shown level) the level is only shown, not started.
-    if (!Application::IsPlaying()) return;
+    if (!Runtime::IsPlaying()) return;
     ctrl->Bind(*this);
     Functions::InitializeAllChilds(ctrl->GetTransform(), *this);
     ctrl->SetAsCurrent();

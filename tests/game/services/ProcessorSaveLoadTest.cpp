@@ -11,7 +11,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataSetCodec.h"
@@ -296,7 +296,7 @@ TEST_F(SaveLoadTest, GameDataRoundTripsThroughBytesAndRefusesOthers) {
 }
 
 TEST_F(SaveLoadTest, SelfTestsLogToTheEngineLogInEveryBuild) {
-    Application::SetDevelopmentBuild(false);
+    Runtime::SetDevelopmentBuild(false);
     ProcessorSaveLoad::TestSerialization();
     EXPECT_EQ(TakeLines(LogSeverity::Info), (Strings{"Test Success!"}));
     EXPECT_TRUE(Guid::TryParse(SaveStore::Default().Load<std::string>("test.txt?tag=guid")));
@@ -313,7 +313,7 @@ TEST_F(SaveLoadTest, SelfTestsLogToTheEngineLogInEveryBuild) {
                  "::: Overwrite key LastLevelIndex with value: 3", "::: Overwrite key Speed with value: 0.1",
                  "::: Overwriting local originalData end!", "Sync test ended!"}));
     EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), file);
-    Application::SetDevelopmentBuild(true);
+    Runtime::SetDevelopmentBuild(true);
 }
 
 TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {

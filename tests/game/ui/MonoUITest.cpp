@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/PanelFixture.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -164,10 +164,10 @@ TEST_F(MonoUITest, UnhighlightingKeepsACanvasTheElementHadBefore) {
 }
 
 TEST_F(MonoUITest, ExitGameAsksTheLoopToQuit) {
-    Application::ClearQuit();
+    Runtime::ClearQuit();
     ui->ExitGame();
-    EXPECT_TRUE(Application::QuitRequested());
-    Application::ClearQuit();
+    EXPECT_TRUE(Runtime::QuitRequested());
+    Runtime::ClearQuit();
 }
 
 }  // namespace

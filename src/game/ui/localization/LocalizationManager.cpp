@@ -1,6 +1,6 @@
 #include "game/ui/localization/LocalizationManager.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Errors.h"
 #include "game/ui/localization/CompositeFormat.h"
@@ -67,7 +67,7 @@ void LocalizationManager::Read(std::string_view path) {
 std::string LocalizationManager::Localize(std::string_view localizationKey) {
     if (Dictionary().empty()) {
         Read("Localization");
-        const SystemLanguage system = Application::GetSystemLanguage();
+        const SystemLanguage system = Runtime::GetSystemLanguage();
         const bool russian = system == SystemLanguage::Russian || system == SystemLanguage::Belarusian ||
                              system == SystemLanguage::Ukrainian;
         SetLanguage(russian ? "Russian" : "English");
