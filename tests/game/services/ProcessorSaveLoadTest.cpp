@@ -345,7 +345,7 @@ TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
 // Whatever sits under the name, the next launch starts fresh with what was there kept aside: a wrongly
 // typed key, a version from a newer game, a directory, a FIFO (whose blocking open would hang start-up).
 TEST_F(SaveLoadTest, AnUnusableSaveIsMovedAsideAndTheGameStartsFresh) {
-    const auto write = [](std::string text) {
+    const auto write = [](const std::string& text) {
         return [text](const std::filesystem::path& path) { WriteRaw(path, text); };
     };
     const struct {
