@@ -100,7 +100,7 @@ LevelInfo Describe(const SimOptions& sim, int level, const std::filesystem::path
     App app(Headless::MakeDevices().devices);
     GameBoot::Start(app, {sim.assets, saves, sim.scene});
     app.Frame(static_cast<float>(sim.frameTime));
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer || level < 1 || level > static_cast<int>(layer->levels.size()))
         throw EngineError("--solve " + std::to_string(level) + ": the scene has " +
                           std::to_string(layer ? layer->levels.size() : 0) + " levels");

@@ -82,14 +82,14 @@ void WebGame::Frame() {
         EM_ASM({ Module.orreryFirstFrameMs = performance.now(); });
     }
 
-    if (const Source::MonoUI* ui = Source::MonoUI::Default()) {
+    if (const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull()) {
         const int state = static_cast<int>(ui->CurState());
         if (state != loggedState_) {
             loggedState_ = state;
             Engine::Log::Info("ui: " + Engine::EnumName(ui->CurState()));
         }
     }
-    if (const Source::LayerDefault* layer = Source::LayerDefault::Default()) {
+    if (const Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull()) {
         if (layer->CurLevelIndex() != loggedLevel_) {
             loggedLevel_ = layer->CurLevelIndex();
             Engine::Log::Info("level: " + std::to_string(loggedLevel_));

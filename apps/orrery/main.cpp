@@ -241,7 +241,8 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     Source::GameBoot::Start(app, boot);
     // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
     platform.OnFocusChanged += [](bool focused) {
-        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::Default()) flow->HandleFocusChanged(focused);
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull())
+            flow->HandleFocusChanged(focused);
     };
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
@@ -282,8 +283,8 @@ int Run(const Options& options) {
     platform.Renderer().Preload(app.GetScene());
     if (options.play && !options.demo) {
         // what the start button does
-        Source::LayerDefault::Default()->SetPlaying(true);
-        Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
+        Source::LayerDefault::Default().SetPlaying(true);
+        Source::MonoUI::Default().SetCurState(Source::MonoUI::State::Play);
     }
     std::optional<Sim::Autoplay> autoplay;
     if (replay && !options.demo) {
@@ -298,8 +299,8 @@ int Run(const Options& options) {
     const auto drive = [&] {
         if (recorder) recorder->AfterFrame();
         if (!autoplay || replayWon) return;
-        if (Source::MonoUI::Default() &&
-            Source::MonoUI::Default()->CurState() == Source::MonoUI::State::Win) {
+        if (const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull();
+            ui && ui->CurState() == Source::MonoUI::State::Win) {
             replayWon = true;
             return;
         }
@@ -311,7 +312,7 @@ int Run(const Options& options) {
             if (i == options.frames && options.win && !options.demo) {
                 // complete what is left of the level, then let the win panel open for a few frames
                 Source::MonoLevelController* level = Source::MonoLevelController::Current();
-                while (level && Source::LayerDefault::Default()->Playing())
+                while (level && Source::LayerDefault::Default().Playing())
                     level->CompleteCurrentSection();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
@@ -319,7 +320,7 @@ int Run(const Options& options) {
             if (i == options.frames && (options.pause || options.levels || options.settings) &&
                 !options.demo) {
                 // open the panel, then let it animate in (on real time, the game clock being stopped)
-                Source::MonoGameFlow* flow = Source::MonoGameFlow::Default();
+                Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
                 if (flow && options.settings) flow->OpenSettings();

@@ -43,15 +43,15 @@ class GameArena {
     GameArena(Engine::App& app, const std::filesystem::path& saveDir, int balls) : app_(app) {
         Source::GameBoot::Start(app, {ORRERY_ASSETS_DIR, saveDir, "scenes/game.json"});
         Engine::Scene& scene = app.GetScene();
-        Source::LayerDefault& layer = *Source::LayerDefault::Default();
+        Source::LayerDefault& layer = Source::LayerDefault::Default();
         // What the start button does.
         layer.SetPlaying(true);
-        Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
+        Source::MonoUI::Default().SetCurState(Source::MonoUI::State::Play);
         std::vector<Source::MonoSpawner*> spawners;
         scene.FindObjectsOfType(spawners);
         for (Source::MonoSpawner* spawner : spawners)
             spawner->SetEnabled(false);
-        Source::DataGameMain& data = *Source::DataGameMain::Default();
+        Source::DataGameMain& data = Source::DataGameMain::Default();
         data.ballsReflecting = true;
         data.autoDestroyBallDistance = 1.0e6f;
 

@@ -56,6 +56,8 @@ namespace Detail {
 /// Throws the EngineError of a dereferenced handle whose target is gone (or was never set). When
 /// `handle` is a reflected field of a live object, the message names the field and its object.
 [[noreturn]] void ThrowDeadHandle(const std::type_info& type, bool unset, const void* handle);
+/// Throws the EngineError of a class-wide Default() asked for while there is no instance.
+[[noreturn]] void ThrowNoDefault(const std::type_info& type);
 }  // namespace Detail
 
 /// Weak reference to an Object: becomes empty when its target is destroyed.
@@ -113,5 +115,13 @@ class Handle {
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };
+
+/// The instance a class publishes as its Default(): an EngineError naming the class when there is none
+/// (none was made yet, or it was destroyed).
+template <class T>
+T& Published(const Handle<T>& instance) {
+    if (T* target = instance.Get()) return *target;
+    Detail::ThrowNoDefault(typeid(T));
+}
 
 }  // namespace Orrery::Engine

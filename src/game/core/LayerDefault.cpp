@@ -58,7 +58,7 @@ void LayerDefault::Setup() {
             levels = authored->levels;
     if (levels.empty())
         throw EngineError("LayerDefault: the scene lists no levels (a LayerLevels component)");
-    MonoUI::Default()->SetCurState(MonoUI::State::MainMenu);
+    MonoUI::Default().SetCurState(MonoUI::State::MainMenu);
     curLevelIndex = SaveGuard::Load<std::int32_t>(SaveKeyLastLevelIndex, 0);
     Restart();
 }
@@ -95,8 +95,8 @@ void LayerDefault::StartCurrentLevel() {
     // A stored index from a longer list, or a negative one, starts over at the first level.
     if (curLevelIndex >= count || curLevelIndex < 0) curLevelIndex = 0;
     SaveGuard::Save<std::int32_t>(SaveKeyLastLevelIndex, curLevelIndex);
-    DataGameMain::Default()->SetScores(0);
-    MonoUI::Default()->SetCurState(MonoUI::State::MainMenu);
+    DataGameMain::Default().SetScores(0);
+    MonoUI::Default().SetCurState(MonoUI::State::MainMenu);
     UpdateLevel();
     SetAnimSpeedGlobal(1.0f);
     playing = false;

@@ -67,9 +67,9 @@ void ActorBall::TickFixed(float dt) {
     if (destroyed) return;
     Rigidbody& body = *rigidbody;
     const Vec3 position = body.Position();
-    const MonoCamera* camera = MonoCamera::Default();
+    const MonoCamera* camera = MonoCamera::DefaultOrNull();
     if (camera && glm::distance(position, camera->GetTransform().Position()) >=
-                      DataGameMain::Default()->autoDestroyBallDistance) {
+                      DataGameMain::Default().autoDestroyBallDistance) {
         DestroyNow(BallRemoval::Distance);
         return;
     }
@@ -122,7 +122,7 @@ void ActorBall::OnCollisionEnter(const Collision& collision) {
     if (hit.GetComponent<MonoWall>()) {
         velocity = candidate;
     } else if (hit.GetComponent<ActorBall>()) {
-        if (DataGameMain::Default()->ballsReflecting)
+        if (DataGameMain::Default().ballsReflecting)
             velocity = candidate;
         else
             Destroy(BallRemoval::Collision);

@@ -28,7 +28,7 @@ void MonoFieldPulse::Tint(const MonoForceField& field, float gain) {
 }
 
 void MonoFieldPulse::TickFixed(float dt) {
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     const bool playing = layer && layer->Playing();
     const MonoPlayerController* player = GetScene().FindObjectOfType<MonoPlayerController>();
     const MonoForceField* held = player ? player->CurDragging() : nullptr;

@@ -38,12 +38,12 @@ void MonoForceField::TickFixed(float dt) {
 }
 
 void MonoForceField::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     if (ActorBall* ball = BallOf(other)) balls.emplace_back(ball);
 }
 
 void MonoForceField::OnTriggerExit(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     ActorBall* ball = BallOf(other);
     if (!ball) return;
     for (auto it = balls.begin(); it != balls.end(); ++it)

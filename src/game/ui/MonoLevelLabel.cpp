@@ -14,7 +14,7 @@ ORRERY_DEFINE_TYPE(MonoLevelLabel, "Orrery.Source.MonoLevelLabel") {
 }
 
 void MonoLevelLabel::Tick(float /*dt*/) {
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     RichTextLabel* text = label.Get();
     if (!layer || !text) return;
     const int level = layer->CurLevelIndex();

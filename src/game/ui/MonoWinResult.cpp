@@ -30,7 +30,7 @@ std::string MonoWinResult::SecondsText(float seconds) {
 }
 
 void MonoWinResult::Tick(float /*dt*/) {
-    const MonoLevelResult* result = MonoLevelResult::Default();
+    const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
     if (!result || result->ResultCount() == 0) return;
     const std::string& language = LocalizationManager::Language();
     if (result->ResultCount() == shownResult && language == shownLanguage) return;

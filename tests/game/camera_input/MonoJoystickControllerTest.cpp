@@ -56,7 +56,7 @@ class JoystickTest : public Orrery::Testing::GameFixture {
 };
 
 TEST_F(JoystickTest, IsHiddenAtSetUpAndShownUnderAPress) {
-    EXPECT_EQ(MonoJoystickController::Default(), joystick);
+    EXPECT_EQ(MonoJoystickController::DefaultOrNull(), joystick);
     EXPECT_FALSE(Shown());
     platform.PointerDown({300, 400});
     Frames(1);

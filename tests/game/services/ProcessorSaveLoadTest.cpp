@@ -92,12 +92,12 @@ TEST_F(SaveLoadTest, FirstRunMigratesToVersion1AndLaterRunsOnlyReport) {
     EXPECT_EQ(ProcessorSaveLoad::Load("LastLevelIndex", 0), 0);
 
     ProcessorSaveLoad& first = layer.Add<ProcessorSaveLoad>();
-    EXPECT_EQ(ProcessorSaveLoad::Default(), &first);
+    EXPECT_EQ(ProcessorSaveLoad::DefaultOrNull(), &first);
     EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(0), "Migration to version 1 was successful!"}));
     EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
 
     ProcessorSaveLoad& second = layer.Add<ProcessorSaveLoad>();
-    EXPECT_EQ(ProcessorSaveLoad::Default(), &second);
+    EXPECT_EQ(ProcessorSaveLoad::DefaultOrNull(), &second);
     EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(1)}));
     EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
     Frames(2);

@@ -49,7 +49,7 @@ class MonoUITest : public Orrery::Testing::PanelFixture {
 };
 
 TEST_F(MonoUITest, TransitionsRunTheExitActionsThenTheEntryActionsThenLog) {
-    EXPECT_EQ(MonoUI::Default(), ui);
+    EXPECT_EQ(MonoUI::DefaultOrNull(), ui);
     ui->SetCurState(UIState::MainMenu);
     ui->SetCurState(UIState::Play);
     EXPECT_EQ(ui->CurState(), UIState::Play);
