@@ -361,7 +361,7 @@ int Solve(const SimOptions& sim, const SolveOptions& solve) {
         const bool completed = outcome.completedAt.size() > k;
         if ((solve.secondDrag || !completed) && dragged > 0) {
             const std::vector<Drag> base = candidates[dragged];
-            const Drag first = base.back();
+            const Drag& first = base.back();
             std::vector<std::vector<Drag>> seconds2;
             for (const FieldInfo& f : section.fields) {
                 const bool same = f.path == first.path;

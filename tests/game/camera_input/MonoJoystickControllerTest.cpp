@@ -11,7 +11,6 @@
 #include "game/core/LayerDefault.h"
 
 using namespace Orrery::Engine;
-using Orrery::Source::LayerDefault;
 using Orrery::Source::MonoCamera;
 using Orrery::Source::MonoJoystickController;
 
