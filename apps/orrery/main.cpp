@@ -2,7 +2,7 @@
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
-//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE]
+//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -33,6 +33,8 @@
 #include "engine/app/App.h"
 #include "engine/app/Runtime.h"
 #include "engine/content/DataFolder.h"
+#include "engine/content/IFileWatcher.h"
+#include "engine/content/IncludeOrigins.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -41,6 +43,7 @@
 #include "engine/scene/TickFailure.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
 #include "game/services/ProcessorOrientation.h"
 #include "game/ui/MonoGameFlow.h"
@@ -74,6 +77,9 @@ constexpr const char* Usage =
     "  --overlay          start with the F3 overlay shown\n"
     "  --replay SCRIPT    play a solution or recorded input script in the window (the mouse is ignored)\n"
     "  --record FILE      write the player's input during the level's play to FILE as a script\n"
+    "  --watch            reload a level when its file (or a material, clip or template it uses)\n"
+    "                     changes; a version with problems keeps the last good one running and shows\n"
+    "                     the problems in the window and on standard error\n"
     "  --help             this text\n"
     "  --version          the version\n"
     "Keys: F3 shows frame time, draw calls and ball count; Escape, P or Backspace pause and resume,\n"
@@ -104,6 +110,7 @@ struct Options {
     bool settings = false;
     bool autoRotate = false;
     bool measure = false;
+    bool watch = false;
     double quitAfter = 0.0;
     std::filesystem::path replay;
     std::filesystem::path record;
@@ -174,6 +181,8 @@ Options Parse(int argc, char** argv) {
             o.replay = value();
         } else if (arg == "--record") {
             o.record = value();
+        } else if (arg == "--watch") {
+            o.watch = true;
         } else if (arg == "--scene") {
             o.scene = value();
         } else if (arg == "--balls") {
@@ -238,6 +247,8 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     boot.assets = options.assets;
     boot.scene = options.scene;
     boot.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
+    // Live reload builds levels again from their includes, which the loader keeps only when asked.
+    Engine::IncludeOrigins::SetRecording(options.watch);
     Source::GameBoot::Start(app, boot);
     // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
     platform.OnFocusChanged += [](bool focused) {
@@ -293,11 +304,15 @@ int Run(const Options& options) {
     }
     std::optional<Desktop::InputRecorder> recorder;
     if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
+    std::optional<Source::LevelWatch> watch;
+    if (options.watch && !options.demo)
+        watch.emplace(Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
     // Before each frame: the replay's input for it (up to the win, whose panel stays open); after
     // each frame: what the recorder takes.
     bool replayWon = false;
     const auto drive = [&] {
         if (recorder) recorder->AfterFrame();
+        if (watch) watch->Poll();
         if (!autoplay || replayWon) return;
         if (const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull();
             ui && ui->CurState() == Source::MonoUI::State::Win) {

@@ -111,19 +111,19 @@ const HostileCase Cases[] = {
          return EditedAssets(work, "scenes/game.json", R"("LocalizationKey": "hint")",
                              R"("LocalizationKey": "hnit")");
      },
-     2, "/LocalizationKey: no text for \"hnit\" in English in the Localization tables"},
+     2, "/LocalizationKey (Canvas/Menu/Hint): no text for \"hnit\" in English in the Localization tables"},
     {"AnimatorDefaultStateMissing",
      [](const std::filesystem::path& work) {
          return EditedAssets(work, "scenes/game.json", R"("defaultState": "Idle")",
                              R"("defaultState": "Idel")");
      },
-     2, "/defaultState: no state is named \"Idel\""},
+     2, "/defaultState (Canvas/Progress/Score/Value): no state is named \"Idel\""},
     {"PanelAnimatorWithoutItsState",
      [](const std::filesystem::path& work) {
          return EditedAssets(work, "scenes/game.json", R"({"name": "ScoresAdd")",
                              R"({"name": "ScoresAdded")");
      },
-     2, "/animatorScoresCounter: the animator has no state \"ScoresAdd\""},
+     2, "/animatorScoresCounter (Canvas/Progress): the animator has no state \"ScoresAdd\""},
     {"ScriptPixelOutOfRange",
      [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1, "up": [1e39, 1]}])"); }, 2,
      "script.json: /0/up: expected pixels [x, y]"},

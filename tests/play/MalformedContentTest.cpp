@@ -1,6 +1,6 @@
 // Broken copies of the shipped content: each case copies the assets, breaks one thing in the first level
 // (or what it refers to) and expects orrery-sim to refuse to start with exit status 2 and the problem on
-// standard error as "file: /json/pointer: message".
+// standard error as "file: /json/pointer (object): message".
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,9 @@ TEST_P(MalformedContentTest, IsRefusedWithTheProblemAtItsPlace) {
         {"--assets", assets.string(), "--seconds", "1", "--save-dir", (work.Path() / "saves").string()},
         work.Path());
     EXPECT_EQ(run.status, 2) << run.Describe();
-    const std::string expected = "levels/level1.json: " + pointer + ": " + c.message + "\n";
+    // The object's names follow the pointer, so that the line says which object without counting.
+    const std::string expected =
+        "levels/level1.json: " + pointer + " (" + c.object + "): " + c.message + "\n";
     EXPECT_NE(run.errors.find(expected), std::string::npos) << "expected:\n"
                                                             << expected << "got:\n"
                                                             << run.errors;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -68,6 +69,10 @@ struct Database {
     Loaders loaders;
     std::map<Key, Entry> entries;
     std::vector<std::string> loading;  // paths being loaded, outermost first
+    // What each load asked for (asset path -> the asset paths it loaded), for Invalidate and Uses.
+    std::map<std::string, std::set<std::string>, std::less<>> uses;
+    // Invalidated assets, kept alive for the content still built on them.
+    std::vector<std::unique_ptr<Asset>> retired;
 };
 
 Database& Db() {
@@ -170,6 +175,7 @@ Asset& AssetDatabase::LoadAny(std::string_view path, const TypeInfo& type) {
     const auto* found = FindLoader(path, type);
     if (!found) Fail(path, "no loader reads assets of type " + type.Name());
     const Key key(std::string(path), found->first.first);
+    if (!db.loading.empty() && db.loading.back() != key.first) db.uses[db.loading.back()].insert(key.first);
     if (auto it = db.entries.find(key); it != db.entries.end()) {
         if (it->second.asset) return *it->second.asset;
         throw ContentError(it->second.failure);
@@ -265,8 +271,44 @@ void AssetDatabase::UnloadAll() {
     if (!db.loading.empty()) throw EngineError("assets cannot be unloaded while an asset is loading");
     // Moved out first: destroying an asset must not find the table half cleared.
     auto entries = std::move(db.entries);
+    auto retired = std::move(db.retired);
     db.entries.clear();
+    db.retired.clear();
+    db.uses.clear();
     entries.clear();
+    retired.clear();
+}
+
+std::vector<std::string> AssetDatabase::Invalidate(std::string_view path) {
+    Database& db = Db();
+    if (!db.loading.empty()) throw EngineError("assets cannot be invalidated while an asset is loading");
+    std::vector<std::string> gone;
+    const auto forget = [&db](const std::string& p) {
+        bool found = false;
+        for (auto it = db.entries.lower_bound(Key(p, nullptr));
+             it != db.entries.end() && it->first.first == p;) {
+            if (it->second.asset) db.retired.push_back(std::move(it->second.asset));
+            it = db.entries.erase(it);
+            found = true;
+        }
+        return found;
+    };
+    if (!forget(std::string(path))) return gone;
+    gone.emplace_back(path);
+    // Every asset that used one already forgotten goes too (breadth first: `gone` grows as it is walked).
+    for (std::size_t i = 0; i < gone.size(); ++i)
+        for (const auto& [user, used] : db.uses)
+            if (used.count(gone[i]) && std::find(gone.begin(), gone.end(), user) == gone.end() &&
+                forget(user))
+                gone.push_back(user);
+    return gone;
+}
+
+std::vector<std::string> AssetDatabase::Uses(std::string_view path) {
+    const auto& uses = Db().uses;
+    const auto it = uses.find(path);
+    if (it == uses.end()) return {};
+    return {it->second.begin(), it->second.end()};
 }
 
 }  // namespace Orrery::Engine

@@ -1,7 +1,8 @@
 #pragma once
 // The process's assets: each asset path is loaded once, by the loader registered for the type asked
-// for, and kept for the life of the process (or until the root changes). Content refers to assets by
-// path relative to the assets folder; game code goes through Resources.
+// for, and kept for the life of the process (until the root changes, or live reload invalidates the
+// file). Content refers to assets by path relative to the assets folder; game code goes through
+// Resources.
 //
 // Loaders: JSON files of any reflected, creatable Asset type ({"type": "DataGameMain", ...fields}),
 // templates (object files), text assets and the audio module's clips come built in. Other kinds (fonts,
@@ -91,6 +92,14 @@ class AssetDatabase {
 
     /// Forgets every loaded asset (and every remembered failure); handles to them go empty.
     static void UnloadAll();
+
+    /// Forgets the asset (or the remembered failure) at `path` and, in turn, every asset whose load used
+    /// it, so that the next Load reads their files again (live reload of an edited file). Returns those
+    /// paths, `path` first; empty when nothing was loaded from it. The forgotten assets themselves stay
+    /// alive, unchanged, until UnloadAll: content built on them keeps running on the old version.
+    static std::vector<std::string> Invalidate(std::string_view path);
+    /// The asset paths the load of `path` asked for (a template's materials and clips), in name order.
+    static std::vector<std::string> Uses(std::string_view path);
 };
 
 }  // namespace Orrery::Engine

@@ -29,6 +29,11 @@ std::string ContentProblems::Line(std::string_view file, std::string_view pointe
 }
 
 void ContentProblems::Add(std::string_view file, std::string_view pointer, std::string_view message) {
+    if (namer_)
+        if (const std::string name = namer_(file, pointer); !name.empty()) {
+            AddLine(Line(file, std::string(pointer) + " (" + name + ")", message));
+            return;
+        }
     AddLine(Line(file, pointer, message));
 }
 

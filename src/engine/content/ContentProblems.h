@@ -2,6 +2,7 @@
 // The problems found while loading content, as "file: /json/pointer: message" lines in the order they
 // were found. The same line is kept once (a file included twice reports its problems once).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -16,6 +17,11 @@ class ContentProblems {
     /// "file: pointer: message", with control characters (line breaks, NUL) written as "\xNN" so that
     /// a line stays one line and the message text stays whole.
     static std::string Line(std::string_view file, std::string_view pointer, std::string_view message);
+
+    /// Names the object a pointer of a file stands in ("Section 0/Spawner"), or "" for none.
+    using PlaceNamer = std::function<std::string(std::string_view file, std::string_view pointer)>;
+    /// With a namer, Add writes the object's name after the pointer: "file: pointer (name): message".
+    void SetPlaceNamer(PlaceNamer namer) { namer_ = std::move(namer); }
 
     /// Adds "file: pointer: message".
     void Add(std::string_view file, std::string_view pointer, std::string_view message);
@@ -34,6 +40,7 @@ class ContentProblems {
 
     std::vector<std::string> lines_;
     std::unordered_set<std::string> seen_;
+    PlaceNamer namer_;
 };
 
 }  // namespace Orrery::Engine

@@ -109,6 +109,7 @@ Object* ContentReader::Asset(const nlohmann::json& ref, const TypeInfo& type) {
         return nullptr;
     }
     const std::string path = ref.get<std::string>();
+    session_.NoteUse(path);
     if (!AssetDatabase::Exists(path, type)) {
         const AssetDatabase::Location location = AssetDatabase::Locate(path);
         if (!location.problem.empty())

@@ -43,6 +43,15 @@ class ContentSession {
     /// Runs the checks added so far.
     void RunChecks();
 
+    /// Notes that the load read the file, or asked for the asset, at asset path `path`, when noting is on
+    /// (tools that follow a load's files turn it on; a plain load keeps nothing).
+    void NoteUse(std::string_view path) {
+        if (notingUses_) uses_.emplace_back(path);
+    }
+    void SetNotingUses(bool on) noexcept { notingUses_ = on; }
+    /// Every path noted, in order (repeats kept).
+    const std::vector<std::string>& Uses() const noexcept { return uses_; }
+
   private:
     struct Checked {
         Object* object;
@@ -53,6 +62,8 @@ class ContentSession {
     ContentProblems problems_;
     std::vector<PendingReference> references_;
     std::vector<Checked> checked_;
+    std::vector<std::string> uses_;
+    bool notingUses_ = false;
 };
 
 class ContentReader final : public ReadContext {

@@ -9,7 +9,9 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentLimits.h"
 #include "engine/content/ContentReader.h"
+#include "engine/content/IncludeOrigins.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/ObjectLabel.h"
 #include "engine/content/TypeLookup.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/framework/SceneLoading.h"
@@ -46,6 +48,10 @@ class Builder {
   public:
     Builder(Scene& scene, Transform* parent, bool reportProgress)
         : scene_(scene), parent_(parent), reportProgress_(reportProgress) {
+        // Includes keep the files they used only while origins are recorded (live reload).
+        session_.SetNotingUses(IncludeOrigins::Recording());
+        session_.Problems().SetPlaceNamer(
+            [this](std::string_view file, std::string_view pointer) { return PlaceName(file, pointer); });
         scene_.BeginBuild();
     }
     ~Builder() {
@@ -81,6 +87,7 @@ class Builder {
         PathScope& scope = scopes_.emplace_back(PathScope{nullptr, &sceneRoots_});
         ContentReader reader(session_, chain_.front(), &scope);
         std::vector<DataAsset*> dataAssets;
+        if (auto file = files_.find(chain_.front()); file != files_.end()) file->second.scene = true;
         if (!j.is_object()) {
             reader.Error(std::string("expected a scene {\"objects\": [...]}, found ") + Detail::JsonKind(j));
             return dataAssets;
@@ -130,6 +137,16 @@ class Builder {
         return BuildObject(j, reader, parent_, scope);
     }
 
+    /// Builds `origin`'s include again under the builder's parent, left inactive.
+    SceneObject* BuildIncludeAgain(const IncludeOrigin& origin) {
+        chain_.emplace_back(origin.includingFile);
+        PathScope& scope = scopes_.emplace_back();
+        ContentReader reader(session_, origin.includingFile, &scope);
+        SceneObject* object = BuildInclude(origin.include, reader, parent_, scope);
+        if (object) object->SetActive(false);
+        return object;
+    }
+
     /// Sets the references, runs the content checks and throws every problem found; on success the
     /// objects stay and wake now (outside a destructor, so that a component failing in Awake reaches the
     /// caller as its error).
@@ -148,6 +165,7 @@ class Builder {
     // Each file of the load is read and parsed once; nullptr when it cannot be (problems recorded).
     const Json* Open(const AssetSource& source) {
         const std::string path(source.Path());
+        session_.NoteUse(path);
         if (auto it = files_.find(path); it != files_.end())
             return it->second.ok ? &it->second.json : nullptr;
         File& file = files_[path];
@@ -325,6 +343,7 @@ class Builder {
                                "unknown key " + Quoted(it.key()) +
                                    " of an include (it can set \"name\", \"active\" and \"transform\")");
         std::string path;
+        const std::size_t usesBefore = session_.Uses().size();
         if (++includes_ > ContentLimits::maxIncludes) {
             if (!tooManyIncludes_)
                 reader.ErrorAt("include", "more than " + std::to_string(ContentLimits::maxIncludes) +
@@ -358,7 +377,31 @@ class Builder {
             reader.Pop();
         }
         reader.SetOrigin(outerOrigin);
+        if (IncludeOrigins::Recording()) RecordOrigin(*object, j, reader.File(), usesBefore);
         return object;
+    }
+
+    // The include of `object` as written in `includingFile`, and the paths noted since `usesBefore`.
+    void RecordOrigin(SceneObject& object, const Json& include, const std::string& includingFile,
+                      std::size_t usesBefore) {
+        IncludeOrigin origin{includingFile, include, {}};
+        const std::vector<std::string>& uses = session_.Uses();
+        for (std::size_t i = usesBefore; i < uses.size(); ++i)
+            if (std::find(origin.uses.begin(), origin.uses.end(), uses[i]) == origin.uses.end())
+                origin.uses.push_back(uses[i]);
+        IncludeOrigins::Record(object, std::move(origin));
+    }
+
+    // The names of the object `pointer` stands in, in a file of this load ("" when unknown).
+    std::string PlaceName(std::string_view file, std::string_view pointer) const {
+        const auto it = files_.find(file);
+        if (it == files_.end() || !it->second.ok) return {};
+        return ObjectLabel::Of(it->second.json, it->second.scene, pointer, [this](const std::string& path) {
+            const auto included = files_.find(path);
+            if (included == files_.end() || !included->second.ok || !included->second.json.is_object())
+                return std::string();
+            return included->second.json.value("name", std::string());
+        });
     }
 
     void BuildComponent(const Json& j, SceneObject& object, ContentReader& reader) {
@@ -472,6 +515,7 @@ class Builder {
 
     struct File {
         bool ok = false;
+        bool scene = false;  // read as a scene file
         Json json;
     };
 
@@ -527,6 +571,25 @@ SceneObject& SceneLoader::LoadObject(Scene& scene, std::string_view path, Transf
         builder.Finish();
     }
     if (!root) throw EngineError("the object loaded from " + std::string(path) + " was destroyed as it woke");
+    return *root;
+}
+
+SceneObject& SceneLoader::LoadInclude(Scene& scene, const IncludeOrigin& origin, Transform* parent,
+                                      std::vector<std::string>* uses) {
+    Handle<SceneObject> root;
+    {
+        Builder builder(scene, parent, false);
+        if (uses) builder.Session().SetNotingUses(true);
+        try {
+            root = builder.BuildIncludeAgain(origin);
+            builder.Finish();
+        } catch (const ContentError&) {
+            if (uses) *uses = builder.Session().Uses();
+            throw;
+        }
+        if (uses) *uses = builder.Session().Uses();
+    }
+    if (!root) throw EngineError("the object included from " + origin.File() + " was destroyed as it woke");
     return *root;
 }
 

@@ -8,6 +8,7 @@
 // load that fails leaves nothing behind in the scene.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace Orrery::Engine {
 
 class AssetSource;
+struct IncludeOrigin;
 
 class SceneLoader {
   public:
@@ -34,6 +36,12 @@ class SceneLoader {
     static std::vector<DataAsset*> LoadInto(Scene& scene, std::string_view path);
     /// Builds the object file at `path` (a level, say) into `scene` under `parent` (nullptr: a root).
     static SceneObject& LoadObject(Scene& scene, std::string_view path, Transform* parent = nullptr);
+    /// Builds an include again (IncludeOrigins) from its files as they are now, under `parent`, with the
+    /// include's overrides; the new object is left inactive, so nothing of it wakes until it is activated.
+    /// A load that fails throws every problem and leaves nothing behind, like LoadObject. `uses`, when
+    /// given, receives every file and asset path the build noted, also when it fails.
+    static SceneObject& LoadInclude(Scene& scene, const IncludeOrigin& origin, Transform* parent = nullptr,
+                                    std::vector<std::string>* uses = nullptr);
     /// The asset loader of templates: the object file built into the template's own scene.
     static std::unique_ptr<Asset> LoadTemplate(const AssetSource& source);
 };

@@ -75,6 +75,45 @@ TEST_F(AssetDatabaseTest, EachPathIsLoadedOnceAndKept) {
     EXPECT_EQ(Resources::Load<StoreData>("data/game.json").lives, 9);
 }
 
+TEST_F(AssetDatabaseTest, InvalidatingAFileForgetsItAndWhatUsedItButKeepsTheOldVersionsAlive) {
+    Write("templates/t.json", R"({"name": "T"})");
+    Write("data/game.json", R"({"type": "StoreData", "lives": 5, "next": "templates/t.json"})");
+    Write("data/other.json", R"({"type": "StoreOtherData"})");
+    StoreData& data = Resources::Load<StoreData>("data/game.json");
+    Template& first = *data.next;
+    StoreOtherData& other = Resources::Load<StoreOtherData>("data/other.json");
+    EXPECT_THAT(AssetDatabase::Uses("data/game.json"), ElementsAre("templates/t.json"));
+
+    Write("templates/t.json", R"({"name": "T2"})");
+    Write("data/game.json", R"({"type": "StoreData", "lives": 7, "next": "templates/t.json"})");
+    EXPECT_THAT(AssetDatabase::Invalidate("templates/t.json"),
+                ElementsAre("templates/t.json", "data/game.json"));
+    // What was handed out runs on as it was; the next load reads the files again.
+    Handle<StoreData> old(data);
+    ASSERT_TRUE(old.Alive());
+    EXPECT_EQ(data.lives, 5);
+    EXPECT_EQ(data.next.Get(), &first);
+    StoreData& fresh = Resources::Load<StoreData>("data/game.json");
+    EXPECT_NE(&fresh, &data);
+    EXPECT_EQ(fresh.lives, 7);
+    EXPECT_NE(fresh.next.Get(), &first);
+    EXPECT_EQ(&Resources::Load<StoreOtherData>("data/other.json"), &other)
+        << "an asset that did not use it stays";
+    EXPECT_TRUE(AssetDatabase::Invalidate("data/never_loaded.json").empty());
+
+    // A remembered failure is forgotten too: the fixed file loads.
+    Write("data/game.json", R"({"type": "StoreData", "lives": "many"})");
+    AssetDatabase::Invalidate("data/game.json");
+    EXPECT_THROW(Resources::Load<StoreData>("data/game.json"), ContentError);
+    Write("data/game.json", R"({"type": "StoreData", "lives": 2})");
+    EXPECT_THAT(AssetDatabase::Invalidate("data/game.json"), ElementsAre("data/game.json"));
+    EXPECT_EQ(Resources::Load<StoreData>("data/game.json").lives, 2);
+
+    // Unloading everything ends the old versions as well.
+    AssetDatabase::UnloadAll();
+    EXPECT_FALSE(old.Alive());
+}
+
 TEST_F(AssetDatabaseTest, TextAssetsOfAFolderComeInNameOrder) {
     Write("Localization/ui.csv", "\xEF\xBB\xBFKey,English\nstart,Start\n");
     Write("Localization/a_menu.csv", "Key,English\n");

@@ -63,12 +63,12 @@ const LimitCase limitCases[] = {
          write("templates/x30.json", "{\"name\":\"leaf\"}");
          write("scenes/s.json", "{\"objects\":[{\"include\":\"templates/x0.json\"}]}");
      },
-     "/include: more than 10000 includes in the whole load"},
+     "/include (x): more than 10000 includes in the whole load"},
     {"TooManyObjectsInOneFile",
      [](const auto& write) {
          write("scenes/s.json", "{\"objects\":[" + Siblings(ContentLimits::maxObjectsPerFile + 1) + "]}");
      },
-     "scenes/s.json: /objects/400000: more than 400000 objects in one file"},
+     "scenes/s.json: /objects/400000 (o400000): more than 400000 objects in one file"},
     {"TooManyObjectsInAll",
      [](const auto& write) {
          write("templates/block.json", "{\"name\":\"block\",\"children\":[" + Siblings(999) + "]}");

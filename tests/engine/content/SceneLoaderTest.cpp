@@ -339,6 +339,8 @@ TEST_P(BrokenContentTest, ReportsEveryProblemAtItsPlace) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+// Expected lines too long for one literal are split over several.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const BrokenCase brokenCases[] = {
     {"InvalidJson",
      {{"scenes/s.json", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}"}},
@@ -353,15 +355,15 @@ const BrokenCase brokenCases[] = {
           {"type": "ContentProbe", "count": 3.5, "label": 7}],
         "colour": "red"}]})"}},
      "scenes/s.json",
-     {"scenes/s.json: /objects/0/colour: unknown key \"colour\" of an object (known: \"name\", \"tag\", "
+     {"scenes/s.json: /objects/0/colour (A): unknown key \"colour\" of an object (known: \"name\", \"tag\", "
       "\"layer\", "
       "\"active\", \"transform\", \"components\", \"children\", or \"include\")",
-      "scenes/s.json: /objects/0/components/0/type: unknown component type \"NoSuchComponent\"",
-      "scenes/s.json: /objects/0/components/1/count: expected an integer, found a string",
-      "scenes/s.json: /objects/0/components/1/sped: unknown field \"sped\" of ContentProbe",
-      "scenes/s.json: /objects/0/components/1/speed: expected a number, found an array",
-      "scenes/s.json: /objects/0/components/2/count: expected an integer, found a number",
-      "scenes/s.json: /objects/0/components/2/label: expected a string, found an integer"}},
+      "scenes/s.json: /objects/0/components/0/type (A): unknown component type \"NoSuchComponent\"",
+      "scenes/s.json: /objects/0/components/1/count (A): expected an integer, found a string",
+      "scenes/s.json: /objects/0/components/1/sped (A): unknown field \"sped\" of ContentProbe",
+      "scenes/s.json: /objects/0/components/1/speed (A): expected a number, found an array",
+      "scenes/s.json: /objects/0/components/2/count (A): expected an integer, found a number",
+      "scenes/s.json: /objects/0/components/2/label (A): expected a string, found an integer"}},
     {"ObjectKeys",
      {{"scenes/s.json", R"({"objects": [
           {"tag": 3, "layer": "Nope", "active": "yes", "components": {}},
@@ -375,18 +377,19 @@ const BrokenCase brokenCases[] = {
       "scenes/s.json: /objects/0/layer: unknown layer \"Nope\"",
       "scenes/s.json: /objects/0/active: expected a boolean, found a string",
       "scenes/s.json: /objects/0/components: expected an array of components, found an object",
-      "scenes/s.json: /objects/1/layer: expected a layer name or a layer number 0..31, found an integer",
-      "scenes/s.json: /objects/1/transform/type: unknown transform type \"Nope\"",
-      "scenes/s.json: /objects/1/transform/position: expected a 3D vector [x, y, z], found an array",
-      "scenes/s.json: /objects/1/transform/scale: expected a 3D vector [x, y, z], found a string",
-      "scenes/s.json: /objects/1/children/0/components/0/type: a transform is given under the object's "
+      "scenes/s.json: /objects/1/layer (B): expected a layer name or a layer number 0..31, found an integer",
+      "scenes/s.json: /objects/1/transform/type (B): unknown transform type \"Nope\"",
+      "scenes/s.json: /objects/1/transform/position (B): expected a 3D vector [x, y, z], found an array",
+      "scenes/s.json: /objects/1/transform/scale (B): expected a 3D vector [x, y, z], found a string",
+      "scenes/s.json: /objects/1/children/0/components/0/type (B/C): a transform is given under the object's "
       "\"transform\", not as a component",
-      "scenes/s.json: /objects/1/children/0/components/1/type: type \"ContentAbstract\" cannot be created "
+      "scenes/s.json: /objects/1/children/0/components/1/type (B/C): type \"ContentAbstract\" cannot be "
+      "created "
       "from content",
-      "scenes/s.json: /objects/1/children/0/components/3/type: \"SceneObject\" is not a component type",
-      "scenes/s.json: /objects/1/children/0/components/2: missing \"type\" (the component type's name)",
-      "scenes/s.json: /objects/2/transform/type: \"ContentProbe\" is not a transform type",
-      "scenes/s.json: /objects/2/transform/sacle: unknown field \"sacle\" of Transform",
+      "scenes/s.json: /objects/1/children/0/components/3/type (B/C): \"SceneObject\" is not a component type",
+      "scenes/s.json: /objects/1/children/0/components/2 (B/C): missing \"type\" (the component type's name)",
+      "scenes/s.json: /objects/2/transform/type (D): \"ContentProbe\" is not a transform type",
+      "scenes/s.json: /objects/2/transform/sacle (D): unknown field \"sacle\" of Transform",
       "scenes/s.json: /objects/3: expected an object, found an integer"}},
     {"DanglingAndMistypedReferences",
      {{"scenes/s.json", R"({"objects": [
@@ -397,33 +400,39 @@ const BrokenCase brokenCases[] = {
             "target": "./Twin", "point": "/A#ContentProbe", "peer": "/A/C#Nope", "points": ["/", "/A//C", "./#X[-1]"]}],
            "children": [{"name": "Twin"}, {"name": "Twin"}, {"name": "Solo"}]}]})"}},
      "scenes/s.json",
-     {"scenes/s.json: /objects/0/components/0/target: dangling reference \"/B/Nope\": no object named "
+     {"scenes/s.json: /objects/0/components/0/target (A): dangling reference \"/B/Nope\": no object named "
       "\"Nope\" in "
       "\"/B\"",
-      "scenes/s.json: /objects/0/components/0/point: dangling reference \"../X\": no object named \"X\" in "
+      "scenes/s.json: /objects/0/components/0/point (A): dangling reference \"../X\": no object named \"X\" "
+      "in "
       "the scene",
-      "scenes/s.json: /objects/0/components/0/peer: reference of the wrong type: \"/B/Solo\" has no "
+      "scenes/s.json: /objects/0/components/0/peer (A): reference of the wrong type: \"/B/Solo\" has no "
       "ContentProbe",
-      "scenes/s.json: /objects/0/components/0/points/0: dangling reference \"./C#ContentProbe[1]\": \"./C\" "
+      "scenes/s.json: /objects/0/components/0/points/0 (A): dangling reference \"./C#ContentProbe[1]\": "
+      "\"./C\" "
       "has 1 "
       "ContentProbe",
-      "scenes/s.json: /objects/0/components/0/points/1: bad reference \"Plain\": a path starts with \"/\", "
+      "scenes/s.json: /objects/0/components/0/points/1 (A): bad reference \"Plain\": a path starts with "
+      "\"/\", "
       "\"./\" or "
       "\"../\"",
-      "scenes/s.json: /objects/0/components/0/points/2: expected a reference path (a string) or null, found "
+      "scenes/s.json: /objects/0/components/0/points/2 (A): expected a reference path (a string) or null, "
+      "found "
       "an "
       "integer",
-      "scenes/s.json: /objects/1/components/0/target: ambiguous reference \"./Twin\": 2 objects named "
+      "scenes/s.json: /objects/1/components/0/target (B): ambiguous reference \"./Twin\": 2 objects named "
       "\"Twin\" in "
       "\".\"",
-      "scenes/s.json: /objects/1/components/0/point: reference of the wrong type: \"/A#ContentProbe\" is a "
+      "scenes/s.json: /objects/1/components/0/point (B): reference of the wrong type: \"/A#ContentProbe\" is "
+      "a "
       "ContentProbe, the field wants a Transform",
-      "scenes/s.json: /objects/1/components/0/peer: bad reference \"/A/C#Nope\": unknown component type "
+      "scenes/s.json: /objects/1/components/0/peer (B): bad reference \"/A/C#Nope\": unknown component type "
       "\"Nope\"",
-      "scenes/s.json: /objects/1/components/0/points/0: bad reference \"/\": it names the scene, not an "
+      "scenes/s.json: /objects/1/components/0/points/0 (B): bad reference \"/\": it names the scene, not an "
       "object",
-      "scenes/s.json: /objects/1/components/0/points/1: bad reference \"/A//C\": an empty name in the path",
-      "scenes/s.json: /objects/1/components/0/points/2: bad reference \"./#X[-1]\": a component is named "
+      "scenes/s.json: /objects/1/components/0/points/1 (B): bad reference \"/A//C\": an empty name in the "
+      "path",
+      "scenes/s.json: /objects/1/components/0/points/2 (B): bad reference \"./#X[-1]\": a component is named "
       "\"#Type\" "
       "or \"#Type[index]\""}},
     {"AssetsAndAssetPaths",
@@ -438,36 +447,41 @@ const BrokenCase brokenCases[] = {
        R"({"name": "Broken", "components": [{"type": "ContentProbe", "count": true}]})"},
       {"data/text.json", R"({"type": "TextAsset"})"}},
      "scenes/s.json",
-     {"scenes/s.json: /objects/0/components/0/spawn: bad asset path \"/etc/passwd\": an absolute path is not "
+     {"scenes/s.json: /objects/0/components/0/spawn (A): bad asset path \"/etc/passwd\": an absolute path is "
+      "not "
       "allowed "
       "(paths are relative to the assets folder)",
-      "scenes/s.json: /objects/0/components/0/data: bad asset path \"../data/main.json\": \"..\" is not "
+      "scenes/s.json: /objects/0/components/0/data (A): bad asset path \"../data/main.json\": \"..\" is not "
       "allowed "
       "(paths stay inside the assets folder)",
-      "scenes/s.json: /objects/0/components/1/spawn: bad asset path \"templates\\ball.json\": a backslash is "
+      "scenes/s.json: /objects/0/components/1/spawn (A): bad asset path \"templates\\ball.json\": a "
+      "backslash is "
       "not "
       "allowed (use \"/\")",
-      "scenes/s.json: /objects/0/components/1/data: bad asset path \"data//main.json\": an empty path "
+      "scenes/s.json: /objects/0/components/1/data (A): bad asset path \"data//main.json\": an empty path "
       "segment is not "
       "allowed",
       "data/main.json: /type: expected a template (an object file); this file holds a \"ContentData\" asset",
-      "scenes/s.json: /objects/0/components/2/spawn: cannot use asset \"data/main.json\" as a Template: it "
+      "scenes/s.json: /objects/0/components/2/spawn (A): cannot use asset \"data/main.json\" as a Template: "
+      "it "
       "has "
       "problems",
       "templates/broken.json: /: expected an asset file {\"type\": ..., fields}; this one holds an object (a "
       "template or a level)",
-      "scenes/s.json: /objects/0/components/2/data: cannot use asset \"templates/broken.json\" as a "
+      "scenes/s.json: /objects/0/components/2/data (A): cannot use asset \"templates/broken.json\" as a "
       "ContentData: it "
       "has problems",
-      "scenes/s.json: /objects/0/components/3/spawn: bad asset path \"templates\": it names a folder, not a "
+      "scenes/s.json: /objects/0/components/3/spawn (A): bad asset path \"templates\": it names a folder, "
+      "not a "
       "file",
-      "scenes/s.json: /objects/0/components/3/data: bad asset path \"data/./main.json\": \".\" is not "
+      "scenes/s.json: /objects/0/components/3/data (A): bad asset path \"data/./main.json\": \".\" is not "
       "allowed",
-      "templates/broken.json: /components/0/count: expected an integer, found a boolean",
-      "scenes/s.json: /objects/0/components/4/spawn: cannot use asset \"templates/broken.json\" as a "
+      "templates/broken.json: /components/0/count (Broken): expected an integer, found a boolean",
+      "scenes/s.json: /objects/0/components/4/spawn (A): cannot use asset \"templates/broken.json\" as a "
       "Template: it "
       "has problems",
-      "scenes/s.json: /objects/0/components/4/data: reference of the wrong type: asset \"data/text.json\" is "
+      "scenes/s.json: /objects/0/components/4/data (A): reference of the wrong type: asset "
+      "\"data/text.json\" is "
       "a "
       "TextAsset, the field wants a ContentData",
       "scenes/s.json: /dataAssets/0: missing asset \"data/none.json\"",
@@ -491,8 +505,9 @@ const BrokenCase brokenCases[] = {
      {"scenes/s.json: /objects/0/tag: unknown key \"tag\" of an include (it can set \"name\", \"active\" and "
       "\"transform\")",
       "scenes/s.json: /objects/0/name: expected a string, found an integer",
-      "levels/bad.json: /children/0/components/0/speed: expected a number, found a string",
-      "levels/bad.json: /children/0/components/0/target: bad reference \"../../Y\": it goes above the root "
+      "levels/bad.json: /children/0/components/0/speed (X): expected a number, found a string",
+      "levels/bad.json: /children/0/components/0/target (X): bad reference \"../../Y\": it goes above the "
+      "root "
       "object "
       "of its file",
       "scenes/s.json: /objects/1/include: missing file \"levels/missing.json\"",
@@ -502,36 +517,39 @@ const BrokenCase brokenCases[] = {
       "levels/notjson.json: /: invalid JSON at line 1, column 13: syntax error while parsing object - "
       "unexpected end "
       "of input; expected '}'",
-      "scenes/s.json: /objects/4/transform/type: the included object's transform is a Transform; an include "
+      "scenes/s.json: /objects/4/transform/type (Plain): the included object's transform is a Transform; an "
+      "include "
       "cannot "
       "change its type",
-      "scenes/s.json: /objects/4/transform/anchor: unknown field \"anchor\" of Transform"}},
+      "scenes/s.json: /objects/4/transform/anchor (Plain): unknown field \"anchor\" of Transform"}},
     {"IncludeCycle",
      {{"scenes/s.json", R"({"objects": [{"include": "levels/a.json"}]})"},
       {"levels/a.json", R"({"name": "A", "children": [{"include": "levels/b.json"}]})"},
       {"levels/b.json",
        R"({"name": "B", "children": [{"include": "levels/a.json"}, {"include": "levels/b.json"}]})"}},
      "scenes/s.json",
-     {"levels/b.json: /children/0/include: include cycle: scenes/s.json -> levels/a.json -> levels/b.json -> "
+     {"levels/b.json: /children/0/include (A): include cycle: scenes/s.json -> levels/a.json -> "
+      "levels/b.json -> "
       "levels/a.json",
-      "levels/b.json: /children/1/include: include cycle: scenes/s.json -> levels/a.json -> levels/b.json -> "
+      "levels/b.json: /children/1/include (B): include cycle: scenes/s.json -> levels/a.json -> "
+      "levels/b.json -> "
       "levels/b.json"}},
     {"ContentChecksOfComponents",
      {{"scenes/s.json", R"({"objects": [{"include": "levels/goal.json"},
           {"name": "Fine", "components": [{"type": "ContentProbe"}, {"type": "ContentGoal", "probe": "."}]}]})"},
       {"levels/goal.json", R"({"name": "G", "components": [{"type": "ContentGoal", "goal": 0}]})"}},
      "scenes/s.json",
-     {"levels/goal.json: /components/0/goal: a goal must be above 0",
-      "levels/goal.json: /components/0: a goal needs a probe"}},
+     {"levels/goal.json: /components/0/goal (G): a goal must be above 0",
+      "levels/goal.json: /components/0 (G): a goal needs a probe"}},
     {"DuplicateKeysAndNumbersOutOfRange",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "name": "B", "components": [
           {"type": "ContentProbe", "count": 3000000000, "speed": 1e300, "points": [], "points": []}]}]})"}},
      "scenes/s.json",
      {"scenes/s.json: /objects/0/name: duplicate key \"name\"",
       "scenes/s.json: /objects/0/components/0/points: duplicate key \"points\"",
-      "scenes/s.json: /objects/0/components/0/count: integer 3000000000 is out of range "
+      "scenes/s.json: /objects/0/components/0/count (B): integer 3000000000 is out of range "
       "-2147483648..2147483647",
-      "scenes/s.json: /objects/0/components/0/speed: number 1e+300 is out of range"}},
+      "scenes/s.json: /objects/0/components/0/speed (B): number 1e+300 is out of range"}},
     {"SceneFileShape",
      {{"scenes/s.json",
        R"({"objects": {}, "dataAsset": [], "dataAssets": ["data/main.json", "data/main.json"]})"}},
@@ -559,6 +577,7 @@ const BrokenCase brokenCases[] = {
       "data/c.json: /: expected an object {\"type\": ..., fields}, found an array",
       "scenes/s.json: /dataAssets/2: cannot use asset \"data/c.json\" as a DataAsset: it has problems"}},
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenContentTest, ::testing::ValuesIn(brokenCases),
                          [](const ::testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });

@@ -140,14 +140,18 @@ TEST_F(ObstacleContentTest, MissingReferencesAreReportedAtTheirFields) {
         FAIL() << "the broken level loaded";
     } catch (const ContentError& e) {
         const std::string what = e.what();
+        // A long line is split over two literals.
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma)
         for (const char* expected :
-             {"/children/0/components/0/animationPlayer: a trampoline needs an animation player",
-              "/children/0/components/0/animOnEnter: a trampoline needs a clip to play on a catch",
-              "/children/0/components/0/speedMultiplier: the speed multiplier must be above 0",
-              "/children/1/components/0/pointExit: a teleport needs an exit point",
-              "/children/2/components/0/viewToRotate: a forwarder needs a rotor to spin",
-              "/children/2/components/0/seats: seat 0 is missing"})
+             {"/children/0/components/0/animationPlayer (Trampoline): a trampoline needs an animation player",
+              "/children/0/components/0/animOnEnter (Trampoline): a trampoline needs a clip to play on a "
+              "catch",
+              "/children/0/components/0/speedMultiplier (Trampoline): the speed multiplier must be above 0",
+              "/children/1/components/0/pointExit (Teleport): a teleport needs an exit point",
+              "/children/2/components/0/viewToRotate (Forwarder): a forwarder needs a rotor to spin",
+              "/children/2/components/0/seats (Forwarder): seat 0 is missing"})
             EXPECT_NE(what.find(expected), std::string::npos) << expected << "\nin:\n" << what;
+        // NOLINTEND(bugprone-suspicious-missing-comma)
     }
     EXPECT_EQ(GetScene().Find("Broken"), nullptr) << "a failed load leaves nothing behind";
 }

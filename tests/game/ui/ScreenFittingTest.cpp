@@ -164,7 +164,8 @@ TEST_F(GridTest, CellsAreLaidOutRowByRowFromTheTopLeft) {
     for (int i = 0; i < 7; ++i) {
         const RectTransform& cell = *cells[static_cast<std::size_t>(i)];
         const float column = static_cast<float>(i % 3);
-        const float row = static_cast<float>(i / 3);
+        const int rowIndex = i / 3;
+        const float row = static_cast<float>(rowIndex);
         EXPECT_EQ(cell.AnchorMin(), Vec2(0, 1));
         EXPECT_EQ(cell.AnchorMax(), Vec2(0, 1));
         EXPECT_EQ(cell.AnchoredPosition(), Vec2(20.0f + 200.0f * column, -40.0f - 100.0f * row)) << i;
@@ -262,9 +263,12 @@ TEST_F(GridTest, TheHelpersAreAuthoredInContentAndTheirRulesChecked) {
         problems = e.what();
     }
     AssetDatabase::UnloadAll();
-    EXPECT_NE(problems.find("bad.json: /children/0/components/0/rowCount: "), std::string::npos) << problems;
-    EXPECT_NE(problems.find("/children/1/components/1/transformToScale: "), std::string::npos) << problems;
-    EXPECT_NE(problems.find("/children/1/components/1/mainImage: the image has no sprite"), std::string::npos)
+    EXPECT_NE(problems.find("bad.json: /children/0/components/0/rowCount (Grid): "), std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("/children/1/components/1/transformToScale (Backdrop): "), std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("/children/1/components/1/mainImage (Backdrop): the image has no sprite"),
+              std::string::npos)
         << problems;
 }
 
