@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the fuzz preset: clang, libFuzzer, ASan + UBSan; a few seconds, only the
-# readers are compiled) and runs each for SECONDS (default 5) from seed corpora taken from fuzz/seeds,
-# assets/ and tests/. A finding stops the run with the crashing input saved under build/fuzz/findings.
+# Builds the fuzz targets and runs each for SECONDS (default 5) from seed corpora taken from fuzz/seeds,
+# assets/ and tests/. A finding stops the run with the crashing input saved under build/<preset>/findings.
+# The readers' targets build in seconds (the fuzz preset: clang, libFuzzer, ASan + UBSan, only the
+# readers compiled); the whole-loader target scene_load needs a fuzz build of the engine, the game and
+# the headless backend (the fuzz-loader preset, a few minutes on two cores), which builds the readers'
+# targets too. Naming only readers' targets skips that build.
 #
-#   tools/fuzz.sh            # the short run CI does
+#   tools/fuzz.sh            # the short run CI does: every target
 #   tools/fuzz.sh 300        # a long run: five minutes a target
 #   ORRERY_FUZZ_TARGETS="cbor wav" tools/fuzz.sh 600
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
+targets=${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json markup input_script scene_load}
+preset=fuzz
+case " $targets " in *" scene_load "*) preset=fuzz-loader ;; esac
 tools/setup.sh
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
-out=build/fuzz
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
+out=build/$preset
 mkdir -p "$out/findings"
 corpus() {  # target, then seed files
     local dir="$out/corpus/$1"
@@ -23,7 +29,22 @@ corpus() {  # target, then seed files
     done
     echo "$dir"
 }
-for target in ${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json}; do
+# Seeds of the whole-loader target: each shipped scene as it is, and each level and template as the one
+# include of a small scene (the files of one input are separated by lines "#file", see fuzz/scene_load.cpp).
+scene_seeds() {
+    local dir="$out/corpus/scene_load"
+    mkdir -p "$dir"
+    cp -n assets/scenes/*.json "$dir/"
+    local wrapper='{"dataAssets": ["data/game_main.json"], "objects": [{"include": "fuzz/1.json"}]}'
+    for file in assets/levels/level?.json assets/templates/*.json assets/scenes/ui/*.json \
+        tests/fixtures/spine/levels/*.json; do
+        local seed
+        seed="$dir/wrapped-$(basename "$(dirname "$file")")-$(basename "$file")"
+        [ -f "$seed" ] || { printf '%s\n#file\n' "$wrapper"; cat "$file"; } >"$seed"
+    done
+    echo "$dir"
+}
+for target in $targets; do
     dict=()
     case "$target" in
         save_json) dir=$(corpus "$target" fuzz/seeds/save_json/* tests/fixtures/spine/data/*.json) dict=(-dict=fuzz/json.dict) ;;
@@ -35,6 +56,12 @@ for target in ${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json}; do
                 assets/data/*.json assets/anim/*.json tests/fixtures/spine/levels/*.json)
             dict=(-dict=fuzz/json.dict)
             ;;
+        markup) dir=$(corpus "$target" fuzz/seeds/markup/* assets/Localization/*.csv) dict=(-dict=fuzz/markup.dict) ;;
+        input_script)
+            dir=$(corpus "$target" assets/levels/*.solution.json)
+            dict=(-dict=fuzz/json.dict)
+            ;;
+        scene_load) dir=$(scene_seeds) dict=(-dict=fuzz/json.dict) ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     echo "fuzz_$target: $seconds s"

@@ -1,7 +1,8 @@
 #pragma once
 // Timed input for the headless runner: pointer presses, moves and releases at pixel positions, taps on
 // UI objects by name, key presses, and drags of scene objects to points on the floor. Times are seconds from
-// the moment the script starts. Format: docs/sim.md.
+// the moment the script starts. Format: docs/sim.md. Reading (InputScript.cpp) needs nothing of the
+// engine but its key and vector types; checking targets and playing (ScriptPlayer.cpp) need the scene.
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,7 @@
 #include "SimRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,10 @@ std::string SimRun::Describe() const {
 }
 
 SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work) {
+    return StartSim(args, work).Finish();
+}
+
+RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem::path& work) {
     const std::filesystem::path traceFile = work / "trace.jsonl";
     const std::filesystem::path errorFile = work / "stderr.txt";
     std::vector<std::string> all{ORRERY_SIM_PATH};
@@ -85,13 +90,24 @@ SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path&
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
-    int wait = 0;
-    if (waitpid(pid, &wait, 0) != pid) throw std::runtime_error("lost the orrery-sim child");
+    return RunningSim(pid, traceFile, errorFile);
+}
 
+RunningSim::~RunningSim() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int wait = 0;
+    waitpid(pid_, &wait, 0);
+}
+
+SimRun RunningSim::Finish() {
+    int wait = 0;
+    if (pid_ <= 0 || waitpid(pid_, &wait, 0) != pid_) throw std::runtime_error("lost the orrery-sim child");
+    pid_ = 0;
     SimRun run;
     run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-    run.errors = ReadText(errorFile);
-    std::istringstream lines(ReadText(traceFile));
+    run.errors = ReadText(errorFile_);
+    std::istringstream lines(ReadText(traceFile_));
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) run.trace.push_back(json::parse(line));
     return run;
@@ -125,7 +141,7 @@ std::vector<ShippedLevel> ShippedLevels() {
 std::filesystem::path AssetsWithFirstLevel(
     const std::filesystem::path& work,
     const std::function<void(json& level, const std::filesystem::path& assets)>& change) {
-    const std::filesystem::path assets = work / "assets";
+    std::filesystem::path assets = work / "assets";
     std::filesystem::copy(ORRERY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
     const std::filesystem::path levelFile = assets / "levels/level1.json";
     json level = ReadJson(levelFile);

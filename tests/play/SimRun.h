@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orrery::Testing {
@@ -33,6 +34,32 @@ struct SimRun {
 
 /// Runs orrery-sim with `args` (the trace goes to a file in `work` unless `args` name one) and waits for it.
 SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work);
+
+/// An orrery-sim child still running; killed (SIGKILL) and reaped if it goes before Finish.
+class RunningSim {
+  public:
+    RunningSim(int pid, std::filesystem::path traceFile, std::filesystem::path errorFile)
+        : pid_(pid), traceFile_(std::move(traceFile)), errorFile_(std::move(errorFile)) {}
+    RunningSim(RunningSim&& other) noexcept
+        : pid_(std::exchange(other.pid_, 0)),
+          traceFile_(std::move(other.traceFile_)),
+          errorFile_(std::move(other.errorFile_)) {}
+    RunningSim(const RunningSim&) = delete;
+    RunningSim& operator=(const RunningSim&) = delete;
+    RunningSim& operator=(RunningSim&&) = delete;
+    ~RunningSim();
+
+    int Pid() const noexcept { return pid_; }
+    /// Waits for the child to end and collects what it left behind.
+    SimRun Finish();
+
+  private:
+    int pid_;
+    std::filesystem::path traceFile_, errorFile_;
+};
+
+/// Starts orrery-sim as RunSim does, without waiting for it.
+RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem::path& work);
 
 /// One level of the shipped game scene.
 struct ShippedLevel {

@@ -20,6 +20,8 @@ struct PhysicsId {
     constexpr std::uint64_t Key() const noexcept { return (std::uint64_t(index) << 32) | generation; }
 
     friend constexpr bool operator==(PhysicsId, PhysicsId) noexcept = default;
+    // clang-tidy reads the 0 that a defaulted <=> compares its result with as a null pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     friend constexpr auto operator<=>(PhysicsId, PhysicsId) noexcept = default;
 };
 

@@ -202,8 +202,9 @@ template <class Handler, class F>
 void DeliverTo(SceneObject& object, F&& call) {
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
-        auto* behaviour = dynamic_cast<Behaviour*>(&component);
-        if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+        // The type records tell a behaviour apart without a cast (casts across libraries compare names).
+        if (!component.Type().IsA(Behaviour::StaticType())) continue;
+        if (!static_cast<Behaviour&>(component).IsActiveAndEnabled()) continue;
         if (auto* handler = dynamic_cast<Handler*>(&component)) call(*handler);
     }
 }

@@ -110,10 +110,6 @@ void Reshape(PhysicsWorld::State& s, ColliderId id, const char* where, const cha
     s.RebuildShape(id.index);
 }
 
-bool IsIdentity(Vec3 p, Quat q) noexcept {
-    return p == Vec3(0.0f) && q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
-}
-
 }  // namespace
 
 // ---- PairFilter ------------------------------------------------------------------------------------
@@ -193,6 +189,7 @@ PhysicsWorld::State::State(const PhysicsSettings& s) : settings(s) {
     // Static objects sleep and have their bounds updated when they are placed; see Raycast for the rest.
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(&pairFilter);
+    world->getPairCache()->setInternalGhostPairCallback(&neighbourTracker);
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
 
@@ -211,6 +208,7 @@ PhysicsWorld::State::~State() {
     for (std::uint32_t i = 0; i < bodies.Size(); ++i)
         if (bodies.Alive(i) && bodies.At(i).core && bodies.At(i).core->getBroadphaseHandle())
             world->removeRigidBody(bodies.At(i).core.get());
+    world->getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 BodyRecord& PhysicsWorld::State::BodyAt(BodyId id, const char* where) {

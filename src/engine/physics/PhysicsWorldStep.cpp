@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -81,6 +82,18 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
     std::uint64_t selfKey_ = 0;
 };
 
+/// Whether a swept shape with bounds `box` (of a collider in `group` with `mask`, on body slot `body`) could
+/// stop at the proxy's object: the same tests as SweepCallback::needsCollision, on the proxy's own bounds.
+bool SweepCandidate(const btBroadphaseProxy& proxy, const btDbvtVolume& box, int group, int mask,
+                    int body) noexcept {
+    if (!Intersect(btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax), box)) return false;
+    if ((proxy.m_collisionFilterGroup & mask) == 0 || (group & proxy.m_collisionFilterMask) == 0)
+        return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (!object->hasContactResponse() || object->getUserIndex() < 0) return false;
+    return object->getUserIndex2() < 0 || object->getUserIndex2() != body;
+}
+
 /// The objects that a sweep of `self` could stop at, in the order the broadphase's own cast visits them
 /// (moving objects first, depth first): those whose bounds meet `box`, the swept shape's bounds. Most moves
 /// of a ball cross open floor and find none. False when a tree is too deep for the fixed stack: the caller
@@ -104,18 +117,37 @@ bool CollectSweepCandidates(const btDbvtBroadphase& broadphase, const btDbvtVolu
             }
             // A leaf's bounds are widened for motion; the shape lies within the proxy's own bounds.
             const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            if (!Intersect(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), box)) continue;
-            // the same tests as SweepCallback::needsCollision
-            if ((proxy->m_collisionFilterGroup & mask) == 0 || (group & proxy->m_collisionFilterMask) == 0)
-                continue;
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!object->hasContactResponse() || object->getUserIndex() < 0) continue;
-            if (object->getUserIndex2() >= 0 && object->getUserIndex2() == body) continue;
+            if (!SweepCandidate(*proxy, box, group, mask, body)) continue;
             // Capacity is reserved for the busiest neighbourhood; past it the list grows once.
-            out.push_back(object);
+            out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         }
     }
     return true;
+}
+
+/// The same objects, taken from the collider's neighbours: valid when its list is complete and its own
+/// broadphase bounds hold `box` (whatever meets the box then meets those bounds, so is paired with it).
+void CollectNeighbourCandidates(const NeighbourList& neighbours, const btDbvtVolume& box, int group, int mask,
+                                int body, std::vector<btCollisionObject*>& out) noexcept {
+    out.clear();
+    for (const btCollisionObject* object : neighbours.Objects())
+        if (SweepCandidate(*object->getBroadphaseHandle(), box, group, mask, body))
+            out.push_back(const_cast<btCollisionObject*>(object));
+}
+
+/// Whether a sphere of `radius` moved from `from` to `to` stays clear of `other`, a sphere too, by well
+/// over the tolerance within which a cast reports a hit: the cast would find nothing. Most candidates of a
+/// ball are balls that it passes.
+bool SpherePassesSphere(const btVector3& from, const btVector3& to, float radius,
+                        const btCollisionObject& other) noexcept {
+    constexpr float Clearance = 0.01f;
+    const auto& sphere = static_cast<const btSphereShape&>(*other.getCollisionShape());
+    const btVector3& centre = other.getWorldTransform().getOrigin();
+    const btVector3 path = to - from;
+    const float length2 = path.length2();
+    const float along = length2 > 0.0f ? std::clamp((centre - from).dot(path) / length2, 0.0f, 1.0f) : 0.0f;
+    const float reach = radius + sphere.getRadius() + Clearance;
+    return (centre - (from + path * along)).length2() > reach * reach;
 }
 
 /// Events of one step are listed by (first id, second id).
@@ -141,6 +173,9 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                      [&](std::uint32_t s) { return swept(colliders.At(s)); }))
         return to;
 
+    // Every cast of this move turns the shapes by the same rotation.
+    const btMatrix3x3 basis(ToBt(rotation));
+
     // Move until the first surface not touched before (stopping just inside it, so the step reports the
     // contact); slide along surfaces already touched instead of going into them.
     Vec3 position = from;
@@ -155,9 +190,13 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
         for (std::uint32_t s : b.colliders) {
             const ColliderRecord& c = colliders.At(s);
             if (!swept(c)) continue;
-            const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
-            const btTransform start = ToBt(position, rotation) * local;
-            const btTransform end = ToBt(position + remaining, rotation) * local;
+            btTransform start(basis, ToBt(position));
+            btTransform end(basis, ToBt(position + remaining));
+            if (!IsIdentity(c.desc.localPosition, c.desc.localRotation)) {
+                const btTransform local = ToBt(c.desc.localPosition, c.desc.localRotation);
+                start = start * local;
+                end = end * local;
+            }
             SweepCallback callback(*this, s, direction);
             // The cast finds its candidates among the objects whose bounds meet the shape's bounds swept
             // along the move: with none there, it would find nothing.
@@ -170,9 +209,17 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
             const btDbvtVolume box = btDbvtVolume::FromMM(min0 - slack, max0 + slack);
             const auto* shape = static_cast<const btConvexShape*>(c.shape.get());
             callback.m_closestHitFraction = fraction;
-            if (CollectSweepCandidates(*broadphase, box, callback.m_collisionFilterGroup,
-                                       callback.m_collisionFilterMask, static_cast<int>(c.body),
-                                       sweepCandidates)) {
+            const int group = callback.m_collisionFilterGroup;
+            const int mask = callback.m_collisionFilterMask;
+            const auto* proxy = static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle());
+            bool collected = true;
+            if (c.neighbours.Complete() && proxy->leaf->volume.Contain(box))
+                CollectNeighbourCandidates(c.neighbours, box, group, mask, static_cast<int>(c.body),
+                                           sweepCandidates);
+            else
+                collected = CollectSweepCandidates(*broadphase, box, group, mask, static_cast<int>(c.body),
+                                                   sweepCandidates);
+            if (collected) {
                 // What the broadphase's cast would do with each of them, without walking the trees again.
                 // They are cast in collider order: of two surfaces met at the same fraction (a ball touching
                 // two others) the first is slid along, and the trees' order changes as bounds are rebuilt.
@@ -180,8 +227,13 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                           [](const btCollisionObject* x, const btCollisionObject* y) {
                               return x->getUserIndex() < y->getUserIndex();
                           });
+                const bool sphere = c.desc.shape == ColliderShape::Sphere;
+                const float radius = sphere ? static_cast<const btSphereShape&>(*c.shape).getRadius() : 0.0f;
                 for (btCollisionObject* object : sweepCandidates) {
                     if (callback.m_closestHitFraction == 0.0f) break;
+                    if (sphere && object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                        SpherePassesSphere(start.getOrigin(), end.getOrigin(), radius, *object))
+                        continue;
                     btCollisionWorld::objectQuerySingle(shape, start, end, object,
                                                         object->getCollisionShape(),
                                                         object->getWorldTransform(), callback, 0.0f);
@@ -255,6 +307,42 @@ void PhysicsWorld::State::ReadDynamicPoses() {
             c.motion->pose = follower;
         }
     }
+}
+
+// ---- neighbours ----------------------------------------------------------------------------------
+
+namespace {
+
+/// Whether a sweep could stop at the object: solid, and a collider's own object (not a dynamic body's core).
+bool Stoppable(const btCollisionObject& object) noexcept {
+    return object.hasContactResponse() && object.getUserIndex() >= 0;
+}
+
+/// Calls `change(list, other)` for each side of the pair that keeps neighbours (only kinematic objects sweep)
+/// and whose other side it could stop at. An object's flags and indices are set before it enters the world
+/// and stay until it leaves, so a pair is listed and unlisted alike.
+template <class Change>
+void ForEachListingSide(PhysicsWorld::State& state, btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                        Change change) {
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    for (const auto& [self, other] : {std::pair(a, b), std::pair(b, a)})
+        if (self->isKinematicObject() && self->getUserIndex() >= 0 && Stoppable(*other))
+            change(state.colliders.At(static_cast<std::uint32_t>(self->getUserIndex())).neighbours, other);
+}
+
+}  // namespace
+
+btBroadphasePair* NeighbourTracker::addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) {
+    ForEachListingSide(state_, p0, p1,
+                       [](NeighbourList& list, const btCollisionObject* other) { list.Add(other); });
+    return nullptr;
+}
+
+void* NeighbourTracker::removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) {
+    ForEachListingSide(state_, p0, p1,
+                       [](NeighbourList& list, const btCollisionObject* other) { list.Remove(other); });
+    return nullptr;
 }
 
 // ---- events ----------------------------------------------------------------------------------------
@@ -363,8 +451,10 @@ void PhysicsWorld::Step(float dt) {
         throw EngineError("PhysicsWorld::Step: step length " + std::to_string(dt) +
                           " is not a positive number");
     State& s = *state_;
-    // Moves are applied in body order, so the outcome does not depend on the order of the calls.
-    std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
+    // Moves are applied in body order, so the outcome does not depend on the order of the calls. Bodies
+    // moved every step by their owners usually queue in that order already.
+    if (!std::is_sorted(s.pendingMoves.begin(), s.pendingMoves.end()))
+        std::sort(s.pendingMoves.begin(), s.pendingMoves.end());
     s.ApplyKinematicMoves(dt);
     s.world->stepSimulation(dt, 0, dt);
     s.ApplyDynamicMoves();

@@ -38,7 +38,9 @@ class PreferencesStore {
     void DeleteAll() const { file_.Delete(); }
 
     /// See SaveFile::RecoverIfDamaged.
-    std::optional<DamagedSaveFile> RecoverIfDamaged() const { return file_.RecoverIfDamaged(); }
+    std::optional<DamagedSaveFile> RecoverIfDamaged(const SaveFile::Expectation& expected = {}) const {
+        return file_.RecoverIfDamaged(expected);
+    }
 
     /// The file behind the store. Transient: do not keep.
     const SaveFile& File() const noexcept { return file_; }

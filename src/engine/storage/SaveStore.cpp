@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Errors.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace Orrery::Engine {
@@ -51,7 +52,12 @@ SaveFile SaveStore::Resolve(std::string_view identifier, const SaveSettings& set
     return File(parsed.file);
 }
 
+void SaveStore::CheckWritable() const {
+    if (!refusal_.empty()) throw StorageError(refusal_);
+}
+
 void SaveStore::Save(std::string_view identifier, SaveValue value, const SaveSettings& settings) {
+    CheckWritable();
     std::string tag;
     Resolve(identifier, settings, tag).Save(tag, std::move(value));
 }

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/storage/DataSet.h"
@@ -67,12 +68,19 @@ class SaveStore {
     /// Every tag in stored order; StorageError when the file is missing or damaged.
     DataSet LoadAll(std::string_view file) const { return File(file).Load(); }
     /// Removes the file; false when there was none.
-    bool DeleteFile(std::string_view file) { return File(file).Delete(); }
+    bool DeleteFile(std::string_view file) {
+        CheckWritable();
+        return File(file).Delete();
+    }
     /// A batched writer on the file (see SaveWriter).
-    SaveWriter OpenWriter(std::string_view file) const { return SaveWriter(File(file)); }
+    SaveWriter OpenWriter(std::string_view file) const {
+        CheckWritable();
+        return SaveWriter(File(file));
+    }
     /// See SaveFile::RecoverIfDamaged.
     std::optional<DamagedSaveFile> RecoverIfDamaged(std::string_view file,
                                                     const SaveFile::Expectation& expected = {}) {
+        CheckWritable();
         return File(file).RecoverIfDamaged(expected);
     }
 
@@ -80,14 +88,32 @@ class SaveStore {
 
     const PreferencesStore& Preferences() const noexcept { return preferences_; }
     /// Removes every preferences key.
-    void DeleteAllPreferences() { preferences_.DeleteAll(); }
+    void DeleteAllPreferences() {
+        CheckWritable();
+        preferences_.DeleteAll();
+    }
+    /// See PreferencesStore::RecoverIfDamaged.
+    std::optional<DamagedSaveFile> RecoverPreferencesIfDamaged(const SaveFile::Expectation& expected = {}) {
+        CheckWritable();
+        return preferences_.RecoverIfDamaged(expected);
+    }
+
+    /// Turns writing off for the life of this store: every write, removal or move above is then a
+    /// StorageError with `reason` as its message, and nothing on disk changes; reads go on. For an
+    /// instance of the game whose save folder another instance holds (see SaveFolderLock).
+    void RefuseWrites(std::string reason) { refusal_ = std::move(reason); }
+    /// False once RefuseWrites was called.
+    bool Writable() const noexcept { return refusal_.empty(); }
 
   private:
     /// The file an identifier addresses, with its tag in `tag`.
     SaveFile Resolve(std::string_view identifier, const SaveSettings& settings, std::string& tag) const;
+    /// StorageError with the refusal when writes are refused.
+    void CheckWritable() const;
 
     std::filesystem::path directory_;
     PreferencesStore preferences_;
+    std::string refusal_;
 };
 
 }  // namespace Orrery::Engine

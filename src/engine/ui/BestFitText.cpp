@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace Orrery::Engine {
@@ -24,7 +25,7 @@ constexpr const char* Ellipsis = "\u2026";
 constexpr float SizeStep = 1.0f;
 
 float VisibleWidth(std::string_view markup, const Font* font, float size) {
-    return TextMetrics::Measure(RichTextLabel::StripMarkup(markup), font, size).x;
+    return TextMetrics::Measure(RichTextMarkup::StripMarkup(markup), font, size).x;
 }
 
 /// Drops whole characters (UTF-8) from the end of `line` until it and the ellipsis fit in `width`.
@@ -87,7 +88,7 @@ void BestFitText::Fit() {
     float size = top;
     for (; size >= bottom; size -= SizeStep) {
         fitted = wrap ? Wrap(source_, font, size, rect.width) : source_;
-        const Vec2 m = TextMetrics::Measure(RichTextLabel::StripMarkup(fitted), font, size);
+        const Vec2 m = TextMetrics::Measure(RichTextMarkup::StripMarkup(fitted), font, size);
         if (m.x <= rect.width && m.y <= rect.height) break;
     }
     if (size < bottom) {
@@ -95,7 +96,7 @@ void BestFitText::Fit() {
         // markup of a cut text is dropped, so no tag is left open).
         size = bottom;
         const std::string plain =
-            RichTextLabel::StripMarkup(wrap ? Wrap(source_, font, size, rect.width) : source_);
+            RichTextMarkup::StripMarkup(wrap ? Wrap(source_, font, size, rect.width) : source_);
         const float lineHeight = TextMetrics::Measurer().LineHeight(font, size);
         const int room = std::max(1, static_cast<int>(std::floor(rect.height / std::max(lineHeight, 1.0f))));
         fitted.clear();

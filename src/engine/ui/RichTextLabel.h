@@ -57,13 +57,6 @@ class RichTextLabel : public Graphic {
     /// Lower-left corner of the text block inside the rectangle (local space), by the alignment.
     Vec2 TextOrigin() const;
 
-    /// `text` with the markup tags removed and <br> turned into line feeds.
-    static std::string StripMarkup(std::string_view text);
-    /// Length of the markup tag at the start of `rest` (which begins with '<'), or 0 when none starts
-    /// there; `lineBreak` tells a <br>. StripMarkup removes exactly these, and renderers read their
-    /// styles from the same tags.
-    static std::size_t MarkupTagLength(std::string_view rest, bool& lineBreak) noexcept;
-
   private:
     void Refresh();
 

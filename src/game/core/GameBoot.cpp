@@ -1,11 +1,14 @@
 #include "game/core/GameBoot.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/app/App.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SaveFolderLock.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/LayerDefault.h"
 #include "game/services/AnalyticsService.h"
@@ -15,6 +18,36 @@
 namespace Orrery::Source {
 
 using namespace Orrery::Engine;
+
+namespace {
+
+/// The lock this process holds on its save folder, for as long as it runs.
+std::optional<SaveFolderLock>& HeldLock() {
+    static std::optional<SaveFolderLock> _lock;
+    return _lock;
+}
+
+/// Takes the save folder's lock, or, when another instance of the game holds it, plays this run with
+/// saving off: two instances saving into one folder would overwrite each other's progress.
+void HoldSaveFolder(const std::filesystem::path& saveDir) {
+    std::optional<SaveFolderLock>& held = HeldLock();
+    held.reset();
+    try {
+        held = SaveFolderLock::TryAcquire(saveDir);
+    } catch (const StorageError& error) {
+        // No lock file (an unwritable folder, say): saving fails softly anyway, with its own notice.
+        Log::Error(std::string(error.what()) + "; going on without it");
+        return;
+    }
+    if (held) return;
+    const std::string reason = saveDir.string() +
+                               ": another instance of the game is using this save folder; this one plays "
+                               "without saving its progress";
+    SaveStore::Default().RefuseWrites(reason);
+    SaveGuard::TurnSavingOff(reason);
+}
+
+}  // namespace
 
 void GameBoot::Start(App& app, const GameBootOptions& options) {
     if (!std::filesystem::is_directory(options.assets))
@@ -30,6 +63,7 @@ void GameBoot::Start(App& app, const GameBootOptions& options) {
                    "; progress will not be saved");
     SaveStore::SetSaveDirectory(options.saveDir);
     SaveGuard::Reset();
+    HoldSaveFolder(options.saveDir);
     Analytics::SetService(std::make_unique<JsonLinesAnalytics>(options.saveDir / "events.jsonl"));
     auto layer = std::make_unique<LayerDefault>(*loaded.scene);
     app.Start(std::move(loaded.scene), std::move(layer), loaded.dataAssets);

@@ -12,6 +12,22 @@ namespace Orrery::Source {
 
 using namespace Orrery::Engine;
 
+namespace {
+
+/// Whether the object carries a live T (as GetComponent<T> finds it), told by the engine's type records: a
+/// ball asks it of everything it touches or sweeps into, and a cast between the game's library and the
+/// engine's compares type names.
+template <class T>
+bool Carries(const SceneObject& object) {
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component& c = object.ComponentAt(i);
+        if (!c.DestroyPending() && c.Type().IsA(T::StaticType())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ORRERY_DEFINE_TYPE(ActorBall, "Orrery.Source.ActorBall") {
     type.Field("rigidbody", &ActorBall::rigidbody);
     type.Field("move", &ActorBall::move);
@@ -60,7 +76,7 @@ void ActorBall::Setup() {
 
 bool ActorBall::StopsBall(const Collider& other) {
     const SceneObject& hit = other.Owner();
-    return hit.GetComponent<MonoWall>() || hit.GetComponent<ActorBall>();
+    return Carries<MonoWall>(hit) || Carries<ActorBall>(hit);
 }
 
 void ActorBall::TickFixed(float dt) {
@@ -119,9 +135,9 @@ void ActorBall::OnCollisionEnter(const Collision& collision) {
     // A reflection with nothing left on the horizontal plane gives no direction: the ball stops.
     const Vec3 candidate = Math::Normalized(r) * glm::length(velocity);
     SceneObject& hit = *collision.gameObject;
-    if (hit.GetComponent<MonoWall>()) {
+    if (Carries<MonoWall>(hit)) {
         velocity = candidate;
-    } else if (hit.GetComponent<ActorBall>()) {
+    } else if (Carries<ActorBall>(hit)) {
         if (DataGameMain::Default().ballsReflecting)
             velocity = candidate;
         else

@@ -48,19 +48,33 @@ ProcessorSaveLoad::ProcessorSaveLoad(std::vector<MigrateStage> stages) {
 
 void ProcessorSaveLoad::StartUp() {
     // A save file this game cannot use (damaged, a key of another type, a newer version, not a regular
-    // file) would make every launch fail: keep it aside, start empty.
-    const std::int32_t newest = static_cast<std::int32_t>(migrationList.size());
-    try {
-        if (const std::optional<DamagedSaveFile> damaged = SaveStore::Default().RecoverIfDamaged(
-                filenameLocal, [newest](const DataSet& data) { return SaveSchema::Problem(data, newest); }))
-            Engine::Log::Error(ToString() + ": the save file \"" + std::string(filenameLocal) +
-                               "\" could not be read (" + damaged->error + "); it was moved to \"" +
-                               damaged->movedTo.string() + "\" and the game goes on with an empty save file");
-    } catch (const StorageError& error) {
-        // An unreadable folder or a file that cannot be moved: play on, the loads fall back to defaults.
-        Engine::Log::Error(ToString() + ": cannot check the save file: " + error.what());
+    // file) would make every launch fail, and damaged preferences would give the defaults on every read
+    // with an error each time: keep such a file aside and start without it. A store that may not write
+    // (another instance holds the save folder) leaves the files to that instance.
+    SaveStore& store = SaveStore::Default();
+    if (store.Writable()) {
+        const std::int32_t newest = static_cast<std::int32_t>(migrationList.size());
+        RecoverAtStart("the save file \"" + std::string(filenameLocal) + "\"", "an empty save file", [&] {
+            return store.RecoverIfDamaged(
+                filenameLocal, [newest](const DataSet& data) { return SaveSchema::Problem(data, newest); });
+        });
+        RecoverAtStart("the preferences", "the default settings",
+                       [&] { return store.RecoverPreferencesIfDamaged(&SaveSchema::PreferencesProblem); });
     }
     TryMigrate();
+}
+
+void ProcessorSaveLoad::RecoverAtStart(const std::string& what, std::string_view startsWith,
+                                       const std::function<std::optional<DamagedSaveFile>()>& recover) {
+    try {
+        if (const std::optional<DamagedSaveFile> damaged = recover())
+            Engine::Log::Error(ToString() + ": " + what + " could not be read (" + damaged->error +
+                               "); it was moved to \"" + damaged->movedTo.string() +
+                               "\" and the game goes on with " + std::string(startsWith));
+    } catch (const StorageError& error) {
+        // An unreadable folder or a file that cannot be moved: play on, the loads fall back to defaults.
+        Engine::Log::Error(ToString() + ": cannot check " + what + ": " + error.what());
+    }
 }
 
 std::string ProcessorSaveLoad::FileIdentifier(std::string_view key) {

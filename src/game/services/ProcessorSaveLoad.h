@@ -5,6 +5,8 @@
 // through the deferred-operation service, that the local data is ready.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,6 +117,10 @@ class ProcessorSaveLoad : public Engine::Processor {
   private:
     /// The construction steps after the stage list is built: recovery, then the migration pass.
     void StartUp();
+    /// Runs `recover` (a start-up check that moves a damaged file aside) and logs what it moved, as one
+    /// error naming `what` and what the game goes on with; an error of the check itself is logged too.
+    void RecoverAtStart(const std::string& what, std::string_view startsWith,
+                        const std::function<std::optional<Engine::DamagedSaveFile>()>& recover);
     /// "saves.txt?tag=" followed by `key`, unescaped.
     static std::string FileIdentifier(std::string_view key);
     static Engine::SaveSettings PreferencesSettings() noexcept {

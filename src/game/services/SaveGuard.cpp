@@ -14,6 +14,15 @@ void SaveGuard::ReportFailure(const std::string& error) {
     OnFailingChanged().Invoke(true);
 }
 
+void SaveGuard::TurnSavingOff(const std::string& reason) {
+    if (_off) return;
+    _off = true;
+    Engine::Log::Error("save: " + reason);
+    if (_failing) return;
+    _failing = true;
+    OnFailingChanged().Invoke(true);
+}
+
 void SaveGuard::ReportSuccess() {
     if (!_failing) return;
     _failing = false;

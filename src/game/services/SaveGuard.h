@@ -1,7 +1,9 @@
 #pragma once
 // Saving that never ends the game. A full disk or an unwritable save folder makes a write fail; the
 // game keeps playing, the first failure of a run of failures is logged (not every retry), the player
-// sees a small notice while saving fails, and the next save simply tries again.
+// sees a small notice while saving fails, and the next save simply tries again. Saving can also be
+// off for a whole run (another instance of the game holds the save folder): one error says so, the
+// notice stays, and no write is tried.
 
 #include <string>
 #include <string_view>
@@ -46,12 +48,21 @@ class SaveGuard {
     static bool Failing() noexcept { return _failing; }
     /// Raised with the new state whenever Failing changes.
     static Engine::Event<bool>& OnFailingChanged() noexcept;
+    /// Turns saving off for the rest of the run: logs `reason` once as an error, Failing is true from now
+    /// on (the notice shows) and Save and SavePP return false without trying.
+    static void TurnSavingOff(const std::string& reason);
+    /// True after TurnSavingOff, until Reset.
+    static bool SavingOff() noexcept { return _off; }
     /// Forgets the state (a new game scene starts with saving assumed to work).
-    static void Reset() noexcept { _failing = false; }
+    static void Reset() noexcept {
+        _failing = false;
+        _off = false;
+    }
 
   private:
     template <class Write>
     static bool Attempt(Write write) {
+        if (_off) return false;
         try {
             write();
         } catch (const Engine::StorageError& error) {
@@ -74,6 +85,7 @@ class SaveGuard {
     static void ReportSuccess();
 
     static inline bool _failing = false;
+    static inline bool _off = false;
 };
 
 }  // namespace Orrery::Source

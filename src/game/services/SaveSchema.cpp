@@ -1,8 +1,10 @@
 #include "game/services/SaveSchema.h"
 
+#include "game/camera_input/MonoTutorialUntilDrag.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
 
@@ -17,13 +19,31 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
     return _keys;
 }
 
-std::optional<std::string> SaveSchema::Problem(const DataSet& data, std::int32_t newestVersion) {
-    for (const Key& key : Keys()) {
+std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
+    static constexpr Key _keys[] = {
+        {MonoPanelSettings::SaveKeySoundVolume, SaveValueType::Float},
+        {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
+        {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
+    };
+    return _keys;
+}
+
+std::optional<std::string> SaveSchema::TypeProblem(const DataSet& data, std::span<const Key> keys) {
+    for (const Key& key : keys) {
         const SaveValue* value = data.Find(key.tag);
         if (value && value->Type() != key.type)
             return TagPlace(data.Origin(), key.tag) + "stored as " + ToString(value->Type()) + ", read as " +
                    ToString(key.type);
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> SaveSchema::PreferencesProblem(const DataSet& data) {
+    return TypeProblem(data, PreferencesKeys());
+}
+
+std::optional<std::string> SaveSchema::Problem(const DataSet& data, std::int32_t newestVersion) {
+    if (std::optional<std::string> wrongType = TypeProblem(data, Keys())) return wrongType;
     if (const SaveValue* version = data.Find(ProcessorSaveLoad::tagVersion)) {
         const std::int32_t stored = *version->TryGet<std::int32_t>();
         if (stored > newestVersion)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/sdl/text/MarkupReader.h"
-#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/RichTextMarkup.h"
 
 using Orrery::Engine::Vec4;
 using Orrery::Sdl::MarkupReader;
@@ -89,7 +89,7 @@ TEST(MarkupReader, TheDrawnTextIsTheTextTheLabelMeasures) {
     // Whatever the markup, the runs joined are the label's visible text (line breaks included).
     for (const char* text : {"1 < 2 > 0", "<b>bold</b> and <notatag>", "a<br>b<br/>c\nd", "<color=>x</color>",
                              "</b></b>closed more than opened", "<size=50%>small</size><", "<>", "<b"}) {
-        EXPECT_EQ(Joined(Read(text)), Orrery::Engine::RichTextLabel::StripMarkup(text)) << text;
+        EXPECT_EQ(Joined(Read(text)), Orrery::Engine::RichTextMarkup::StripMarkup(text)) << text;
     }
     EXPECT_EQ(Joined(Read("<b>as written</b>", false)), "<b>as written</b>");
     const auto runs = Read("</b></i>x");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "PhysicsTestScenes.h"
 #include "common/AllocationCounter.h"
@@ -236,6 +237,137 @@ INSTANTIATE_TEST_SUITE_P(
                       FastCase{0.25f, 0.2f, 18.0f, 0.0f, 0.29f}, FastCase{0.25f, 0.2f, 18.0f, 35.0f, 0.07f},
                       FastCase{0.5f, 0.2f, 18.0f, 0.0f, 0.21f}, FastCase{0.25f, 0.5f, 9.0f, 0.0f, 0.05f},
                       FastCase{0.5f, 0.5f, 18.0f, 60.0f, 0.31f}, FastCase{0.25f, 0.05f, 18.0f, 0.0f, 0.17f}));
+
+// A fast ball swept past another one stops at its surface when their paths come within the two radii and
+// passes it otherwise: head on, grazing, and just clear of it.
+TEST(PhysicsFastBallControl, SweptBallStopsAtABallItWouldGraze) {
+    struct Case {
+        float offset;  // sideways distance between the two centres
+        bool meets;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{0.45f, true}, Case{0.49f, true}, Case{0.53f, false}}) {
+        SCOPED_TRACE(c.offset);
+        PhysicsWorld w(NoGravity());
+        const BodyId target = AddBody(w, BodyType::Kinematic, Vec3(2.0f, 0.0f, c.offset));
+        const ColliderId still = AddSphere(w, 0.25f, target);
+        const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(-0.17f, 0.0f, 0.0f));
+        const ColliderId sphere = AddSphere(w, 0.25f, ball);
+        int hits = 0;
+        float closest = 10.0f;
+        for (int i = 0; i < 12; ++i) {
+            w.MovePosition(ball, w.Position(ball) + Vec3(18.0f * Step, 0.0f, 0.0f));
+            w.Step(Step);
+            closest = std::min(closest, glm::distance(w.Position(ball), w.Position(target)));
+            for (const CollisionEvent& e : w.CollisionEnters())
+                hits += e.collider == sphere && e.other == still ? 1 : 0;
+        }
+        EXPECT_EQ(hits, c.meets ? 1 : 0);
+        if (c.meets) {
+            EXPECT_GE(closest, 0.5f - 0.02f) << "the ball went into the other";
+        }
+    }
+}
+
+// A swept move looks for what it could run into among the objects its own broadphase bounds are paired
+// with, as long as the move stays inside those bounds. However a wall comes to stand in a rolling ball's
+// path, the ball stops at it (a missed wall lets the ball sink up to a whole step's travel into it).
+struct WallArrival {
+    const char* name;
+    /// Puts the wall at `at` during the run (the ball has been rolling for a few steps); returns it.
+    ColliderId (*arrive)(PhysicsWorld& w, Vec3 halfExtents, Vec3 at, ColliderId prepared);
+    /// Before the run: what `arrive` works on (invalid: nothing).
+    ColliderId (*prepare)(PhysicsWorld& w, Vec3 halfExtents, Vec3 at);
+};
+
+void PrintTo(const WallArrival& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PhysicsSweepNeighbours : public ::testing::TestWithParam<WallArrival> {};
+
+constexpr int HiddenLayer = 5;
+const Vec3 Far(0.0f, 0.0f, 40.0f);
+
+const WallArrival WallArrivals[] = {
+    {"Created", [](PhysicsWorld& w, Vec3 h, Vec3 at, ColliderId) { return AddBox(w, h, {}, at); }, nullptr},
+    {"PlacedThere",
+     [](PhysicsWorld& w, Vec3, Vec3 at, ColliderId wall) {
+         w.SetPose(w.Body(wall), at, Math::Identity());
+         return wall;
+     },
+     [](PhysicsWorld& w, Vec3 h, Vec3) { return AddBox(w, h, AddBody(w, BodyType::Static, Far)); }},
+    {"KinematicPlacedThere",
+     [](PhysicsWorld& w, Vec3, Vec3 at, ColliderId wall) {
+         w.SetPose(w.Body(wall), at, Math::Identity());
+         return wall;
+     },
+     [](PhysicsWorld& w, Vec3 h, Vec3) { return AddBox(w, h, AddBody(w, BodyType::Kinematic, Far)); }},
+    {"TriggerMadeSolid",
+     [](PhysicsWorld& w, Vec3, Vec3, ColliderId wall) {
+         w.SetTrigger(wall, false);
+         return wall;
+     },
+     [](PhysicsWorld& w, Vec3 h, Vec3 at) { return AddBox(w, h, {}, at, true); }},
+    {"LayersMadeToMeet",
+     [](PhysicsWorld& w, Vec3, Vec3, ColliderId wall) {
+         w.SetLayersCollide(0, HiddenLayer, true);
+         return wall;
+     },
+     [](PhysicsWorld& w, Vec3 h, Vec3 at) {
+         w.SetLayersCollide(0, HiddenLayer, false);
+         return AddBox(w, h, {}, at, false, HiddenLayer);
+     }},
+    {"InTheSlotOfADestroyedNeighbour",
+     [](PhysicsWorld& w, Vec3 h, Vec3 at, ColliderId beside) {
+         w.DestroyCollider(beside);
+         return AddBox(w, h, {}, at);
+     },
+     // beside the path, within the ball's broadphase bounds from the start
+     [](PhysicsWorld& w, Vec3, Vec3) { return AddBox(w, Vec3(0.05f), {}, Vec3(0.3f, 0.0f, 0.45f)); }},
+    {"AmongMoreNeighboursThanAreListed",
+     [](PhysicsWorld& w, Vec3 h, Vec3 at, ColliderId) { return AddBox(w, h, {}, at); },
+     // small boxes just above the whole path: the ball's bounds always meet a dozen of them
+     [](PhysicsWorld& w, Vec3, Vec3) {
+         for (int i = 0; i < 40; ++i)
+             for (const float z : {-0.2f, 0.0f, 0.2f})
+                 AddBox(w, Vec3(0.04f), {}, Vec3(0.05f * static_cast<float>(i), 0.5f, z));
+         return ColliderId{};
+     }},
+};
+
+TEST_P(PhysicsSweepNeighbours, BallStopsAtAWallThatCameIntoItsPath) {
+    const WallArrival c = GetParam();
+    const Vec3 half(0.02f, 1.0f, 2.0f);
+    const float face = 1.5f;
+    const Vec3 at(face + half.x, 0.0f, 0.0f);
+    // Starting offsets put the step that reaches the wall at different places within the ball's bounds.
+    for (const float phase : {0.0f, 0.03f, 0.06f, 0.09f}) {
+        SCOPED_TRACE(phase);
+        PhysicsWorld w(NoGravity());
+        const ColliderId prepared = c.prepare ? c.prepare(w, half, at) : ColliderId{};
+        const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(-phase, 0.0f, 0.0f));
+        const ColliderId sphere = AddSphere(w, 0.25f, ball);
+        const Vec3 v(6.0f, 0.0f, 0.0f);
+        ColliderId wall;
+        int hits = 0;
+        float deepest = -1.0f;
+        for (int i = 0; i < 20; ++i) {
+            if (i == 3) wall = c.arrive(w, half, at, prepared);
+            w.MovePosition(ball, w.Position(ball) + v * Step);
+            w.Step(Step);
+            deepest = std::max(deepest, w.Position(ball).x + 0.25f - face);
+            for (const CollisionEvent& e : w.CollisionEnters())
+                hits += e.collider == sphere && e.other == wall ? 1 : 0;
+        }
+        EXPECT_EQ(hits, 1);
+        EXPECT_LE(deepest, 0.02f) << "the ball went " << deepest << " into the wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PhysicsSweepNeighbours, ::testing::ValuesIn(WallArrivals),
+                         [](const ::testing::TestParamInfo<WallArrival>& arrival) {
+                             return arrival.param.name;
+                         });
 
 // A ball that another ball sends back into the wall it is touching (no new collision enter, so the game
 // does not turn it around) slides along the wall instead of going through it.

@@ -16,6 +16,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
+#include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 
@@ -202,7 +203,7 @@ TEST(RichTextMarkup, TagsAreRemovedAndOtherTextKept) {
         {"open <b", "open <b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RichTextLabel::StripMarkup(c.text), c.visible) << c.text;
+        EXPECT_EQ(RichTextMarkup::StripMarkup(c.text), c.visible) << c.text;
 }
 
 class FixedWidthMeasurer final : public ITextMeasurer {

@@ -316,15 +316,43 @@ TEST_F(SaveLoadTest, SelfTestsLogToTheEngineLogInEveryBuild) {
     Runtime::SetDevelopmentBuild(true);
 }
 
+/// A file the start-up checks meet: how to make it, and the part of the error expected ("" for none).
+struct UnusableFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* error;
+};
+
+/// Makes the file with `text` in it.
+std::function<void(const std::filesystem::path&)> Text(const std::string& text) {
+    return [text](const std::filesystem::path& path) { WriteRaw(path, text); };
+}
+
+/// Makes a directory under the file's name.
+void Directory(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path / "x");
+}
+
+/// Makes a FIFO under the file's name (a blocking open of it would hang).
+void Fifo(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+}
+
+/// Where a start-up check moved the file `name` of `folder` ("<name>.corrupt-<time>"); empty when nowhere.
+std::filesystem::path MovedAside(const std::filesystem::path& folder, const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(name + ".corrupt-")) return entry.path();
+    return {};
+}
+
 TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
     const std::string damagedFiles[] = {"not json at all", "[]", R"({"SaveFileVersion": {"type": "int"}})"};
     for (const std::string& damaged : damagedFiles) {
         WriteRaw(dir.Path() / "saves.txt", damaged);
         EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << damaged;
 
-        std::filesystem::path movedTo;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().starts_with("saves.txt.corrupt-")) movedTo = entry.path();
+        const std::filesystem::path movedTo = MovedAside(dir.Path(), "saves.txt");
         ASSERT_FALSE(movedTo.empty()) << damaged;
         EXPECT_EQ(ReadRaw(movedTo), damaged) << "nothing is lost";
         const Strings errors = TakeLines(LogSeverity::Error);
@@ -345,35 +373,23 @@ TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
 // Whatever sits under the name, the next launch starts fresh with what was there kept aside: a wrongly
 // typed key, a version from a newer game, a directory, a FIFO (whose blocking open would hang start-up).
 TEST_F(SaveLoadTest, AnUnusableSaveIsMovedAsideAndTheGameStartsFresh) {
-    const auto write = [](const std::string& text) {
-        return [text](const std::filesystem::path& path) { WriteRaw(path, text); };
-    };
-    const struct {
-        const char* name;
-        std::function<void(const std::filesystem::path&)> make;
-        const char* error;
-    } cases[] = {
-        {"version of another type", write(R"({"SaveFileVersion": {"type": "string", "value": "one"}})"),
+    const UnusableFile cases[] = {
+        {"version of another type", Text(R"({"SaveFileVersion": {"type": "string", "value": "one"}})"),
          "tag \"SaveFileVersion\": stored as string, read as int"},
         {"level of another type",
-         write(
+         Text(
              R"({"SaveFileVersion": {"type": "int", "value": 1}, "LastLevelIndex": {"type": "float", "value": 2}})"),
          "tag \"LastLevelIndex\": stored as float, read as int"},
-        {"newer version", write(R"({"SaveFileVersion": {"type": "int", "value": 7}})"),
+        {"newer version", Text(R"({"SaveFileVersion": {"type": "int", "value": 7}})"),
          "version 7 is newer than 1"},
-        {"directory",
-         [](const std::filesystem::path& path) { std::filesystem::create_directories(path / "x"); },
-         "is not a regular file"},
-        {"fifo", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
-         "is not a regular file"},
+        {"directory", Directory, "is not a regular file"},
+        {"fifo", Fifo, "is not a regular file"},
     };
     const std::filesystem::path saves = dir.Path() / "saves.txt";
     for (const auto& c : cases) {
         c.make(saves);
         EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << c.name;
-        std::filesystem::path movedTo;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().starts_with("saves.txt.corrupt-")) movedTo = entry.path();
+        const std::filesystem::path movedTo = MovedAside(dir.Path(), "saves.txt");
         ASSERT_FALSE(movedTo.empty()) << c.name;
         const Strings errors = TakeLines(LogSeverity::Error);
         ASSERT_EQ(errors.size(), 1u) << c.name;
@@ -383,6 +399,51 @@ TEST_F(SaveLoadTest, AnUnusableSaveIsMovedAsideAndTheGameStartsFresh) {
         EXPECT_EQ(SavesFile(), fresh) << c.name;
         std::filesystem::remove_all(movedTo);
         std::filesystem::remove(saves);
+    }
+}
+
+// Preferences the game cannot use (damaged, a key it reads stored as another type, not a regular file)
+// are moved aside at start with one error, and the game starts with the default settings; sound
+// preferences, with keys of other components among them, are left as they are.
+TEST_F(SaveLoadTest, UnusablePreferencesAreMovedAsideAndTheDefaultsApply) {
+    const UnusableFile cases[] = {
+        {"not json", Text("{\"SoundVolume\": {\"type\": \"float\""), "preferences: "},
+        {"volume as text", Text(R"({"SoundVolume": {"type": "string", "value": "loud"}})"),
+         "tag \"SoundVolume\": stored as string, read as float"},
+        {"language as a number", Text(R"({"Language": {"type": "int", "value": 1}})"),
+         "tag \"Language\": stored as int, read as string"},
+        {"tutorial flag as a number", Text(R"({"TutorialDragDone": {"type": "int", "value": 1}})"),
+         "tag \"TutorialDragDone\": stored as int, read as bool"},
+        {"directory", Directory, "is not a regular file"},
+        {"fifo", Fifo, "is not a regular file"},
+        {"sound",
+         Text(R"({"SoundVolume": {"type": "float", "value": 0.5}, "Other": {"type": "int", "value": 2}})"),
+         ""},
+    };
+    const std::filesystem::path folder = PreferencesStore::FolderIn(dir.Path());
+    const std::filesystem::path prefs = folder / "preferences.json";
+    for (const auto& c : cases) {
+        c.make(prefs);
+        EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << c.name;
+        const Strings errors = TakeLines(LogSeverity::Error);
+        const std::filesystem::path movedTo = MovedAside(folder, "preferences.json");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(errors.empty()) << c.name;
+            EXPECT_TRUE(movedTo.empty()) << c.name;
+            EXPECT_EQ(Orrery::Source::SaveGuard::LoadPP("SoundVolume", 1.0f), 0.5f);
+            EXPECT_EQ(Orrery::Source::SaveGuard::LoadPP<std::int32_t>("Other", 0), 2);
+            continue;
+        }
+        ASSERT_FALSE(movedTo.empty()) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find("the preferences could not be read"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.name << ": " << errors[0];
+        EXPECT_NE(errors[0].find(movedTo.string()), std::string::npos) << errors[0];
+        EXPECT_FALSE(std::filesystem::exists(prefs)) << c.name;
+        EXPECT_EQ(Orrery::Source::SaveGuard::LoadPP("SoundVolume", 1.0f), 1.0f) << c.name;
+        EXPECT_EQ(Orrery::Source::SaveGuard::LoadPP<std::string>("Language", "default"), "default") << c.name;
+        EXPECT_TRUE(TakeLines(LogSeverity::Error).empty()) << "the defaults come without further errors";
+        std::filesystem::remove_all(movedTo);
     }
 }
 
@@ -409,6 +470,35 @@ TEST_F(SaveLoadTest, AFolderThatCannotBeWrittenIsNotFatal) {
     EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("LastLevelIndex"), 2);
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     Orrery::Source::SaveGuard::OnFailingChanged() -= record;
+}
+
+// A run with saving off (another instance holds the save folder) says so once, shows the notice from
+// the start and tries no write, whatever the game saves; the next game scene saves again.
+TEST_F(SaveLoadTest, SavingTurnedOffTriesNoWriteAndSaysSoOnce) {
+    using Orrery::Source::SaveGuard;
+    SaveGuard::Reset();
+    layer.Add<ProcessorSaveLoad>();
+    const std::string before = ReadRaw(dir.Path() / "saves.txt");
+    Log::ClearMemory();
+    std::vector<bool> changes;
+    const Orrery::Engine::Event<bool>::Handler record = [&](bool failing) { changes.push_back(failing); };
+    SaveGuard::OnFailingChanged() += record;
+
+    SaveGuard::TurnSavingOff("the folder is in use");
+    SaveGuard::TurnSavingOff("the folder is in use");
+    EXPECT_TRUE(SaveGuard::Failing());
+    EXPECT_TRUE(SaveGuard::SavingOff());
+    EXPECT_FALSE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 5));
+    EXPECT_FALSE(SaveGuard::SavePP<float>("SoundVolume", 0.5f));
+    EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), before);
+    EXPECT_FALSE(std::filesystem::exists(PreferencesStore::FolderIn(dir.Path()) / "preferences.json"));
+    EXPECT_EQ(TakeLines(LogSeverity::Error), Strings{"save: the folder is in use"});
+    EXPECT_EQ(changes, std::vector<bool>{true});
+
+    SaveGuard::Reset();
+    EXPECT_TRUE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 5));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("LastLevelIndex"), 5);
+    SaveGuard::OnFailingChanged() -= record;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/RichTextMarkup.h"
 
 namespace Orrery::Sdl {
 
@@ -72,7 +72,7 @@ bool MarkupReader::ParseColor(std::string_view value, Vec4& out) noexcept {
 }
 
 std::size_t MarkupReader::TagAt(std::size_t i, bool& lineBreak) const noexcept {
-    return Engine::RichTextLabel::MarkupTagLength(text_.substr(i), lineBreak);
+    return Engine::RichTextMarkup::MarkupTagLength(text_.substr(i), lineBreak);
 }
 
 void MarkupReader::Apply(std::string_view inner) noexcept {

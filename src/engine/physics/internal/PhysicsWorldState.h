@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/NeighbourList.h"
 #include "engine/physics/internal/PairTable.h"
 #include "engine/physics/internal/SlotTable.h"
 
@@ -44,6 +45,10 @@ inline Vec3 ToVec3(const btVector3& v) noexcept {
 }
 inline Quat ToQuat(const btQuaternion& q) noexcept {
     return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+inline bool IsIdentity(Vec3 p, Quat q) noexcept {
+    return p == Vec3(0.0f) && q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
 }
 
 /// Half the thickness of the thinnest part of a shape: how far it may move in one step without a sweep.
@@ -81,6 +86,8 @@ struct ColliderRecord {
     /// object's transform revision then.
     std::uint64_t placedStep = ~std::uint64_t{0};
     int placedRevision = 0;
+    /// Standalone objects: what the object shares a broadphase pair with that a sweep could stop at.
+    NeighbourList neighbours;
 };
 
 struct BodyRecord {
@@ -130,6 +137,19 @@ class ExactDispatcher final : public btCollisionDispatcher {
 class PairFilter final : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+/// Told by the pair cache of every pair it adds and removes: keeps the colliders' NeighbourLists.
+class NeighbourTracker final : public btOverlappingPairCallback {
+  public:
+    explicit NeighbourTracker(PhysicsWorld::State& state) noexcept : state_(state) {}
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override;
+    /// The cache removes such pairs one by one, through removeOverlappingPair.
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+
+  private:
+    PhysicsWorld::State& state_;
 };
 
 }  // namespace PhysicsInternal
@@ -190,6 +210,7 @@ struct PhysicsWorld::State {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<PhysicsInternal::DynamicsWorld> world;
     PhysicsInternal::PairFilter pairFilter;
+    PhysicsInternal::NeighbourTracker neighbourTracker{*this};
 
     PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;
     PhysicsInternal::SlotTable<PhysicsInternal::ColliderRecord> colliders;
