@@ -6,6 +6,18 @@ if(NOT EXISTS "${ORRERY_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "${ORRERY_WEB_DEPS}: no wasm libraries there; tools/web/build.sh builds them "
                       "(or run tools/web/deps.sh, then configure again)")
 endif()
+# New libraries (another key behind "current"): forget what pkg-config found in the old ones, whose
+# paths the cache would otherwise keep.
+file(REAL_PATH "${ORRERY_WEB_DEPS}" orrery_web_deps_real)
+if(NOT orrery_web_deps_real STREQUAL ORRERY_WEB_DEPS_CONFIGURED)
+  get_cmake_property(orrery_cached CACHE_VARIABLES)
+  foreach(name IN LISTS orrery_cached)
+    if(name MATCHES "^(__pkg_config_checked_|pkgcfg_lib_|STB_)")
+      unset(${name} CACHE)
+    endif()
+  endforeach()
+  set(ORRERY_WEB_DEPS_CONFIGURED "${orrery_web_deps_real}" CACHE INTERNAL "")
+endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${ORRERY_WEB_DEPS}")
 list(PREPEND CMAKE_PREFIX_PATH "${ORRERY_WEB_DEPS}")
 set(ENV{EM_PKG_CONFIG_PATH} "${ORRERY_WEB_DEPS}/lib/pkgconfig")

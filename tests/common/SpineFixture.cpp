@@ -17,13 +17,15 @@ using namespace Orrery::Source;
 SpineFixture::SpineFixture() : assets(std::string(ORRERY_SOURCE_DIR) + "/tests/fixtures/spine") {
     SaveStore::SetSaveDirectory(saves.Path());
     Analytics::SetService(nullptr);
-    Analytics::OnEvent() += [this](std::string_view event, int level) {
+    record_ = [this](std::string_view event, int level) {
         analytics.push_back(std::string(event) + " " + std::to_string(level));
     };
+    Analytics::OnEvent() += record_;
     MonoCamera::ResetSwipe();
 }
 
 SpineFixture::~SpineFixture() {
+    Analytics::OnEvent() -= record_;
     app.Stop();
     AssetDatabase::UnloadAll();
 }

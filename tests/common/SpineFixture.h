@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
+#include "engine/core/Delegate.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/level/ActorBall.h"
@@ -34,6 +36,10 @@ class SpineFixture : public EngineFixture {
     std::vector<std::string> analytics;
     TempDirectory saves;
     std::string assets;
+
+  private:
+    // What fills `analytics`; unsubscribed with the fixture, so a later test's events never reach it.
+    Engine::Event<std::string_view, int>::Handler record_;
 };
 
 }  // namespace Orrery::Testing

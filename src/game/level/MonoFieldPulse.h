@@ -4,7 +4,10 @@
 // glows at `heldGain` for as long as it is held, in play or not. Outside play nothing pulses, so an idle
 // menu draws nothing new. It steps with the physics, so it changes the picture only in frames in which
 // the balls move anyway. It only tints the indicators' renderers; the fields play the same without it.
+// The player, the fields and their indicators' renderers are looked up once and kept until the section
+// changes or a field is switched on or off, so a step neither scans the scene nor allocates.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/framework/CachedBehaviour.h"
@@ -28,15 +31,31 @@ class MonoFieldPulse : public Engine::CachedBehaviour, public Engine::ITickFixed
 
     void TickFixed(float dt) override;
 
+  protected:
+    void Setup() override;
+
   private:
-    /// Tints every renderer under the field's indicator.
-    void Tint(const MonoForceField& field, float gain);
+    /// A renderer under a field's indicator, with the index of its field in `fields_`.
+    struct IndicatorRenderer {
+        Engine::Handle<Engine::MeshRenderer> renderer;
+        std::size_t field = 0;
+    };
+
+    /// Takes the player, the fields and their renderers anew when the section or the fields changed,
+    /// or something kept is gone.
+    void Refresh();
+    bool Stale() const noexcept;
 
     float time_ = 0.0f;
     bool tinted_ = false;
-    // Per-frame lists, kept for their capacity.
-    std::vector<MonoForceField*> fields_;
-    std::vector<Engine::MeshRenderer*> renderers_;
+    bool sectionChanged_ = true;
+    std::uint64_t roster_ = 0;
+    Engine::Handle<MonoPlayerController> player_;
+    std::vector<Engine::Handle<MonoForceField>> fields_;
+    std::vector<IndicatorRenderer> renderers_;
+    // Kept for their capacity.
+    std::vector<MonoForceField*> foundFields_;
+    std::vector<Engine::MeshRenderer*> foundRenderers_;
 };
 
 }  // namespace Orrery::Source

@@ -37,6 +37,16 @@ void MonoForceField::TickFixed(float dt) {
     }
 }
 
+void MonoForceField::OnEnable() {
+    ++rosterChanges_;
+    CachedBehaviour::OnEnable();
+}
+
+void MonoForceField::OnDisable() {
+    ++rosterChanges_;
+    CachedBehaviour::OnDisable();
+}
+
 void MonoForceField::OnTriggerEnter(Collider& other) {
     if (!LayerDefault::Default().Playing()) return;
     if (ActorBall* ball = BallOf(other)) balls.emplace_back(ball);

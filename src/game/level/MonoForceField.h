@@ -4,6 +4,7 @@
 // active section can be picked up. A field needs a solid pick collider on the "Selector" layer attached
 // to a rigid body on its own object.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/content/ContentCheck.h"
@@ -51,11 +52,18 @@ class MonoForceField : public Engine::CachedBehaviour,
     void _EditorOnForceValueChanged();
     void CheckContent(Engine::ContentCheck& check) const override;
 
+    /// Moves on whenever a field is switched on or off (its object's activation included), so that
+    /// whoever keeps a list of the scene's fields knows when to take it again.
+    static std::uint64_t RosterChanges() noexcept { return rosterChanges_; }
+
   protected:
     void Setup() override { startPosition = GetTransform().Position(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     bool sectionEnabled = false;
+    static inline std::uint64_t rosterChanges_ = 0;
 };
 
 }  // namespace Orrery::Source

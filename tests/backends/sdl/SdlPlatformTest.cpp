@@ -187,6 +187,13 @@ TEST_F(SdlPlatformTest, AFrameWithNothingChangedKeepsThePreviousPicture) {
     box.GetTransform().SetLocalPosition({1, 0, 0});
     Frames(1);
     EXPECT_EQ(platform->FramesKept(), kept + 6) << "writing the same value changes nothing";
+    for (const SDL_WindowEventID lost :
+         {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED}) {
+        const std::uint64_t before = platform->FramesKept();
+        PushWindowEvent(static_cast<Uint8>(lost));
+        Frames(2);
+        EXPECT_EQ(platform->FramesKept(), before + 1) << "a picture the window lost is drawn again, once";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "common/SpineFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -16,10 +19,21 @@ namespace {
 class FieldPulseTest : public Orrery::Testing::SpineFixture {
   protected:
     FieldPulseTest() { assets = ORRERY_ASSETS_DIR; }
-    float Tint() {
-        SceneObject* zone = GetScene().Find("Levels/Level 1/Section 0/Field A/Indicator/Zone");
+    float Tint(const char* level = "Level 1") {
+        SceneObject* zone =
+            GetScene().Find(std::string("Levels/") + level + "/Section 0/Field A/Indicator/Zone");
         EXPECT_NE(zone, nullptr);
         return zone->GetComponent<MeshRenderer>()->GetColor().a;
+    }
+    /// Lowest and highest tint of the level's first field over two seconds of play.
+    std::pair<float, float> Swing(const char* level) {
+        float low = 2.0f, high = 0.0f;
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            low = std::min(low, Tint(level));
+            high = std::max(high, Tint(level));
+        }
+        return {low, high};
     }
 };
 
@@ -43,3 +57,16 @@ TEST_F(FieldPulseTest, FieldsRestOnTheMenuAndPulseGentlyInPlay) {
 }
 
 }  // namespace
+
+// The pulse keeps its list of fields: the fields of a level chosen later (switched on then) pulse too.
+TEST_F(FieldPulseTest, TheFieldsOfEveryLevelPlayedPulse) {
+    StartGame();
+    Frames(2);
+    for (const auto& [index, level] : {std::pair{1, "Level 2"}, std::pair{0, "Level 1"}}) {
+        Layer().ChooseLevel(index);
+        Layer().SetPlaying(true);
+        const auto [low, high] = Swing(level);
+        EXPECT_LT(low, 0.9f) << level;
+        EXPECT_GT(high, 1.1f) << level;
+    }
+}

@@ -228,7 +228,12 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     minimized_ = false;
+                    pictureLost_ = true;
                     SetFocus(focused_, background_);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    pictureLost_ = true;
                     break;
                 default:
                     break;
@@ -354,10 +359,11 @@ void SdlPlatform::Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer
     lastPresent_ = now;
     if (minimized_ && screenshot_.empty()) return;
     // A frame with nothing changed since the last one drawn keeps that picture: an idle menu costs next to
-    // nothing. A redraw every second covers anything that changed without telling.
+    // nothing. The window system saying that the window's picture was lost (shown, uncovered, restored)
+    // draws it again.
     const std::uint64_t stamp = Engine::ChangeStamp::Current();
     const bool unchanged = stamp == drawnStamp_ && drawableWidth_ == drawnWidth_ &&
-                           drawableHeight_ == drawnHeight_ && now - lastDrawn_ < 1.0;
+                           drawableHeight_ == drawnHeight_ && !pictureLost_;
     if (unchanged && screenshot_.empty() && !overlayVisible_) {
         ++framesKept_;
         keptFrame_ = true;
@@ -366,7 +372,7 @@ void SdlPlatform::Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer
     drawnStamp_ = stamp;
     drawnWidth_ = drawableWidth_;
     drawnHeight_ = drawableHeight_;
-    lastDrawn_ = now;
+    pictureLost_ = false;
 
     renderer.Render(scene, drawableWidth_, drawableHeight_);
     if (overlayVisible_ && renderer_)

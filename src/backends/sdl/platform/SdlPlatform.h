@@ -134,7 +134,7 @@ class SdlPlatform final : public Engine::IPlatform {
     bool focused_ = true, background_ = false, minimized_ = false;
     std::uint64_t drawnStamp_ = 0;
     int drawnWidth_ = 0, drawnHeight_ = 0;
-    double lastDrawn_ = -1.0;
+    bool pictureLost_ = true;  // the window system asks for the picture again
     std::uint64_t framesKept_ = 0;
     bool keptFrame_ = false;  // the last Present kept the previous picture (no swap)
     bool paused_ = false;

@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "backends/sdl/render/GlShaders.h"
 #include "backends/sdl/render/UiPass.h"
 #include "backends/sdl/text/FontLibrary.h"
 #include "engine/render/Camera.h"
@@ -46,34 +45,34 @@ bool Sees(const Camera& camera, const SceneObject& object) noexcept {
 
 }  // namespace
 
+GlRenderer::InstancedProgram::InstancedProgram(const GlApi& gl, const char* name,
+                                               Shaders::FragmentVariant variant)
+    : program(gl, name, Shaders::InstancedVertex, Shaders::InstancedFragment(variant).c_str()) {
+    batch.textured = program.Uniform("u_textured");
+    batch.lit = program.Uniform("u_lit");
+    batch.alphaTexture = program.Uniform("u_alphaTexture");
+    viewProjection = program.Uniform("u_viewProjection");
+    toLight = program.Uniform("u_toLight");
+    lightColor = program.Uniform("u_lightColor");
+    ambientTop = program.Uniform("u_ambientTop");
+    ambientBottom = program.Uniform("u_ambientBottom");
+    toEye = program.Uniform("u_toEye");
+    program.Use();
+    gl.Uniform1i(program.Uniform("u_texture"), 0);
+    gl.UseProgram(0);
+}
+
 GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
     : gl_(GlApi::Load()),
       textures_(gl_, std::move(assetsRoot)),
       meshes_(gl_),
-      instanced_(gl_, "instanced", Shaders::InstancedVertex, Shaders::InstancedFragment(false).c_str()),
-      shapes_(gl_, "shapes", Shaders::InstancedVertex, Shaders::InstancedFragment(true).c_str()),
+      instanced_(gl_, "instanced", Shaders::FragmentVariant::General),
+      solid_(gl_, "solid", Shaders::FragmentVariant::Solid),
+      shapes_(gl_, "shapes", Shaders::FragmentVariant::Shapes),
       skyProgram_(gl_, "sky", Shaders::SkyVertex, Shaders::SkyFragment) {
     gl_.GenVertexArrays(1, &emptyVao_);
-    instancedUniforms_.textured = instanced_.Uniform("u_textured");
-    instancedUniforms_.lit = instanced_.Uniform("u_lit");
-    instancedUniforms_.alphaTexture = instanced_.Uniform("u_alphaTexture");
-    viewProjection_ = instanced_.Uniform("u_viewProjection");
-    toLight_ = instanced_.Uniform("u_toLight");
-    lightColor_ = instanced_.Uniform("u_lightColor");
-    ambientTop_ = instanced_.Uniform("u_ambientTop");
-    ambientBottom_ = instanced_.Uniform("u_ambientBottom");
-    toEye_ = instanced_.Uniform("u_toEye");
     skyTop_ = skyProgram_.Uniform("u_top");
     skyBottom_ = skyProgram_.Uniform("u_bottom");
-    shapesUniforms_.textured = shapes_.Uniform("u_textured");
-    shapesUniforms_.lit = shapes_.Uniform("u_lit");
-    shapesUniforms_.alphaTexture = shapes_.Uniform("u_alphaTexture");
-    shapesViewProjection_ = shapes_.Uniform("u_viewProjection");
-    instanced_.Use();
-    gl_.Uniform1i(instanced_.Uniform("u_texture"), 0);
-    shapes_.Use();
-    gl_.Uniform1i(shapes_.Uniform("u_texture"), 0);
-    gl_.UseProgram(0);
     fonts_ = &fonts;
     ui_ = std::make_unique<UiPass>(*this, fonts);
 }
@@ -182,7 +181,7 @@ void GlRenderer::DrawSky(Color top, Color bottom) {
     ++stats_.triangles;
 }
 
-void GlRenderer::SetLighting(const Material* sky) const noexcept {
+void GlRenderer::SetLighting(const InstancedProgram& p, const Material* sky, Vec3 toEye) const noexcept {
     Color top = DefaultSkyTop, bottom = DefaultSkyBottom;
     if (sky && sky->IsSky()) {
         top = sky->TopColor();
@@ -193,22 +192,17 @@ void GlRenderer::SetLighting(const Material* sky) const noexcept {
         return Vec3(c.r, c.g, c.b) * 0.5f * AmbientStrength + Vec3(0.5f * AmbientStrength);
     };
     const Vec3 t = ambient(top), b = ambient(bottom) * 0.8f;
-    gl_.Uniform3f(toLight_, ToLight.x, ToLight.y, ToLight.z);
-    gl_.Uniform3f(lightColor_, LightColor.x, LightColor.y, LightColor.z);
-    gl_.Uniform3f(ambientTop_, t.x, t.y, t.z);
-    gl_.Uniform3f(ambientBottom_, b.x, b.y, b.z);
+    gl_.Uniform3f(p.toLight, ToLight.x, ToLight.y, ToLight.z);
+    gl_.Uniform3f(p.lightColor, LightColor.x, LightColor.y, LightColor.z);
+    gl_.Uniform3f(p.ambientTop, t.x, t.y, t.z);
+    gl_.Uniform3f(p.ambientBottom, b.x, b.y, b.z);
+    gl_.Uniform3f(p.toEye, toEye.x, toEye.y, toEye.z);
 }
 
-void GlRenderer::UseInstanced(const Mat4& viewProjection) const noexcept {
-    instanced_.Use();
+void GlRenderer::Use(const InstancedProgram& p, const Mat4& viewProjection) const noexcept {
+    p.program.Use();
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.UniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-}
-
-void GlRenderer::UseShapes(const Mat4& viewProjection) const noexcept {
-    shapes_.Use();
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.UniformMatrix4fv(shapesViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl_.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
 void GlRenderer::QueueMesh(const MeshRenderer& renderer, const Camera& camera) {
@@ -227,6 +221,8 @@ void GlRenderer::QueueMesh(const MeshRenderer& renderer, const Camera& camera) {
     } else {
         if (material && material->ContactShadow() > 0.0f)
             shadows_.Add(q.key.mesh, renderer.WorldBounds(), material->ContactShadow(), ToLight);
+        // Untextured and fully transparent: nothing of it shows (the general program discarded it all).
+        if (q.key.texture == 0 && q.instance.color.w <= 0.0f) return;
         q.sequence = static_cast<int>(opaque_.size());
         opaque_.push_back(q);
     }
@@ -300,11 +296,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
         return keyOrder(a, b);
     });
 
-    UseInstanced(camera.ViewProjectionMatrix());
-    SetLighting(sky);
+    const Mat4& viewProjection = camera.ViewProjectionMatrix();
     const Vec3 toEye = -camera.GetTransform().Forward();
-    gl_.Uniform3f(toEye_, toEye.x, toEye.y, toEye.z);
-
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_TRUE);
@@ -314,28 +307,36 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     // Our meshes wind outward faces counter-clockwise in a right-handed sense; the camera's space is
     // left-handed, which turns them clockwise on screen.
     gl_.FrontFace(GL_CW);
+    solidBatches_.Clear();
     batches_.Clear();
     for (const Queued& q : opaque_)
-        batches_.Add(q.key, q.instance);
-    batches_.Draw(gl_, meshes_, instancedUniforms_, stats_);
+        (q.key.texture == 0 ? solidBatches_ : batches_).Add(q.key, q.instance);
+    if (!solidBatches_.Empty()) {
+        Use(solid_, viewProjection);
+        SetLighting(solid_, sky, toEye);
+        solidBatches_.Draw(gl_, meshes_, solid_.batch, stats_);
+    }
+    Use(instanced_, viewProjection);
+    SetLighting(instanced_, sky, toEye);
+    batches_.Draw(gl_, meshes_, instanced_.batch, stats_);
 
     gl_.DepthMask(GL_FALSE);
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.Disable(GL_CULL_FACE);  // flipped sprites and discs seen from below still show
     if (!shadows_.Batches().Empty()) {
-        UseShapes(camera.ViewProjectionMatrix());
-        shadows_.Batches().Draw(gl_, meshes_, shapesUniforms_, stats_);
-        UseInstanced(camera.ViewProjectionMatrix());
+        Use(shapes_, viewProjection);
+        shadows_.Batches().Draw(gl_, meshes_, shapes_.batch, stats_);
+        Use(instanced_, viewProjection);
     }
     batches_.Clear();
     for (const Queued& q : translucent_)
         batches_.Add(q.key, q.instance);
-    batches_.Draw(gl_, meshes_, instancedUniforms_, stats_);
+    batches_.Draw(gl_, meshes_, instanced_.batch, stats_);
     particles_.Gather(scene, camera);
     if (!particles_.Empty()) {
-        UseShapes(camera.ViewProjectionMatrix());
-        particles_.Draw(gl_, meshes_, shapesUniforms_, stats_);
+        Use(shapes_, viewProjection);
+        particles_.Draw(gl_, meshes_, shapes_.batch, stats_);
     }
     gl_.DepthMask(GL_TRUE);
     gl_.UseProgram(0);
@@ -348,7 +349,7 @@ Mat4 GlRenderer::PixelProjection(int width, int height) noexcept {
 void GlRenderer::DrawOver(InstanceBatches& batches, const Mat4& viewProjection, bool depthTest,
                           DrawStats& stats) {
     if (batches.Empty()) return;
-    UseShapes(viewProjection);
+    Use(shapes_, viewProjection);
     if (depthTest) {
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthFunc(GL_LEQUAL);
@@ -359,7 +360,7 @@ void GlRenderer::DrawOver(InstanceBatches& batches, const Mat4& viewProjection, 
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batches.Draw(gl_, meshes_, shapesUniforms_, stats);
+    batches.Draw(gl_, meshes_, shapes_.batch, stats);
     gl_.DepthMask(GL_TRUE);
     gl_.UseProgram(0);
 }

@@ -3,7 +3,8 @@
 //   1. clear: the scene's sky (RenderSettings: a Sky material's vertical gradient, another material's
 //      colour) or the camera's background colour, as its clear flags say;
 //   2. opaque meshes, batched by mesh kind, texture and shading: one instanced draw per batch, so a
-//      hundred balls of one look are one call;
+//      hundred balls of one look are one call (untextured ones with a program that never discards, so
+//      that hidden fragments fail the depth test before they are shaded);
 //   3. the contact shadows of opaque meshes whose material casts one (ContactShadows), one call;
 //   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near;
 //   5. particles (ParticleBillboards), at most two calls.
@@ -17,6 +18,7 @@
 #include "backends/sdl/gl/GlApi.h"
 #include "backends/sdl/gl/GlProgram.h"
 #include "backends/sdl/render/ContactShadows.h"
+#include "backends/sdl/render/GlShaders.h"
 #include "backends/sdl/render/InstanceBatches.h"
 #include "backends/sdl/render/ParticleBillboards.h"
 #include "backends/sdl/render/TextureCache.h"
@@ -82,22 +84,30 @@ class GlRenderer final : public Engine::ISceneRenderer {
     /// Into the translucent queue, sorted by the renderer's layer and order, then far to near by `centre`.
     void QueueTranslucent(Queued& q, const Engine::Renderer& renderer, Engine::Vec3 centre,
                           const Engine::Camera& camera);
-    void SetLighting(const Engine::Material* sky) const noexcept;
-    void UseInstanced(const Engine::Mat4& viewProjection) const noexcept;
-    /// The program with the soft shapes: UI, contact shadows, particles.
-    void UseShapes(const Engine::Mat4& viewProjection) const noexcept;
+    /// A program of the instanced family and the locations of what the renderer sets in it.
+    struct InstancedProgram {
+        InstancedProgram(const GlApi& gl, const char* name, Shaders::FragmentVariant variant);
+        GlProgram program;
+        InstanceBatches::Uniforms batch;
+        GLint viewProjection = -1, toLight = -1, lightColor = -1, ambientTop = -1, ambientBottom = -1,
+              toEye = -1;
+    };
+
+    /// The sun, the sky's ambient and the eye direction into `p` (in use).
+    void SetLighting(const InstancedProgram& p, const Engine::Material* sky,
+                     Engine::Vec3 toEye) const noexcept;
+    void Use(const InstancedProgram& p, const Engine::Mat4& viewProjection) const noexcept;
 
     GlApi gl_;
     TextureCache textures_;
     GpuMeshes meshes_;
-    GlProgram instanced_;
-    GlProgram shapes_;
+    InstancedProgram instanced_;
+    /// Untextured opaque meshes.
+    InstancedProgram solid_;
+    /// With the soft shapes: UI, contact shadows, particles.
+    InstancedProgram shapes_;
     GlProgram skyProgram_;
     GLuint emptyVao_ = 0;
-    InstanceBatches::Uniforms instancedUniforms_, shapesUniforms_;
-    GLint shapesViewProjection_ = -1;
-    GLint viewProjection_ = -1, toLight_ = -1, lightColor_ = -1, ambientTop_ = -1, ambientBottom_ = -1,
-          toEye_ = -1;
     GLint skyTop_ = -1, skyBottom_ = -1;
 
     Engine::DrawStats stats_;
@@ -106,7 +116,7 @@ class GlRenderer final : public Engine::ISceneRenderer {
     std::vector<Engine::MeshRenderer*> meshRenderers_;
     std::vector<Engine::SpriteRenderer*> spriteRenderers_;
     std::vector<Queued> opaque_, translucent_;
-    InstanceBatches batches_;
+    InstanceBatches batches_, solidBatches_;
     ContactShadows shadows_;
     ParticleBillboards particles_;
     FontLibrary* fonts_;

@@ -1,9 +1,10 @@
 #pragma once
 // The renderer's GLSL ES 300 programs, held in the code (nothing to load at start-up):
 //   Instanced — meshes, sprites, UI images and glyphs: one instance per drawn thing (see Instance),
-//               the Shapes variant (UI, contact shadows, particles) with the soft shapes as well,
 //               lit by one sun and a sky-coloured ambient, optionally textured, cut by a fill amount,
 //               glossy (a sun highlight and a rim), or a soft footprint (contact shadows, particles);
+//               in three variants (FragmentVariant): the general one, Solid for untextured opaque
+//               meshes and Shapes (UI, contact shadows, particles) with the soft shapes as well;
 //   Sky       — the full-screen vertical gradient behind the scene.
 // Attribute locations match InstanceBatches.cpp.
 
@@ -61,9 +62,12 @@ void main() {
 }
 )";
 
-// The instanced fragment stage; with SHAPES defined it also draws the soft shapes (footprints, rounded
-// rectangles and their shadows). Those cost every fragment of a program that has them on a software
-// renderer, so the scene's meshes use the program without them.
+// The instanced fragment stage. With SHAPES defined it also draws the soft shapes (footprints, rounded
+// rectangles and their shadows); those cost every fragment of a program that has them on a software
+// renderer, so the scene's meshes use a program without them. SHAPES is drawn only blended with no
+// depth writes, so what is cut or empty is left transparent rather than discarded; SOLID (untextured
+// opaque meshes, never cut) discards nothing either. A shader that never discards lets a software
+// renderer test depth before shading, which spares the fragments hidden behind what is already drawn.
 inline constexpr const char* InstancedFragmentBody = R"(precision mediump float;
 
 uniform sampler2D u_texture;
@@ -121,8 +125,12 @@ float RoundedBox(vec2 p, vec2 extent, float r) {
 
 void main() {
     int mode = int(v_fill.x + 0.5);
-    if (mode >= 1 && mode <= 3 && Cut()) discard;
     vec4 c = v_color;
+#if defined(SHAPES)
+    if (mode >= 1 && mode <= 3 && Cut()) c.a = 0.0;
+#elif !defined(SOLID)
+    if (mode >= 1 && mode <= 3 && Cut()) discard;
+#endif
 #ifdef SHAPES
     if (mode == 4) {
         c.a *= Footprint();
@@ -136,24 +144,36 @@ void main() {
         c.a *= mode == 6 ? clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0) : 1.0 - smoothstep(-r, r, d);
     }
 #endif
+#ifndef SOLID
     if (u_textured == 1) {
         vec4 t = texture(u_texture, v_uv);
         if (u_alphaTexture == 1) c.a *= t.a; else c *= t;
     }
+#endif
+#if !defined(SHAPES) && !defined(SOLID)
     if (c.a <= 0.0) discard;
+#endif
     if (u_lit == 1) {
         vec3 n = normalize(v_normal);
         float sun = max(dot(n, u_toLight), 0.0);
         vec3 ambient = mix(u_ambientBottom, u_ambientTop, n.y * 0.5 + 0.5);
         c.rgb = c.rgb * (ambient + u_lightColor * sun) + v_gloss;
     }
+#ifdef SHAPES
+    c.a = max(c.a, 0.0);  // what was discarded before blends to nothing
+#endif
     o_color = c;
 }
 )";
 
-/// The instanced fragment stage, with or without the soft shapes.
-inline std::string InstancedFragment(bool shapes) {
-    return std::string("#version 300 es\n") + (shapes ? "#define SHAPES 1\n" : "") + InstancedFragmentBody;
+enum class FragmentVariant { General, Solid, Shapes };
+
+/// The instanced fragment stage in one of its variants.
+inline std::string InstancedFragment(FragmentVariant variant) {
+    const char* define = variant == FragmentVariant::Shapes  ? "#define SHAPES 1\n"
+                         : variant == FragmentVariant::Solid ? "#define SOLID 1\n"
+                                                             : "";
+    return std::string("#version 300 es\n") + define + InstancedFragmentBody;
 }
 
 inline constexpr const char* SkyVertex = R"(#version 300 es
