@@ -2,7 +2,7 @@
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
-//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch]
+//          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -71,6 +71,7 @@ constexpr const char* Usage =
     "  --measure          print the time to the first frame, peak memory and the CPU used over the\n"
     "                     last 10 s (tools/measure.sh); with --play also the mean frame time, frames\n"
     "                     drawn back to back\n"
+    "  --size WxH         the window's size in screen points (default 540x960; 960x540 is landscape)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
@@ -99,6 +100,7 @@ struct Options {
     std::optional<std::filesystem::path> font;
     std::string scene = "scenes/game.json";
     int balls = 7;
+    int width = 540, height = 960;
     bool overlay = false;
     bool help = false;
     bool version = false;
@@ -133,6 +135,19 @@ double ParseSeconds(std::string_view option, const char* text) {
         throw UsageError(std::string(option) +
                          " wants a number of seconds above 0 and at most 1000000, not '" + text + "'");
     return value;
+}
+
+/// "WxH", each side from 64 to 8192 points.
+void ParseSize(std::string_view option, const char* text, int& width, int& height) {
+    char* mid = nullptr;
+    char* end = nullptr;
+    const long w = std::strtol(text, &mid, 10);
+    const long h = mid != text && *mid == 'x' ? std::strtol(mid + 1, &end, 10) : 0;
+    if (!end || end == mid + 1 || *end != '\0' || w < 64 || h < 64 || w > 8192 || h > 8192)
+        throw UsageError(std::string(option) + " wants WIDTHxHEIGHT, each from 64 to 8192, not '" + text +
+                         "'");
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
 }
 
 Options Parse(int argc, char** argv) {
@@ -185,6 +200,8 @@ Options Parse(int argc, char** argv) {
             o.watch = true;
         } else if (arg == "--scene") {
             o.scene = value();
+        } else if (arg == "--size") {
+            ParseSize(arg, value(), o.width, o.height);
         } else if (arg == "--balls") {
             o.balls = ParseCount(arg, value(), 0);
         } else {
@@ -261,6 +278,8 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
 int Run(const Options& options) {
     Sdl::SdlPlatformOptions platformOptions;
     platformOptions.assetsRoot = options.assets;
+    platformOptions.width = options.width;
+    platformOptions.height = options.height;
     if (options.font) platformOptions.defaultFont = *options.font;
     const bool scripted = options.frames > 0;
     if (scripted || (options.measure && options.play)) {

@@ -1,5 +1,7 @@
-// The main menu leaves the level in view: its title band and its buttons lie where no object of the
-// level shows (the floor aside), on every shipped level, in a portrait and a landscape window.
+// The main menu and the HUD in play leave the level in view: the menu's title band, hint and buttons,
+// and the HUD's bar, score, level number and pause button, lie where no object of the level shows (the
+// floor aside), on every shipped level and every section of it, in a portrait and a landscape window,
+// and the HUD moves out of the way as soon as the window turns.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/GameBoot.h"
 #include "game/core/MonoLevelController.h"
+#include "game/ui/MonoPanelStartMenu.h"
 #include "game/util/Functions.h"
 
 namespace Orrery::Testing {
@@ -54,34 +57,79 @@ class MenuLayoutTest : public EngineFixture, public ::testing::WithParamInterfac
     static bool Overlap(const Rect& a, const Rect& b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
-};
-
-TEST_P(MenuLayoutTest, TheBandAndTheButtonsHideNoObjectOfAnyLevel) {
-    platform.SetScreenSize(GetParam().width, GetParam().height);
-    const int levels = static_cast<int>(ShippedLevels().size());
-    for (int level = 0; level < levels; ++level) {
-        TempDirectory saves;
-        WriteLastLevelIndex(saves.Path(), level);
-        Source::GameBoot::Start(app, {ORRERY_ASSETS_DIR, saves.Path(), "scenes/game.json"});
-        Frames(90);  // the camera settles on the level, the menu has opened
-        const std::vector<std::pair<std::string, Rect>> menu = {
-            {"Band", UiRect("Canvas/Menu/Band")},
-            {"ButtonStart", UiRect("Canvas/Menu/ButtonStart")},
-            {"ButtonMenuLevels", UiRect("Canvas/Menu/ButtonMenuLevels")},
-            {"ButtonMenuSettings", UiRect("Canvas/Menu/ButtonMenuSettings")}};
+    /// Expects none of the UI objects at `paths` to cover an object of the current level; `where` names
+    /// the moment for the failure message.
+    void ExpectNoneCoversTheLevel(const std::vector<std::string>& paths, const std::string& where) {
+        std::vector<std::pair<std::string, Rect>> ui;
+        for (const std::string& path : paths)
+            ui.emplace_back(path, UiRect(path));
         std::vector<MeshRenderer*> renderers;
         Source::MonoLevelController::Current()->Owner().GetComponentsInChildren(renderers, false);
         const int floor = LayerTable::NameToLayer("Floor");
         for (const MeshRenderer* r : renderers) {
             if (r->Owner().Layer() == floor) continue;
             const Rect seen = ScreenRect(*r);
-            for (const auto& [name, rect] : menu)
+            for (const auto& [name, rect] : ui)
                 EXPECT_FALSE(Overlap(rect, seen))
-                    << name << " hides " << Source::Functions::GetFullName(r->Owner()) << " on level "
-                    << level + 1 << " in " << GetParam().width << "x" << GetParam().height;
+                    << name << " hides " << Source::Functions::GetFullName(r->Owner()) << " " << where
+                    << " in " << GetParam().width << "x" << GetParam().height;
+        }
+    }
+    /// Boots the shipped game on `level` (0-based) in the window of the test.
+    void Boot(const TempDirectory& saves, int level) {
+        platform.SetScreenSize(GetParam().width, GetParam().height);
+        WriteLastLevelIndex(saves.Path(), level);
+        Source::GameBoot::Start(app, {ORRERY_ASSETS_DIR, saves.Path(), "scenes/game.json"});
+    }
+};
+
+TEST_P(MenuLayoutTest, TheBandAndTheButtonsHideNoObjectOfAnyLevel) {
+    const int levels = static_cast<int>(ShippedLevels().size());
+    for (int level = 0; level < levels; ++level) {
+        TempDirectory saves;
+        Boot(saves, level);
+        Frames(90);  // the camera settles on the level, the menu has opened
+        ExpectNoneCoversTheLevel({"Canvas/Menu/Band", "Canvas/Menu/ButtonStart",
+                                  "Canvas/Menu/ButtonMenuLevels", "Canvas/Menu/ButtonMenuSettings"},
+                                 "on level " + std::to_string(level + 1));
+        app.Stop();
+    }
+}
+
+TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
+    const std::vector<std::string> hud = {"Canvas/Progress/Bar", "Canvas/Progress/Score",
+                                          "Canvas/Progress/Level", "Canvas/Progress/ButtonPause"};
+    const int levels = static_cast<int>(ShippedLevels().size());
+    for (int level = 0; level < levels; ++level) {
+        TempDirectory saves;
+        Boot(saves, level);
+        Frames(2);
+        GetScene().FindObjectOfType<Source::MonoPanelStartMenu>()->HandleButtonStartClick();
+        Source::MonoLevelController& controller = *Source::MonoLevelController::Current();
+        const int sections = static_cast<int>(controller.sections.size());
+        for (int section = 0; section < sections; ++section) {
+            Frames(90);  // the HUD has opened, the camera has blended to the section
+            ExpectNoneCoversTheLevel(
+                hud, "on level " + std::to_string(level + 1) + ", section " + std::to_string(section + 1));
+            if (section + 1 < sections) controller.CompleteCurrentSection();
         }
         app.Stop();
     }
+}
+
+TEST_P(MenuLayoutTest, TurningTheWindowRelaysOutTheHudAtOnce) {
+    const std::vector<std::string> hud = {"Canvas/Progress/Bar", "Canvas/Progress/Score",
+                                          "Canvas/Progress/Level", "Canvas/Progress/ButtonPause"};
+    TempDirectory saves;
+    Boot(saves, 0);
+    Frames(2);
+    GetScene().FindObjectOfType<Source::MonoPanelStartMenu>()->HandleButtonStartClick();
+    Frames(90);
+    platform.SetScreenSize(GetParam().height, GetParam().width);
+    Frames(1);
+    ExpectNoneCoversTheLevel(hud, "one frame after turning to " + std::to_string(GetParam().height) + "x" +
+                                      std::to_string(GetParam().width));
+    app.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuLayoutTest, ::testing::Values(Window{1080, 1920}, Window{1920, 1080}),

@@ -17,6 +17,9 @@ struct PointerState {
     bool released = false;
     /// Screen position in pixels, (0, 0) at the bottom left.
     Vec2 position{0.0f};
+    /// The pointer is a finger (the last press came from the touch screen, and no mouse has moved
+    /// since): once lifted it rests nowhere, so `position` is only where it left the screen.
+    bool touch = false;
 };
 
 /// Keys the game reacts to; Back is the Android back key (Escape's twin on the desktop).

@@ -20,6 +20,7 @@ ORRERY_DEFINE_TYPE(ParticleEmitter, "Orrery.Engine.ParticleEmitter") {
     type.Field("startColor", &ParticleEmitter::startColor);
     type.Field("endColor", &ParticleEmitter::endColor);
     type.Field("gravity", &ParticleEmitter::gravity);
+    type.Field("swirlRadius", &ParticleEmitter::swirlRadius);
     type.Field("additive", &ParticleEmitter::additive);
     type.Field("maxParticles", &ParticleEmitter::maxParticles);
     type.Field("emitting", &ParticleEmitter::emitting);
@@ -44,6 +45,15 @@ void ParticleEmitter::Emit(int count) {
     const float cosSpread = std::cos(std::min(spread, 180.0f) * Math::Deg2Rad);
     const std::size_t room = static_cast<std::size_t>(std::max(0, maxParticles));
     for (int i = 0; i < count && particles_.size() < room; ++i) {
+        if (swirlRadius > 0.0f) {
+            // On the ring, moving along it.
+            const float angle = Random() * 2.0f * Math::Pi;
+            const Vec3 out = rotation * Vec3(std::cos(angle), 0.0f, std::sin(angle));
+            const Vec3 along = rotation * Vec3(-std::sin(angle), 0.0f, std::cos(angle));
+            particles_.push_back(
+                {origin + out * swirlRadius, along * speed * (0.6f + 0.4f * Random()), 0.0f});
+            continue;
+        }
         // A direction evenly spread over the cap of the cone around up.
         const float y = 1.0f - Random() * (1.0f - cosSpread);
         const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
@@ -67,6 +77,7 @@ void ParticleEmitter::Update(float dt) {
         Emit(whole);
     }
     if (particles_.empty()) return;
+    if (swirlRadius > 0.0f) Swirl(dt);
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += gravity * dt;
@@ -82,6 +93,21 @@ void ParticleEmitter::Update(float dt) {
         }
     }
     ChangeStamp::Next();
+}
+
+void ParticleEmitter::Swirl(float dt) noexcept {
+    // Turning the sideways velocity by speed / radius per second keeps a particle on its circle around
+    // the axis it was born on; the part along the axis is left to gravity.
+    const Vec3 axis = GetTransform().Rotation() * Math::Up;
+    for (Particle& p : particles_) {
+        const Vec3 along = axis * glm::dot(p.velocity, axis);
+        const Vec3 side = p.velocity - along;
+        const float speedSide = glm::length(side);
+        if (speedSide <= 0.0f) continue;
+        const float turn = speedSide / swirlRadius * dt;
+        // side × axis points from the particle towards the axis.
+        p.velocity = along + side * std::cos(turn) + glm::cross(side, axis) * std::sin(turn);
+    }
 }
 
 float ParticleEmitter::SizeAt(const Particle& p) const noexcept {

@@ -2,7 +2,8 @@
 // A pool of short-lived particles in world space: emitted at a steady rate and in bursts from the
 // object's position, each flying out at `speed` within `spread` degrees of the object's up axis (360 for
 // every direction), pulled by `gravity`, and growing or shrinking and changing colour from birth to
-// death over `lifetime`. Drawn by the renderer as camera-facing soft discs, alpha-blended or additive.
+// death over `lifetime`. With a `swirlRadius` they circle the up axis instead (see there). Drawn by the
+// renderer as camera-facing soft discs, alpha-blended or additive.
 // The pool holds `maxParticles` and is allocated when the emitter is first enabled: emitting and
 // updating never allocate. Particles are stepped with the scaled frame time; while any is alive every
 // frame counts as a change to draw.
@@ -45,6 +46,10 @@ class ParticleEmitter : public Behaviour {
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     /// World units per second squared, added to the velocity (negative y falls).
     Vec3 gravity{0.0f};
+    /// Above 0: a swirl. Particles are born on a ring of this radius around the up axis, moving along it
+    /// at `speed`, and keep circling the axis (their sideways velocity turns with them) while `gravity`
+    /// along the axis lifts or drops them, so they spiral. 0: they fly out within `spread`.
+    float swirlRadius = 0.0f;
     /// Light adds (glows) rather than covers.
     bool additive = true;
     /// The pool's size; emission beyond it is dropped.
@@ -71,6 +76,8 @@ class ParticleEmitter : public Behaviour {
 
   private:
     float Random() noexcept;
+    /// Turns the particles' velocities about the up axis for a swirl.
+    void Swirl(float dt) noexcept;
 
     std::vector<Particle> particles_;
     float owed_ = 0.0f;  // fractional particles of the rate carried to the next frame

@@ -44,7 +44,8 @@ void ButtonFeedback::OnPointerUp(const PointerEventData& /*data*/) {
 void ButtonFeedback::Update(float /*dt*/) {
     const PointerState& pointer = Input::Pointer();
     bool over = false;
-    if (!pointer.held) {
+    // A lifted finger hovers nothing: only a mouse at rest over the button lights it.
+    if (!pointer.held && !pointer.touch) {
         const Canvas* canvas = Owner().GetComponentInParent<Canvas>();
         const Camera* camera = canvas && canvas->RenderMode() != CanvasRenderMode::ScreenSpaceOverlay
                                    ? canvas->WorldCamera()

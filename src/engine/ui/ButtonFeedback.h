@@ -1,8 +1,9 @@
 #pragma once
 // How a button answers the finger and the mouse: while pressed it shrinks to `pressedScale` and its
 // image darkens to `pressedShade`; while the mouse rests over it (and no button is held) the image
-// brightens to `hoverShade`. Put it next to the Button and its Image; the authored colour and scale are
-// what it returns to. It changes only how the button looks, never what a click does.
+// brightens to `hoverShade`, and a finger lifted from it leaves no hover behind. Put it next to the
+// Button and its Image; the authored colour and scale are what it returns to. It changes only how the
+// button looks, never what a click does.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"

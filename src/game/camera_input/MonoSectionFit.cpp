@@ -1,6 +1,7 @@
 #include "game/camera_input/MonoSectionFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Screen.h"
@@ -13,6 +14,7 @@ using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoSectionFit, "Orrery.Source.MonoSectionFit") {
     type.Field("margin", &MonoSectionFit::margin);
+    type.Field("landscapeMargin", &MonoSectionFit::landscapeMargin);
 }
 
 float MonoSectionFit::AuthoredSize(VirtualCamera& camera) {
@@ -20,6 +22,24 @@ float MonoSectionFit::AuthoredSize(VirtualCamera& camera) {
         if (a.camera.Get() == &camera) return a.size;
     authored_.push_back({Handle<VirtualCamera>(&camera), camera.Lens().orthographicSize});
     return authored_.back().size;
+}
+
+float MonoSectionFit::WholeFit(const VirtualCamera& camera, const MonoLevelController& level,
+                               float aspect) const {
+    // The rectangle lies in the floor plane of the section, the camera's parent.
+    const Transform& view = camera.GetTransform();
+    const Transform* section = view.Parent();
+    const Vec3 eye = view.Position(), up = view.Up(), right = view.Right();
+    const Vec2 half = level.size * 0.5f + Vec2(margin);
+    float high = 0.0f, wide = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 local(level.offset.x + (i & 1 ? half.x : -half.x), 0.0f,
+                         level.offset.y + (i & 2 ? half.y : -half.y));
+        const Vec3 d = (section ? section->TransformPoint(local) : local) - eye;
+        high = std::max(high, std::abs(glm::dot(d, up)));
+        wide = std::max(wide, std::abs(glm::dot(d, right)));
+    }
+    return std::max(high + landscapeMargin, wide / aspect);
 }
 
 void MonoSectionFit::TickLate(float /*dt*/) {
@@ -35,7 +55,8 @@ void MonoSectionFit::TickLate(float /*dt*/) {
     level->Owner().GetComponentsInChildren(cameras_, true);
     for (VirtualCamera* camera : cameras_) {
         LensSettings lens = camera->Lens();
-        const float size = std::max(AuthoredSize(*camera), fit);
+        const float authored = AuthoredSize(*camera);
+        const float size = aspect > 1.0f ? WholeFit(*camera, *level, aspect) : std::max(authored, fit);
         if (lens.orthographicSize != size) {
             lens.orthographicSize = size;
             camera->SetLens(lens);

@@ -1,9 +1,11 @@
 #pragma once
-// Keeps the whole width of the playfield on screen on narrow phones: every section's virtual camera
-// gets at least the orthographic size at which the current level's rectangle, plus `margin` world units
-// on each side, fits the screen's width; wider screens keep the authored size. Recomputed whenever the
-// screen's shape changes, so a resized window relayouts at once. The authored sizes are remembered and
-// never lowered.
+// Fits the playfield to the screen. On a portrait screen every section's virtual camera gets at least
+// the orthographic size at which the current level's rectangle, plus `margin` world units on each side,
+// fits the screen's width; wider portrait screens keep the authored size (which leaves room above and
+// below for the HUD and the menu). On a landscape screen, whose HUD and menu stand beside the arena, the
+// size is the smallest that shows the rectangle with its margin whole, plus `landscapeMargin` view units
+// above and below: the arena fills the screen's height. Recomputed whenever the screen's shape changes,
+// so a resized window relayouts at once. The authored sizes are remembered, and restored in portrait.
 
 #include <vector>
 
@@ -13,11 +15,16 @@
 
 namespace Orrery::Source {
 
+class MonoLevelController;
+
 class MonoSectionFit : public Engine::CachedBehaviour, public Engine::ITickLate {
     ORRERY_TYPE(MonoSectionFit, Engine::CachedBehaviour)
 
     /// World units kept beside the level's rectangle (its walls).
     float margin = 1.4f;
+    /// View units kept above and below the rectangle on a landscape screen (the walls' height, the
+    /// floor's edge).
+    float landscapeMargin = 0.8f;
 
     void TickLate(float dt) override;
 
@@ -28,6 +35,9 @@ class MonoSectionFit : public Engine::CachedBehaviour, public Engine::ITickLate 
     };
     /// The authored size of `camera`, remembered the first time it is seen.
     float AuthoredSize(Engine::VirtualCamera& camera);
+    /// The orthographic size at which `camera` shows the level's rectangle and margins whole on a screen
+    /// of `aspect` (width / height).
+    float WholeFit(const Engine::VirtualCamera& camera, const MonoLevelController& level, float aspect) const;
 
     std::vector<Authored> authored_;
     std::vector<Engine::VirtualCamera*> cameras_;

@@ -52,9 +52,14 @@ void MonoFeedbackEffects::Setup() {
     MonoTeleport::OnBallCaught() += Delegate<void(MonoTeleport&)>::Bound(this, [self](MonoTeleport& t) {
         const MonoFeedbackEffects* e = self.Get();
         if (!e) return;
-        Burst(e->teleportSwirl.Get(), t.GetTransform().Position(), nullptr);
-        if (const Transform* exit = t.pointExit.Get())
-            Burst(e->teleportSwirl.Get(), exit->Position(), nullptr);
+        const Vec3 entry = t.GetTransform().Position();
+        Burst(e->teleportSwirl.Get(), entry, nullptr);
+        // The exit point may sit below the floor (the ball drops out of it); the swirl rises from the
+        // floor above it, at the entry's height.
+        if (const Transform* exit = t.pointExit.Get()) {
+            const Vec3 out = exit->Position();
+            Burst(e->teleportSwirl.Get(), Vec3(out.x, entry.y, out.z), nullptr);
+        }
     });
     MonoTrampoline::OnBallCaught() += Delegate<void(MonoTrampoline&)>::Bound(this, [self](MonoTrampoline& t) {
         if (const MonoFeedbackEffects* e = self.Get())

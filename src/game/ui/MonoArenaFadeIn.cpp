@@ -23,6 +23,10 @@ void MonoArenaFadeIn::Setup() {
         Delegate<void(MonoLevelController&)>::Bound(this, [self](MonoLevelController& level) {
             if (MonoArenaFadeIn* f = self.Get(); f && level.curSectionIndex == 0) f->Begin();
         });
+    // The level the game launches on may have chosen its section before this was set up.
+    if (const MonoLevelController* level = MonoLevelController::Current();
+        level && level->curSectionIndex == 0)
+        Begin();
 }
 
 void MonoArenaFadeIn::Begin() {

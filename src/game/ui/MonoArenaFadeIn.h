@@ -1,8 +1,9 @@
 #pragma once
-// Fades the arena in at the start of every level after the one shown at launch: when a level controller
-// chooses its first section, `curtain` (a full-canvas image under the panels, in the colour of the
-// level's sky) turns opaque and fades out over `duration` seconds with an ease-out, then hides itself.
-// It only covers the picture; the level is live underneath from the first frame.
+// Fades the arena in at the start of every level, the one shown at launch included: when a level
+// controller chooses its first section (or has chosen it before this is set up), `curtain` (a full-canvas
+// image under the panels, in the colour of the level's sky) turns opaque and fades out over `duration`
+// seconds with an ease-out, then hides itself. It only covers the picture; the level is live underneath from
+// the first frame.
 
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"

@@ -14,6 +14,7 @@ ORRERY_DEFINE_TYPE(MonoOrientationLayout::Placement, "Orrery.Source.MonoOrientat
     type.Field("anchorMax", &Placement::anchorMax);
     type.Field("sizeDelta", &Placement::sizeDelta);
     type.Field("anchoredPosition", &Placement::anchoredPosition);
+    type.Field("scale", &Placement::scale);
 }
 
 ORRERY_DEFINE_TYPE(MonoOrientationLayout, "Orrery.Source.MonoOrientationLayout") {
@@ -22,7 +23,8 @@ ORRERY_DEFINE_TYPE(MonoOrientationLayout, "Orrery.Source.MonoOrientationLayout")
 
 void MonoOrientationLayout::Setup() {
     const RectTransform& rect = RectTransform::Of(*this);
-    portrait = {rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition()};
+    portrait = {rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition(),
+                rect.LocalScale().x};
     Tick(0.0f);
 }
 
@@ -38,6 +40,9 @@ void MonoOrientationLayout::Apply(const Placement& placement) {
     rect.SetAnchors(placement.anchorMin, placement.anchorMax);
     rect.SetSizeDelta(placement.sizeDelta);
     rect.SetAnchoredPosition(placement.anchoredPosition);
+    const Vec3 scale = rect.LocalScale();
+    if (scale.x != placement.scale || scale.y != placement.scale)
+        rect.SetLocalScale(Vec3(placement.scale, placement.scale, scale.z));
 }
 
 }  // namespace Orrery::Source

@@ -5,7 +5,7 @@
 // and below the arena in portrait, beside it in landscape.
 //
 //   {"type": "MonoOrientationLayout", "landscape": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
-//    "sizeDelta": [520, 140], "anchoredPosition": [300, 0]}}
+//    "sizeDelta": [520, 140], "anchoredPosition": [300, 0], "scale": 1}}
 
 #include "engine/core/Math.h"
 #include "engine/framework/CachedBehaviour.h"
@@ -22,6 +22,9 @@ class MonoOrientationLayout : public Engine::CachedBehaviour, public Engine::ITi
         Engine::Vec2 anchorMax{0.5f};
         Engine::Vec2 sizeDelta{100.0f};
         Engine::Vec2 anchoredPosition{0.0f};
+        /// Uniform scale, children and text included: a card too tall for a landscape screen shrinks
+        /// whole and keeps its own layout.
+        float scale = 1.0f;
     };
 
     Placement landscape;

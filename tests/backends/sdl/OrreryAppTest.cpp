@@ -66,8 +66,9 @@ TEST(OrreryApp, AMissingFontStopsStartUpNamingTheFile) {
 }
 
 TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments :
-         {"--frobnicate", "--frames", "--frames none", "--balls -3", "--quit-after nan", "--quit-after 0"}) {
+    for (const char* arguments : {"--frobnicate", "--frames", "--frames none", "--balls -3",
+                                  "--quit-after nan", "--quit-after 0", "--size 960", "--size 960x",
+                                  "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999"}) {
         const RunResult r = RunApp(arguments);
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: orrery"), std::string::npos) << arguments;
@@ -117,6 +118,13 @@ TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
+}
+
+TEST(OrreryApp, SizeOpensALandscapeWindow) {
+    const Orrery::Testing::TempDirectory dir;
+    const Picture wide = Shoot("--size 960x540 --frames 2", dir);
+    EXPECT_EQ(wide.width, 960);
+    EXPECT_EQ(wide.height, 540);
 }
 
 TEST(OrreryApp, ALevelInPlayShowsItsBallsOnTheFloor) {

@@ -243,8 +243,9 @@ TEST_F(UiPassTest, AFontAssetWithAMissingFileStopsWithTheFileNamed) {
 TEST_F(UiPassTest, PanelsAndDefaultFontTextShareOneDrawCall) {
     Canvas& canvas = RootCanvas();
     for (int i = 0; i < 20; ++i) {
-        const Vec2 corner(20.0f + static_cast<float>(i % 4) * 125.0f,
-                          20.0f + static_cast<float>(i / 4) * 150.0f);
+        const int column = i % 4, row = i / 4;  // five rows of four
+        const Vec2 corner(20.0f + static_cast<float>(column) * 125.0f,
+                          20.0f + static_cast<float>(row) * 150.0f);
         AddImage(canvas, corner, {110, 130}, Coral);
         RichTextLabel& label = Box(canvas, corner, {110, 130}).Owner().AddComponent<RichTextLabel>();
         label.SetText("<b>" + std::to_string(i) + "</b>");
@@ -327,6 +328,41 @@ TEST_F(UiPassTest, APressedButtonIsDarkerAndSmallerAndAHoveredOneBrighterAndClic
     Frames(2);
     Draw();
     EXPECT_TRUE(Near(Pixel(200, 150), Bytes(Coral))) << "back to its own look";
+}
+
+TEST_F(UiPassTest, AFingerLiftedFromAButtonLeavesNoHoverBehindAndTheMouseBringsItBack) {
+    Image& image = AddImage(RootCanvas(), {100, 100}, {200, 100}, Coral);
+    Button& button = image.Owner().AddComponent<Button>();
+    image.Owner().AddComponent<ButtonFeedback>();
+    int clicks = 0;
+    button.OnClick() += [&clicks] { ++clicks; };
+    const auto finger = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = 200.0f / Width;
+        e.tfinger.y = 1.0f - 150.0f / Height;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN);
+    Frames(1);
+    finger(SDL_FINGERUP);
+    Frames(3);
+    EXPECT_EQ(clicks, 1) << "the tap lands";
+    Draw();
+    EXPECT_TRUE(Near(Pixel(200, 150), Bytes(Coral))) << "the lifted finger hovers nothing";
+
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(platform->Window());
+    move.motion.x = 201;
+    move.motion.y = Height - 1 - 150;
+    SDL_PushEvent(&move);
+    Frames(2);
+    Draw();
+    const Rgba lit = Pixel(200, 150);
+    EXPECT_GT(lit.r + lit.g + lit.b, Bytes(Coral).r + Bytes(Coral).g + Bytes(Coral).b + 10)
+        << "a mouse resting on it hovers again";
 }
 
 TEST_F(UiPassTest, RoundedImagesCutTheirCornersAndCastASoftShadowBelow) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "common/AllocationCounter.h"
 #include "common/EngineFixture.h"
 #include "engine/core/ChangeStamp.h"
@@ -55,6 +58,34 @@ TEST_F(ParticleEmitterTest, ParticlesFlyWithinTheConeFallAndDieAtTheEndOfTheirLi
     EXPECT_GT(e.Particles().front().position.y, 2.0f);
     Frames(4, 0.1);
     EXPECT_TRUE(e.Particles().empty()) << "dead at 0.5 s";
+}
+
+TEST_F(ParticleEmitterTest, ASwirlKeepsItsParticlesCirclingTheAxisWhileGravityLiftsThem) {
+    ParticleEmitter& e = NewEmitter();
+    e.swirlRadius = 0.5f;
+    e.speed = 3.0f;
+    e.lifetime = 2.0f;
+    e.gravity = Vec3(0.0f, 2.0f, 0.0f);
+    e.burst = 8;
+    e.Play();
+    const Vec3 axis(1.0f, 2.0f, 3.0f);  // the emitter's position, up through it
+    const auto radius = [&](const ParticleEmitter::Particle& p) {
+        const Vec3 d = p.position - axis;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    std::vector<Vec3> born;
+    for (const ParticleEmitter::Particle& p : e.Particles()) {
+        EXPECT_NEAR(radius(p), 0.5f, 1e-4f) << "born on the ring";
+        EXPECT_NEAR(glm::dot(p.velocity, p.position - axis), 0.0f, 1e-4f) << "moving along it";
+        born.push_back(p.position);
+    }
+    Frames(60, 1.0 / 60.0);
+    ASSERT_EQ(e.Particles().size(), born.size());
+    for (std::size_t i = 0; i < born.size(); ++i) {
+        const ParticleEmitter::Particle& p = e.Particles()[i];
+        EXPECT_NEAR(radius(p), 0.5f, 0.05f) << "still circling the axis after a second";
+        EXPECT_GT(p.position.y, born[i].y + 0.5f) << "and risen";
+    }
 }
 
 TEST_F(ParticleEmitterTest, SteadyEmissionFollowsTheRateAcrossShortFrames) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/SpineFixture.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +43,32 @@ TEST_F(SectionFitTest, NarrowScreensWidenTheViewToTheLevelAndOthersKeepTheAuthor
     platform.SetScreenSize(1536, 2048);  // a tablet
     Frames(1);
     EXPECT_FLOAT_EQ(Size(), authored);
+}
+
+TEST_F(SectionFitTest, LandscapeScreensFitTheWholeLevelToTheirHeightAndPortraitGetsTheAuthoredViewBack) {
+    platform.SetScreenSize(1920, 1080);
+    StartGame();
+    Frames(2);
+    const float landscape = Size();
+    EXPECT_LT(landscape, 10.6f) << "the arena grows into the height the HUD no longer needs";
+    // Every corner of the level's rectangle, with its margin, stays inside the view.
+    const VirtualCamera& camera =
+        *GetScene().Find("Levels/Level 1/Section 0/Camera")->GetComponent<VirtualCamera>();
+    const Transform& view = camera.GetTransform();
+    const MonoLevelController& level = *MonoLevelController::Current();
+    const Vec2 half = level.size * 0.5f + Vec2(1.4f);
+    float high = 0.0f;
+    for (const Vec2 corner : {Vec2(-half.x, -half.y), Vec2(half.x, -half.y), Vec2(-half.x, half.y), half}) {
+        const Vec3 d = view.Parent()->TransformPoint(Vec3(corner.x, 0.0f, corner.y)) - view.Position();
+        EXPECT_LE(std::abs(glm::dot(d, view.Up())), landscape);
+        EXPECT_LE(std::abs(glm::dot(d, view.Right())), landscape * 1920.0f / 1080.0f);
+        high = std::max(high, std::abs(glm::dot(d, view.Up())));
+    }
+    EXPECT_NEAR(landscape, high + 1.2f, 1e-3f) << "as large as it can be with the authored margin";
+
+    platform.SetScreenSize(1080, 1920);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Size(), 10.6f) << "turned back at once";
 }
 
 }  // namespace

@@ -18,22 +18,38 @@ class ArenaFadeInTest : public Orrery::Testing::SpineFixture {
     Image& Curtain() { return *GetScene().Find("Canvas/Curtain")->GetComponent<Image>(); }
 };
 
-TEST_F(ArenaFadeInTest, EveryNewLevelStartsBehindASkyColouredCurtainThatClearsAndHides) {
-    StartGame();
-    Frames(2);
-    EXPECT_FLOAT_EQ(Curtain().GetColor().a, 0.0f) << "the level shown at launch is there at once";
+/// How the level comes to be shown: the one the game launches on, or the next one after a win.
+struct Start {
+    const char* name;
+    bool afterWin;
+};
 
-    WinCurrentLevel();
-    Layer().Restart();
+class ArenaFadeInStartTest : public ArenaFadeInTest, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(ArenaFadeInStartTest, TheLevelStartsBehindASkyColouredCurtainThatClearsAndHides) {
+    StartGame();
+    if (GetParam().afterWin) {
+        Frames(60);
+        EXPECT_FALSE(Curtain().Owner().ActiveSelf()) << "the launch fade is over";
+        WinCurrentLevel();
+        Layer().Restart();
+    }
     const Color sky = GetScene().System<RenderSettings>().Skybox()->BottomColor();
     EXPECT_TRUE(Curtain().Owner().ActiveSelf());
     EXPECT_FLOAT_EQ(Curtain().GetColor().a, 1.0f);
-    EXPECT_FLOAT_EQ(Curtain().GetColor().g, sky.g) << "in the new level's sky colour";
+    EXPECT_FLOAT_EQ(Curtain().GetColor().g, sky.g) << "in the level's sky colour";
     Frames(18);  // half way: less than half opaque (ease out)
     EXPECT_GT(Curtain().GetColor().a, 0.0f);
     EXPECT_LT(Curtain().GetColor().a, 0.5f);
     Frames(30);
     EXPECT_FALSE(Curtain().Owner().ActiveSelf()) << "cleared and out of the way";
+    const Color cleared = Curtain().GetColor();
+    Frames(30);
+    EXPECT_EQ(Curtain().GetColor().a, cleared.a) << "nothing changes once it is over";
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, ArenaFadeInStartTest,
+                         ::testing::Values(Start{"AtLaunch", false}, Start{"AfterAWin", true}),
+                         [](const ::testing::TestParamInfo<Start>& p) { return p.param.name; });
 
 }  // namespace

@@ -247,6 +247,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
                 mouseDown_ = true;
+                p.touch = false;
                 down(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
@@ -257,12 +258,15 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
+                p.touch = false;
                 p.position = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            }
             break;
         case SDL_FINGERDOWN:
             if (!fingerDown_ && !mouseDown_) {
                 fingerDown_ = true;
+                p.touch = true;
                 finger_ = e.tfinger.fingerId;
                 down(Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
                           (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_)));

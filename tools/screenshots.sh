@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
+# level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
+# and the settings, each in English and Russian, and the menu and play in a landscape window. Saves are
+# made fresh in a temporary folder; the level select shows the progress of five levels won by autoplay.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target orrery orrery-sim >/dev/null
+out=docs/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+build/release/apps/orrery-sim/orrery-sim --save-dir "$work/won5" --autoplay --until levels:5 --trace /dev/null \
+    >/dev/null 2>&1
+
+# shot NAME LANG SAVE ARGS...: SAVE is "fresh" or a folder copied for the one shot.
+shot() {
+    local name=$1 lang=$2 save=$3
+    shift 3
+    rm -rf "$work/save"
+    if [ "$save" = fresh ]; then mkdir "$work/save"; else cp -r "$save" "$work/save"; fi
+    LANG=$lang LC_ALL= LC_MESSAGES= build/release/apps/orrery/orrery --save-dir "$work/save" \
+        --screenshot "$out/$name.png" "$@" >/dev/null 2>&1
+    echo "$out/$name.png"
+}
+swirl=(--replay assets/levels/level5.solution.json --frames 224)  # a ball has just entered the teleport
+for lang in en ru; do
+    locale=en_US.UTF-8 suffix=
+    if [ "$lang" = ru ]; then locale=ru_RU.UTF-8 suffix=-ru; fi
+    shot "main-menu$suffix" $locale fresh --frames 60
+    shot "level-in-play$suffix" $locale "$work/won5" "${swirl[@]}"
+    shot "win-panel$suffix" $locale fresh --frames 400 --play --win
+    shot "pause-$lang" $locale fresh --frames 90 --play --pause
+    shot "level-select-$lang" $locale "$work/won5" --frames 60 --levels
+    shot "settings-$lang" $locale fresh --frames 60 --settings
+done
+shot landscape-menu en_US.UTF-8 fresh --size 960x540 --frames 60
+shot landscape-play en_US.UTF-8 "$work/won5" --size 960x540 "${swirl[@]}"
