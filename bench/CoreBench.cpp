@@ -38,8 +38,7 @@ struct BenchApp {
     explicit BenchApp(int spinners = 0) {
         auto scene = std::make_unique<Scene>();
         auto layer = std::make_unique<Layer>(*scene);
-        for (int i = 0; i < spinners; ++i)
-            scene->CreateObject("spinner").AddComponent<Spinner>().Bind(*layer);
+        AddSpinners(*scene, *layer, spinners);
         app.Start(std::move(scene), std::move(layer));
     }
     Orrery::Headless::HeadlessDevices devices = Orrery::Headless::MakeDevices();

@@ -26,8 +26,11 @@ else
   fi
   mapfile -t files < <(printf '%s\n' "${fixed[@]}" "${changed[@]}" | grep -v '^$' | sort -u)
 fi
+# Only files the build compiles: the web app's sources are not in the test build and have no flags there.
 existing=()
-for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
+for f in "${files[@]}"; do
+  [ -f "$f" ] && grep -qF "\"file\": \"$PWD/$f\"" "$build_dir/compile_commands.json" && existing+=("$f")
+done
 [ ${#existing[@]} -eq 0 ] && exit 0
 echo "lint: clang-tidy over ${#existing[@]} files" >&2
 printf '%s\0' "${existing[@]}" |

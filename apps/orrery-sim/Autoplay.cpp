@@ -38,7 +38,7 @@ std::string Autoplay::SolutionPath(const std::string& levelName) {
 }
 
 void Autoplay::CheckSolutions(const Scene& scene) const {
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return;
     std::string problems;
     for (const LayerDefault::Level& level : layer->levels) {
@@ -68,7 +68,7 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
         tapUp_ = false;
         return;
     }
-    const MonoUI* ui = MonoUI::Default();
+    const MonoUI* ui = MonoUI::DefaultOrNull();
     if (!ui) return;
     switch (ui->CurState()) {
         case MonoUI::State::MainMenu: {

@@ -47,7 +47,7 @@ void InputScript::CheckTargets(const Scene& scene) const {
 }
 
 Vec2 ScriptPlayer::ScreenOf(Vec3 world) {
-    const Source::MonoCamera* camera = Source::MonoCamera::Default();
+    const Source::MonoCamera* camera = Source::MonoCamera::DefaultOrNull();
     if (!camera || !camera->cam.Get())
         throw EngineError("script: the game camera is needed to find screen points");
     return Vec2(camera->cam->WorldToScreenPoint(world));

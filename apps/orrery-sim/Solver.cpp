@@ -100,7 +100,7 @@ LevelInfo Describe(const SimOptions& sim, int level, const std::filesystem::path
     App app(Headless::MakeDevices().devices);
     GameBoot::Start(app, {sim.assets, saves, sim.scene});
     app.Frame(static_cast<float>(sim.frameTime));
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer || level < 1 || level > static_cast<int>(layer->levels.size()))
         throw EngineError("--solve " + std::to_string(level) + ": the scene has " +
                           std::to_string(layer ? layer->levels.size() : 0) + " levels");
@@ -361,7 +361,7 @@ int Solve(const SimOptions& sim, const SolveOptions& solve) {
         const bool completed = outcome.completedAt.size() > k;
         if ((solve.secondDrag || !completed) && dragged > 0) {
             const std::vector<Drag> base = candidates[dragged];
-            const Drag first = base.back();
+            const Drag& first = base.back();
             std::vector<std::vector<Drag>> seconds2;
             for (const FieldInfo& f : section.fields) {
                 const bool same = f.path == first.path;

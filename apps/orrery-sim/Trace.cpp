@@ -33,7 +33,7 @@ double Rounded(float v) {
 /// The level's 1-based place in the cycle: at a restart the previous level's reset names its own
 /// level, not the one about to start.
 int LevelNumber(const MonoLevelController& level) {
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return 0;
     for (std::size_t i = 0; i < layer->levels.size(); ++i)
         if (layer->levels[i].levelCtrl.Get() == &level) return static_cast<int>(i) + 1;
@@ -42,7 +42,7 @@ int LevelNumber(const MonoLevelController& level) {
 }  // namespace
 
 void Trace::Frame(Scene& scene) {
-    const DataGameMain* data = DataGameMain::Default();
+    const DataGameMain* data = DataGameMain::DefaultOrNull();
     if (data && data->Scores() != score_) {
         score_ = data->Scores();
         Write("score", {{"score", score_}});
@@ -78,7 +78,7 @@ void Trace::Connect() {
     };
     MonoGameFlow::OnOverlayChanged() += [this](MonoGameFlow::Overlay overlay) {
         // Closing an overlay shows the UI state under it again.
-        const MonoUI* ui = MonoUI::Default();
+        const MonoUI* ui = MonoUI::DefaultOrNull();
         Write("ui_state", {{"state", overlay != MonoGameFlow::Overlay::None ? EnumName(overlay)
                                      : ui                                   ? EnumName(ui->CurState())
                                                                             : std::string("None")}});

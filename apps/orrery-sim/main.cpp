@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                      e.what());
         status = 3;
     }
-    const Source::LayerDefault* layer = Source::LayerDefault::Default();
+    const Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull();
     trace.Write("summary", {{"frames", Engine::Time::FrameCount()},
                             {"levels", layer ? static_cast<int>(layer->levels.size()) : 0},
                             {"levels_won", trace.LevelsWon()},

@@ -10,7 +10,7 @@
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/web/WebPageEvents.h"
 #include "common/GameArena.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -41,8 +41,8 @@ void TakePageLanguage() {
     char language[64] = {};
     EM_ASM({ stringToUTF8((navigator.language || "en").replace("-", "_"), $0, $1); }, language,
            static_cast<int>(sizeof language));
-    const Engine::SystemLanguage found = Engine::Application::LanguageFromLocale(language);
-    Engine::Application::SetSystemLanguage(
+    const Engine::SystemLanguage found = Engine::Runtime::LanguageFromLocale(language);
+    Engine::Runtime::SetSystemLanguage(
         found == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : found);
 }
 }  // namespace
@@ -82,14 +82,14 @@ void WebGame::Frame() {
         EM_ASM({ Module.orreryFirstFrameMs = performance.now(); });
     }
 
-    if (const Source::MonoUI* ui = Source::MonoUI::Default()) {
+    if (const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull()) {
         const int state = static_cast<int>(ui->CurState());
         if (state != loggedState_) {
             loggedState_ = state;
             Engine::Log::Info("ui: " + Engine::EnumName(ui->CurState()));
         }
     }
-    if (const Source::LayerDefault* layer = Source::LayerDefault::Default()) {
+    if (const Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull()) {
         if (layer->CurLevelIndex() != loggedLevel_) {
             loggedLevel_ = layer->CurLevelIndex();
             Engine::Log::Info("level: " + std::to_string(loggedLevel_));

@@ -75,8 +75,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
     return Ask([](Web::WebGame& game) {
-        const Source::MonoUI* ui = Source::MonoUI::Default();
-        const Source::LayerDefault* layer = Source::LayerDefault::Default();
+        const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull();
+        const Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull();
         const Engine::DrawStats& stats = game.Platform().Stats();
         Engine::Scene& scene = game.GetApp().GetScene();
         const Source::MonoPanelStartMenu* menu = scene.FindObjectOfType<Source::MonoPanelStartMenu>();

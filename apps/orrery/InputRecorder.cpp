@@ -26,7 +26,7 @@ void InputRecorder::Step(const char* kind, Vec2 at, double t) {
 }
 
 void InputRecorder::AfterFrame() {
-    const Source::MonoUI* ui = Source::MonoUI::Default();
+    const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull();
     if (!ui || written_) return;
     const Source::MonoUI::State state = ui->CurState();
     const double now = Time::Now();

@@ -18,7 +18,9 @@ class ReplayPlatform final : public Engine::IPlatform {
     Headless::HeadlessPlatform& Pointer() noexcept { return pointer_; }
 
     bool Poll(Engine::InputState& input, Engine::ScreenState& screen) override;
-    void Present(Engine::Scene& scene) override { inner_->Present(scene); }
+    void Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer) override {
+        inner_->Present(scene, renderer);
+    }
     double Seconds() override { return inner_->Seconds(); }
     void WaitForNextFrame() override { inner_->WaitForNextFrame(); }
 

@@ -31,7 +31,7 @@
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "engine/app/App.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/DataFolder.h"
 #include "engine/content/IFileWatcher.h"
 #include "engine/content/IncludeOrigins.h"
@@ -234,8 +234,8 @@ std::filesystem::path ProgramFolder() {
 void TakeSystemLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(name); value && *value) {
-            const Engine::SystemLanguage language = Engine::Application::LanguageFromLocale(value);
-            Engine::Application::SetSystemLanguage(
+            const Engine::SystemLanguage language = Engine::Runtime::LanguageFromLocale(value);
+            Engine::Runtime::SetSystemLanguage(
                 language == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : language);
             return;
         }
@@ -269,7 +269,8 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     Source::GameBoot::Start(app, boot);
     // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
     platform.OnFocusChanged += [](bool focused) {
-        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::Default()) flow->HandleFocusChanged(focused);
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull())
+            flow->HandleFocusChanged(focused);
     };
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
@@ -312,8 +313,8 @@ int Run(const Options& options) {
     platform.Renderer().Preload(app.GetScene());
     if (options.play && !options.demo) {
         // what the start button does
-        Source::LayerDefault::Default()->SetPlaying(true);
-        Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
+        Source::LayerDefault::Default().SetPlaying(true);
+        Source::MonoUI::Default().SetCurState(Source::MonoUI::State::Play);
     }
     std::optional<Sim::Autoplay> autoplay;
     if (replay && !options.demo) {
@@ -324,7 +325,7 @@ int Run(const Options& options) {
     if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
     std::optional<Source::LevelWatch> watch;
     if (options.watch && !options.demo)
-        watch.emplace(*Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
+        watch.emplace(Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
     // Before each frame: the replay's input for it (up to the win, whose panel stays open); after
     // each frame: what the recorder takes.
     bool replayWon = false;
@@ -332,8 +333,8 @@ int Run(const Options& options) {
         if (recorder) recorder->AfterFrame();
         if (watch) watch->Poll();
         if (!autoplay || replayWon) return;
-        if (Source::MonoUI::Default() &&
-            Source::MonoUI::Default()->CurState() == Source::MonoUI::State::Win) {
+        if (const Source::MonoUI* ui = Source::MonoUI::DefaultOrNull();
+            ui && ui->CurState() == Source::MonoUI::State::Win) {
             replayWon = true;
             return;
         }
@@ -341,11 +342,11 @@ int Run(const Options& options) {
     };
     if (scripted) {
         constexpr double frame = 1.0 / 60.0;
-        for (int i = 1; i <= options.frames && !Engine::Application::QuitRequested(); ++i) {
+        for (int i = 1; i <= options.frames && !Engine::Runtime::QuitRequested(); ++i) {
             if (i == options.frames && options.win && !options.demo) {
                 // complete what is left of the level, then let the win panel open for a few frames
                 Source::MonoLevelController* level = Source::MonoLevelController::Current();
-                while (level && Source::LayerDefault::Default()->Playing())
+                while (level && Source::LayerDefault::Default().Playing())
                     level->CompleteCurrentSection();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
@@ -353,7 +354,7 @@ int Run(const Options& options) {
             if (i == options.frames && (options.pause || options.levels || options.settings) &&
                 !options.demo) {
                 // open the panel, then let it animate in (on real time, the game clock being stopped)
-                Source::MonoGameFlow* flow = Source::MonoGameFlow::Default();
+                Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
                 if (flow && options.settings) flow->OpenSettings();
@@ -377,7 +378,7 @@ int Run(const Options& options) {
         app.onFrameEnd = [&] {
             drive();
             if (measured && measure.FrameShown(options.quitAfter > 0.0 ? options.quitAfter : 1e9))
-                Engine::Application::Quit();
+                Engine::Runtime::Quit();
         };
         // Measuring play: every frame advances the game by 1/60 s, however fast it drew, so that each
         // one has a step of physics and motion to draw.

@@ -43,15 +43,15 @@ class GameArena {
     GameArena(Engine::App& app, const std::filesystem::path& saveDir, int balls) : app_(app) {
         Source::GameBoot::Start(app, {ORRERY_ASSETS_DIR, saveDir, "scenes/game.json"});
         Engine::Scene& scene = app.GetScene();
-        Source::LayerDefault& layer = *Source::LayerDefault::Default();
+        Source::LayerDefault& layer = Source::LayerDefault::Default();
         // What the start button does.
         layer.SetPlaying(true);
-        Source::MonoUI::Default()->SetCurState(Source::MonoUI::State::Play);
+        Source::MonoUI::Default().SetCurState(Source::MonoUI::State::Play);
         std::vector<Source::MonoSpawner*> spawners;
         scene.FindObjectsOfType(spawners);
         for (Source::MonoSpawner* spawner : spawners)
             spawner->SetEnabled(false);
-        Source::DataGameMain& data = *Source::DataGameMain::Default();
+        Source::DataGameMain& data = Source::DataGameMain::Default();
         data.ballsReflecting = true;
         data.autoDestroyBallDistance = 1.0e6f;
 
@@ -85,8 +85,9 @@ class GameArena {
         for (int i = 0; i < balls; ++i) {
             const float angle = next() * 360.0f;
             const Engine::Vec3 heading = Engine::Math::FromEuler({0.0f, angle, 0.0f}) * Engine::Vec3(0, 0, 1);
-            const Engine::Vec3 at{CentreX - half + 1.0f + spacing * (0.5f + static_cast<float>(i % side)),
-                                  0.25f, -half + 1.0f + spacing * (0.5f + static_cast<float>(i / side))};
+            const int column = i % side, row = i / side;  // the grid cell, whole numbers
+            const Engine::Vec3 at{CentreX - half + 1.0f + spacing * (0.5f + static_cast<float>(column)),
+                                  0.25f, -half + 1.0f + spacing * (0.5f + static_cast<float>(row))};
             Engine::SceneObject& copy = layer.Pool().Spawn(ball, at, Engine::Math::LookRotation(heading));
             auto& actor = *copy.GetComponent<Source::ActorBall>();
             actor.Bind(layer);

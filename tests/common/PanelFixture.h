@@ -94,7 +94,7 @@ class PanelFixture : public UiFixture {
     /// Sources of the sound pool playing `clip` now.
     static int Playing(const Engine::AudioClip* clip) {
         int n = 0;
-        for (const auto& item : Source::ProcessorSoundPool::Default()->SoundPool())
+        for (const auto& item : Source::ProcessorSoundPool::Default().SoundPool())
             if (const Engine::AudioSource* s = item.audioSource.Get();
                 s && s->IsPlaying() && s->Clip() == clip)
                 ++n;
@@ -102,7 +102,7 @@ class PanelFixture : public UiFixture {
     }
 
     static std::size_t DeferredCount() {
-        return Source::ProcessorDeferredOperation::Default()->Items().size();
+        return Source::ProcessorDeferredOperation::Default().Items().size();
     }
 
     std::unique_ptr<Engine::AudioClip> showClip, hideClip;

@@ -24,7 +24,7 @@ class SpineFixture : public EngineFixture {
 
     /// Loads the scene and starts the game; `beforeStart` may prepare the save folder first.
     void StartGame(const std::function<void()>& beforeStart = {});
-    Source::LayerDefault& Layer() { return *Source::LayerDefault::Default(); }
+    Source::LayerDefault& Layer() { return Source::LayerDefault::Default(); }
     Source::MonoLevelController& Level(int index);
     /// Completes every remaining section of the current level.
     void WinCurrentLevel();

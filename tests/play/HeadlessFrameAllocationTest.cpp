@@ -43,7 +43,7 @@ TEST_F(HeadlessFrameAllocationTest, ASteadyFrameOfTheGameAllocatesNothing) {
     // The finger goes down on the first level's field and drags it to and fro.
     Engine::SceneObject& field = *GetScene().Find("Levels/Level 1/Section 0/Field A");
     const Engine::Vec2 grab(
-        Source::MonoCamera::Default()->cam->WorldToScreenPoint(field.GetTransform().Position()));
+        Source::MonoCamera::Default().cam->WorldToScreenPoint(field.GetTransform().Position()));
     platform.PointerDown(grab);
     const auto drag = [&](int frames) {
         for (int i = 0; i < frames; ++i) {

@@ -42,7 +42,7 @@ class MenuLayoutTest : public EngineFixture, public ::testing::WithParamInterfac
     }
     /// Screen rectangle around a renderer's world bounds as the game camera sees them.
     static Rect ScreenRect(const MeshRenderer& renderer) {
-        const Camera& cam = *Source::MonoCamera::Default()->cam;
+        const Camera& cam = *Source::MonoCamera::Default().cam;
         const Bounds b = renderer.WorldBounds();
         Vec2 lo(1e9f), hi(-1e9f);
         for (int i = 0; i < 8; ++i) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "backends/headless/HeadlessRenderer.h"
 #include "backends/headless/HeadlessTextMeasurer.h"
 
 namespace Orrery::Headless {
@@ -11,7 +12,8 @@ HeadlessDevices MakeDevices(const HeadlessDeviceOptions& options) {
     auto audio = std::make_unique<HeadlessAudioDevice>(options.voices, options.maxVoices);
     HeadlessPlatform& platformView = *platform;
     HeadlessAudioDevice& audioView = *audio;
-    return {{std::move(platform), std::move(audio), std::make_unique<HeadlessTextMeasurer>()},
+    return {{std::move(platform), std::make_unique<HeadlessRenderer>(), std::move(audio),
+             std::make_unique<HeadlessTextMeasurer>()},
             platformView,
             audioView};
 }

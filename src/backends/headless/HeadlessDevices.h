@@ -1,6 +1,6 @@
 #pragma once
-// The headless backend's devices in one bundle for App: the scripted platform, the silent audio device
-// with real durations, and the fixed-advance text measurer.
+// The headless backend's devices in one bundle for App: the scripted platform, the renderer that draws
+// nothing, the silent audio device with real durations, and the fixed-advance text measurer.
 //
 //   Headless::HeadlessDevices headless = Headless::MakeDevices();
 //   Headless::HeadlessPlatform& platform = headless.platform;   // to queue pointer events, advance time

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/app/Physics2DRaycaster.h"
+#include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
@@ -20,10 +21,11 @@ App*& CurrentApp() noexcept {
 }
 
 Devices Checked(Devices devices) {
-    const char* missing = !devices.platform ? "a platform"
-                          : !devices.audio  ? "an audio device"
-                          : !devices.text   ? "a text measurer"
-                                            : nullptr;
+    const char* missing = !devices.platform   ? "a platform"
+                          : !devices.renderer ? "a renderer"
+                          : !devices.audio    ? "an audio device"
+                          : !devices.text     ? "a text measurer"
+                                              : nullptr;
     if (missing) throw EngineError(std::string("App: the backend's devices have no ") + missing);
     return devices;
 }
@@ -35,7 +37,7 @@ App::App(Devices devices) : devices_(Checked(std::move(devices))), scene_(std::m
     CurrentApp() = this;
     Time::Reset();
     Input::Reset();
-    Application::ClearQuit();
+    Runtime::ClearQuit();
 }
 
 App::~App() {
@@ -57,7 +59,8 @@ void App::Start(std::unique_ptr<Scene> scene, std::unique_ptr<Layer> layer,
     scene_ = std::move(scene);
     layer_ = std::move(layer);
     accumulator_ = 0.0;
-    Application::SetPlaying(true);
+    Physics2DRaycaster::AddTo(*scene_);
+    Runtime::SetPlaying(true);
     for (DataAsset* asset : dataAssets)
         asset->Plug();
     if (!layer_) return;
@@ -72,7 +75,7 @@ void App::Stop() {
     if (layer_) layer_->Dispose();
     if (scene_) scene_->Teardown();
     layer_.reset();
-    Application::SetPlaying(false);
+    Runtime::SetPlaying(false);
 }
 
 void App::RunFixedSteps(float dt) {
@@ -111,7 +114,7 @@ void App::Frame(double realSeconds) {
     clock.time += dt;
     clock.unscaledTime += unscaled;
 
-    if (!devices_.platform->Poll(Input::State(), Screen::State())) Application::Quit();
+    if (!devices_.platform->Poll(Input::State(), Screen::State())) Runtime::Quit();
     RunFixedSteps(dt);
 
     scene_->RunStarts();
@@ -126,7 +129,7 @@ void App::Frame(double realSeconds) {
     scene_->RunSystems(FramePhase::AfterLateUpdate, dt);
 
     scene_->FlushDestroyed();
-    devices_.platform->Present(*scene_);
+    devices_.platform->Present(*scene_, *devices_.renderer);
     if (onFrameEnd) onFrameEnd();
 }
 
@@ -139,7 +142,7 @@ void App::FrameNow() {
 
 void App::Run(double fixedFrameTime) {
     lastSeconds_ = devices_.platform->Seconds();
-    while (!Application::QuitRequested()) {
+    while (!Runtime::QuitRequested()) {
         if (fixedFrameTime > 0.0)
             Frame(fixedFrameTime);
         else

@@ -42,6 +42,7 @@ class App {
     static App* Current() noexcept;
 
     IPlatform& Platform() noexcept { return *devices_.platform; }
+    ISceneRenderer& Renderer() noexcept { return *devices_.renderer; }
     IAudioDevice& AudioDevice() noexcept { return *devices_.audio; }
     /// The running scene (an empty one before Start).
     Scene& GetScene() noexcept { return *scene_; }

@@ -1,23 +1,26 @@
 #pragma once
 // Everything a device backend provides, handed to App in one piece: the platform (input, the screen,
-// real time, and presenting a frame, which draws it with the backend's renderer), the audio device and
-// the text measurer. Each backend has one function that builds its bundle (Headless::MakeDevices,
-// Sdl::MakeDevices).
+// real time, presenting a frame), the renderer that draws the frames the platform presents, the audio
+// device and the text measurer. Each backend has one function that builds its bundle
+// (Headless::MakeDevices, Sdl::MakeDevices).
 //
 // The App owns the bundle: while it lives its audio device is Audio::Device() and its measurer is
-// TextMetrics::Measurer(). Members are destroyed last to first, so the measurer and the audio device
-// (which may use what the platform opened: fonts, SDL) go before the platform.
+// TextMetrics::Measurer(). Members are destroyed last to first, so the measurer, the audio device and
+// the renderer (which may use what the platform opened: fonts, SDL, the GL context) go before the
+// platform.
 
 #include <memory>
 
 #include "engine/app/Platform.h"
 #include "engine/audio/IAudioDevice.h"
+#include "engine/render/ISceneRenderer.h"
 #include "engine/ui/ITextMeasurer.h"
 
 namespace Orrery::Engine {
 
 struct Devices {
     std::unique_ptr<IPlatform> platform;
+    std::unique_ptr<ISceneRenderer> renderer;
     std::unique_ptr<IAudioDevice> audio;
     std::unique_ptr<ITextMeasurer> text;
 };

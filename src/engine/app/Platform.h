@@ -1,12 +1,13 @@
 #pragma once
-// What a device backend provides to the frame loop: input, the screen, presenting a frame, and real
-// time. The headless backend and the SDL backend implement it.
+// What a device backend provides to the frame loop: input, the screen, presenting a frame drawn by the
+// backend's renderer, and real time. The headless backend and the SDL backend implement it.
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 
 namespace Orrery::Engine {
 
+class ISceneRenderer;
 class Scene;
 
 class IPlatform {
@@ -16,8 +17,9 @@ class IPlatform {
     /// screen's size and orientation, applying a requested orientation. Returns false when the user asked
     /// to close the application.
     virtual bool Poll(InputState& input, ScreenState& screen) = 0;
-    /// Draws the frame (the headless backend draws nothing).
-    virtual void Present(Scene& /*scene*/) {}
+    /// Shows the frame: has `renderer` draw the scene when the picture is due (a platform may keep the
+    /// last one when nothing changed) and puts it on screen. The headless backend shows nothing.
+    virtual void Present(Scene& /*scene*/, ISceneRenderer& /*renderer*/) {}
     /// Seconds of real time since some fixed point; the frame loop measures frames with it.
     virtual double Seconds() = 0;
     /// Sleeps or waits for vertical sync until the next frame is due.

@@ -355,6 +355,9 @@ class MemberField final : public FieldInfo {
         FieldTraits<V>::Clone(static_cast<T*>(dst)->*member_, static_cast<const T*>(src)->*member_, ctx);
     }
     std::string Kind() const override { return FieldTraits<V>::Kind(); }
+    const void* Address(const void* owner) const noexcept override {
+        return &(static_cast<const T*>(owner)->*member_);
+    }
 
   private:
     V T::*member_;

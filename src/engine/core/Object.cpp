@@ -74,13 +74,40 @@ std::string Object::ToString() const {
     return Type().Name();
 }
 
-void Detail::ThrowDeadHandle(const std::type_info& type, bool unset) {
+namespace {
+/// "field \"name\" of <object> " when `handle` is a reflected field of a live object, else "". Only
+/// the error path pays for the search over every live object.
+std::string FieldOf(const void* handle) {
+    for (const Slot& slot : TheRegistry().slots) {
+        if (!slot.object) continue;
+        std::string found;
+        slot.object->Type().ForEachField(slot.object, [&](const FieldInfo& field, void* self) {
+            if (found.empty() && field.Address(self) == handle) found = field.Name();
+        });
+        if (!found.empty()) return "field \"" + found + "\" of " + slot.object->ToString() + " ";
+    }
+    return "";
+}
+
+std::string Demangled(const std::type_info& type) {
     int status = 0;
     const std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    const std::string typeName = status == 0 && name ? name.get() : type.name();
-    throw EngineError("Handle<" + typeName + ">: " +
+    return status == 0 && name ? name.get() : type.name();
+}
+}  // namespace
+
+void Detail::ThrowDeadHandle(const std::type_info& type, bool unset, const void* handle) {
+    throw EngineError("Handle<" + Demangled(type) + ">: " + FieldOf(handle) +
                       (unset ? "dereferenced but never set" : "dereferenced after its target was destroyed"));
+}
+
+void Detail::ThrowNoDefault(const std::type_info& type) {
+    const std::string name = Demangled(type);
+    const std::size_t colons = name.rfind("::");
+    const std::string shortName = colons == std::string::npos ? name : name.substr(colons + 2);
+    throw EngineError(name + "::Default(): there is no " + shortName +
+                      " (none was made, or it was destroyed)");
 }
 
 }  // namespace Orrery::Engine

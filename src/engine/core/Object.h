@@ -53,12 +53,16 @@ class ObjectRegistry {
 };
 
 namespace Detail {
-/// Throws the EngineError of a dereferenced handle whose target is gone (or was never set).
-[[noreturn]] void ThrowDeadHandle(const std::type_info& type, bool unset);
+/// Throws the EngineError of a dereferenced handle whose target is gone (or was never set). When
+/// `handle` is a reflected field of a live object, the message names the field and its object.
+[[noreturn]] void ThrowDeadHandle(const std::type_info& type, bool unset, const void* handle);
+/// Throws the EngineError of a class-wide Default() asked for while there is no instance.
+[[noreturn]] void ThrowNoDefault(const std::type_info& type);
 }  // namespace Detail
 
 /// Weak reference to an Object: becomes empty when its target is destroyed.
-/// Dereferencing an empty handle throws an EngineError naming the type; Get() is the unchecked read.
+/// Dereferencing an empty handle throws an EngineError naming the type (and the field, for a component's
+/// reflected field); Get() is the unchecked read.
 template <class T>
 class Handle {
   public:
@@ -104,12 +108,20 @@ class Handle {
   private:
     T* Checked() const {
         T* target = Get();
-        if (!target) Detail::ThrowDeadHandle(typeid(T), slot_ == 0);
+        if (!target) Detail::ThrowDeadHandle(typeid(T), slot_ == 0, this);
         return target;
     }
 
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };
+
+/// The instance a class publishes as its Default(): an EngineError naming the class when there is none
+/// (none was made yet, or it was destroyed).
+template <class T>
+T& Published(const Handle<T>& instance) {
+    if (T* target = instance.Get()) return *target;
+    Detail::ThrowNoDefault(typeid(T));
+}
 
 }  // namespace Orrery::Engine

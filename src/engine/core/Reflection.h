@@ -61,6 +61,8 @@ class FieldInfo {
     virtual void Clone(void* dst, const void* src, const CloneContext& ctx) const = 0;
     /// Human-readable kind for error messages ("float", "list of Transform", ...).
     virtual std::string Kind() const = 0;
+    /// Where the field lives inside `owner`, or nullptr for one read through a getter and a setter.
+    virtual const void* Address(const void* /*owner*/) const noexcept { return nullptr; }
 
   private:
     std::string name_;

@@ -35,15 +35,8 @@ class Layer : public Object {
     template <class T, class... Args>
     T& Add(Args&&... args) {
         static_assert(std::is_base_of_v<Processor, T>);
-        Processor::Constructing() = this;
-        std::unique_ptr<T> service;
-        try {
-            service = std::make_unique<T>(std::forward<Args>(args)...);
-        } catch (...) {
-            Processor::Constructing() = nullptr;
-            throw;
-        }
-        Processor::Constructing() = nullptr;
+        auto service = std::make_unique<T>(std::forward<Args>(args)...);
+        static_cast<Processor&>(*service).layer_.Reset(this);
         T& ref = *service;
         AddService(std::move(service));
         return ref;

@@ -13,18 +13,18 @@ class Layer;
 class Processor : public Object, public Updatable {
     ORRERY_TYPE(Processor, Object)
 
-    /// Services are created by Layer::Add, which makes the layer known to the constructor.
-    Processor() noexcept;
+    /// Services are created by Layer::Add, which then gives them their layer.
+    Processor() noexcept = default;
 
-    /// The owning layer (nullptr for a service made outside a layer, as tests may do).
+    /// The owning layer, from the moment Layer::Add has made the service (so not yet in its constructor);
+    /// nullptr for a service made outside a layer, as tests may do.
     Layer* GetLayer() const noexcept;
     /// Disposal hook, called once when the layer disposes of its services.
     virtual void Dispose() {}
 
-    /// The layer whose Add is running (read by the constructor).
-    static Layer*& Constructing() noexcept;
-
   private:
+    friend class Layer;
+
     Handle<Layer> layer_;
 };
 

@@ -6,9 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/internal/ComponentList.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/EventSystem.h"
 
 namespace Orrery::Engine {
 
@@ -44,9 +42,6 @@ Physics2DSystem::Physics2DSystem(Scene& scene)
       colliders_(&Collider2D::system_, &Collider2D::id_, &Collider2D::slot_) {
     bodies_.list.reserve(64);
     colliders_.list.reserve(64);
-    // Both systems live until the scene's teardown, which clears the event system's hit tests first.
-    EventSystem::Of(scene).AddRaycaster(
-        EventSystem::Raycaster([this](Vec2 screenPoint) { return ObjectAtScreenPoint(screenPoint); }));
 }
 
 Physics2DSystem::~Physics2DSystem() {
@@ -206,23 +201,6 @@ Collider2D* Physics2DSystem::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
     SyncToWorld();
     const auto hit = world_.OverlapPoint(point, layerMask);
     return hit ? ColliderOf(*hit) : nullptr;
-}
-
-std::optional<Vec2> Physics2DSystem::ScreenToPlanePoint(const Camera& camera, Vec2 screenPoint) noexcept {
-    const Ray ray = camera.ScreenPointToRay(screenPoint);
-    if (std::abs(ray.direction.z) < 1e-6f) return std::nullopt;
-    const float distance = -ray.origin.z / ray.direction.z;
-    if (distance < 0.0f) return std::nullopt;
-    return Vec2(ray.GetPoint(distance));
-}
-
-SceneObject* Physics2DSystem::ObjectAtScreenPoint(Vec2 screenPoint) {
-    const Camera* camera = Camera::Main();
-    if (!camera) return nullptr;
-    const std::optional<Vec2> point = ScreenToPlanePoint(*camera, screenPoint);
-    if (!point) return nullptr;
-    Collider2D* c = OverlapPoint(*point, camera->CullingMask());
-    return c ? &c->Owner() : nullptr;
 }
 
 }  // namespace Orrery::Engine

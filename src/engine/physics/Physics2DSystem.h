@@ -1,15 +1,13 @@
 #pragma once
 // The scene's 2D physics: owns the 2D world, keeps it in step with the scene's 2D rigid bodies and
-// colliders and steps it at every fixed step. It also lets pointer events reach 2D colliders: the UI
-// event system asks it, when no graphic is under the pointer, for the object whose collider lies under
-// the screen point as the main camera sees the world's z = 0 plane.
+// colliders and steps it at every fixed step. Pointer events reach its colliders through
+// Physics2DRaycaster (engine/app), which the app adds to every scene it starts.
 //
 // Each physics step: transforms that game code moved since the last step are written to the world (a
 // moved body is placed, a moved, resized or re-layered collider is updated), queued moves are applied and
 // the world steps, then bodies that moved write their (x, y) and turn back to their transforms.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,7 +17,6 @@
 
 namespace Orrery::Engine {
 
-class Camera;
 class Collider2D;
 class Rigidbody2D;
 class Scene;
@@ -27,7 +24,7 @@ class SceneObject;
 
 class Physics2DSystem final : public SceneSystem {
   public:
-    /// Creates the world and adds the pointer hit test to the scene's event system.
+    /// Creates the world.
     explicit Physics2DSystem(Scene& scene);
     ~Physics2DSystem() override;
 
@@ -43,12 +40,6 @@ class Physics2DSystem final : public SceneSystem {
     /// lowest world id when several do), or nullptr. Transforms moved since the last step are written to
     /// the world first, so the answer sees where things are now.
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = ~0u);
-    /// Where the ray through `screenPoint` meets the z = 0 plane, or nothing when it runs parallel to
-    /// the plane or the plane lies behind the camera.
-    static std::optional<Vec2> ScreenToPlanePoint(const Camera& camera, Vec2 screenPoint) noexcept;
-    /// The object of the collider under `screenPoint` as the main camera sees it, on a layer the
-    /// camera draws; nullptr without a main camera or a collider there. The event system's hit test.
-    SceneObject* ObjectAtScreenPoint(Vec2 screenPoint);
     void SetLayersCollide(int a, int b, bool collide) { world_.SetLayersCollide(a, b, collide); }
 
     Collider2D* ColliderOf(Collider2DId id) const noexcept;

@@ -1,6 +1,7 @@
 #pragma once
-// What draws a scene: the GPU renderer of the desktop and Android backends, or nothing (headless runs,
-// which never construct one). The platform calls it once per frame from Present.
+// What draws a scene: the GPU renderer of the desktop and Android backends, or the headless one that
+// draws nothing. A device of the backend's bundle (Devices); the platform calls it from Present when a
+// frame is to be drawn.
 
 #include "engine/render/DrawStats.h"
 

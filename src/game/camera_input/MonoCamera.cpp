@@ -53,7 +53,7 @@ float MonoCamera::OrthographicWidth() const {
 }
 
 void MonoCamera::Setup() {
-    ProcessorDeferredOperation* deferred = ProcessorDeferredOperation::Default();
+    ProcessorDeferredOperation* deferred = ProcessorDeferredOperation::DefaultOrNull();
     if (!deferred) throw EngineError(ToString() + ": the deferred-operation service does not exist");
     deferred->Add(Action::Member<&MonoCamera::RecordOrigin>(this), true, 1);
 }

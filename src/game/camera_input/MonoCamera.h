@@ -17,7 +17,9 @@ class MonoCamera : public Engine::CachedBehaviour, public Engine::ITick {
     ORRERY_TYPE(MonoCamera, Engine::CachedBehaviour)
 
     MonoCamera();
-    static MonoCamera* Default() noexcept { return _default.Get(); }
+    static MonoCamera& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoCamera* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// Width / height of a 9:16 portrait screen.
     static constexpr float TargetUIAspect() noexcept { return 0.5625f; }

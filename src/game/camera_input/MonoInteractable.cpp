@@ -70,14 +70,14 @@ RectTransform& MonoInteractable::RequireRect() const {
 }
 
 Vec2 MonoInteractable::PointerInWorld() const {
-    const MonoCamera* controller = MonoCamera::Default();
+    const MonoCamera* controller = MonoCamera::DefaultOrNull();
     const Camera* cam = controller ? controller->cam.Get() : nullptr;
     if (!cam) throw EngineError(ToString() + ": there is no game camera to see the pointer through");
     return XY(cam->ScreenToWorldPoint(Vec3(Input::MousePosition(), 0.0f)));
 }
 
 Vec2 MonoInteractable::GameCameraPosition() const {
-    const MonoCamera* controller = MonoCamera::Default();
+    const MonoCamera* controller = MonoCamera::DefaultOrNull();
     const Camera* cam = controller ? controller->cam.Get() : nullptr;
     if (!cam) throw EngineError(ToString() + ": there is no game camera");
     return XY(cam->GetTransform().Position());

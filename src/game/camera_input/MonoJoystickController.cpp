@@ -37,7 +37,7 @@ void MonoJoystickController::HandleDisable() {
 }
 
 void MonoJoystickController::TickLate(float /*delta*/) {
-    LayerDefault* layer = LayerDefault::Default();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) throw EngineError(ToString() + ": there is no game layer to ask whether the game is playing");
     if (!layer->Playing()) return;
 

@@ -18,7 +18,9 @@ class MonoJoystickController : public Engine::CachedBehaviour, public Engine::IT
 
     MonoJoystickController();
     /// The most recently constructed joystick (never cleared).
-    static MonoJoystickController* Default() noexcept { return _default.Get(); }
+    static MonoJoystickController& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoJoystickController* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// The stick's offset over the radius; (0, 0) while the pointer is up.
     Engine::Vec2 Direction() const noexcept { return _direction; }

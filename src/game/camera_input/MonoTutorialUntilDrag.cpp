@@ -26,7 +26,7 @@ void MonoTutorialUntilDrag::Setup() {
 
 void MonoTutorialUntilDrag::Tick(float /*dt*/) {
     // The arrow shows only in play: behind the main menu its motion would redraw an idle screen.
-    const MonoUI* ui = MonoUI::Default();
+    const MonoUI* ui = MonoUI::DefaultOrNull();
     const bool playing = ui && ui->CurState() == MonoUI::State::Play;
     Transform& own = GetTransform();
     for (int i = 0; i < own.ChildCount(); ++i) {

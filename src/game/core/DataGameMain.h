@@ -12,7 +12,9 @@ class DataGameMain : public Engine::DataAsset {
     ORRERY_TYPE(DataGameMain, Engine::DataAsset)
 
     /// The plugged instance.
-    static DataGameMain* Default() noexcept { return _default.Get(); }
+    static DataGameMain& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static DataGameMain* DefaultOrNull() noexcept { return _default.Get(); }
 
     int Scores() const noexcept { return scores; }
     void SetScores(int value) noexcept { scores = value; }

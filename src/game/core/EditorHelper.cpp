@@ -1,6 +1,6 @@
 #include "game/core/EditorHelper.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
@@ -18,7 +18,7 @@ EditorHelper::EditorHelper() {
 }
 
 void EditorHelper::Awake() {
-    if (!Application::IsEditor()) GetScene().Destroy(*this);
+    if (!Runtime::IsEditor()) GetScene().Destroy(*this);
 }
 
 DataGameMain& EditorHelper::GetDataGameMain() {

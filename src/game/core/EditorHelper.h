@@ -12,7 +12,9 @@ class EditorHelper : public Engine::Behaviour {
     ORRERY_TYPE(EditorHelper, Engine::Behaviour)
 
     EditorHelper();
-    static EditorHelper* Default() noexcept { return _default.Get(); }
+    static EditorHelper& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static EditorHelper* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// The cached asset, loaded on first use from the first of the framework's data-asset paths.
     DataGameMain& GetDataGameMain();

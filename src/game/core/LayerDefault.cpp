@@ -1,6 +1,6 @@
 #include "game/core/LayerDefault.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/render/RenderSettings.h"
@@ -58,7 +58,7 @@ void LayerDefault::Setup() {
             levels = authored->levels;
     if (levels.empty())
         throw EngineError("LayerDefault: the scene lists no levels (a LayerLevels component)");
-    MonoUI::Default()->SetCurState(MonoUI::State::MainMenu);
+    MonoUI::Default().SetCurState(MonoUI::State::MainMenu);
     curLevelIndex = SaveGuard::Load<std::int32_t>(SaveKeyLastLevelIndex, 0);
     Restart();
 }
@@ -95,8 +95,8 @@ void LayerDefault::StartCurrentLevel() {
     // A stored index from a longer list, or a negative one, starts over at the first level.
     if (curLevelIndex >= count || curLevelIndex < 0) curLevelIndex = 0;
     SaveGuard::Save<std::int32_t>(SaveKeyLastLevelIndex, curLevelIndex);
-    DataGameMain::Default()->SetScores(0);
-    MonoUI::Default()->SetCurState(MonoUI::State::MainMenu);
+    DataGameMain::Default().SetScores(0);
+    MonoUI::Default().SetCurState(MonoUI::State::MainMenu);
     UpdateLevel();
     SetAnimSpeedGlobal(1.0f);
     playing = false;
@@ -132,7 +132,7 @@ void LayerDefault::EnableSelectedLevel(int levelIndex) {
     GetScene().System<RenderSettings>().SetSkybox(level.skybox.Get());
     ctrl->Owner().SetActive(true);
     // Outside play (tools switching the shown level) the level is only shown, not started.
-    if (!Application::IsPlaying()) return;
+    if (!Runtime::IsPlaying()) return;
     ctrl->Bind(*this);
     Functions::InitializeAllChilds(ctrl->GetTransform(), *this);
     ctrl->SetAsCurrent();

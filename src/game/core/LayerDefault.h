@@ -31,7 +31,9 @@ class LayerDefault : public Engine::Layer {
     static constexpr const char* SaveKeyLastLevelIndex = "LastLevelIndex";
 
     explicit LayerDefault(Engine::Scene& scene);
-    static LayerDefault* Default() noexcept { return _default.Get(); }
+    static LayerDefault& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static LayerDefault* DefaultOrNull() noexcept { return _default.Get(); }
 
     bool _EditorChooseLevel = false;
     int _EditorCurLevelIndex = 0;

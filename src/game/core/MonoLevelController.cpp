@@ -71,10 +71,10 @@ void MonoLevelController::CompleteCurrentSection() {
     GetScene().FindObjectsOfType(resettable);
     for (IResettable* r : resettable)
         r->ResetOnGameEnd();
-    LayerDefault& layer = *LayerDefault::Default();
+    LayerDefault& layer = LayerDefault::Default();
     layer.SetPlaying(false);
     layer.SetPlayerWon(true);
-    MonoUI::Default()->SetCurState(MonoUI::State::Win);
+    MonoUI::Default().SetCurState(MonoUI::State::Win);
 }
 
 void MonoLevelController::ResetOnGameEnd() {

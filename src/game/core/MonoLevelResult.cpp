@@ -22,7 +22,7 @@ void MonoLevelResult::Setup() {
 }
 
 void MonoLevelResult::Tick(float dt) {
-    LayerDefault* layer = LayerDefault::Default();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return;
     const bool playing = layer->Playing();
     if (playing && !wasPlaying) playSeconds = 0.0f;
@@ -34,7 +34,7 @@ void MonoLevelResult::Tick(float dt) {
 }
 
 void MonoLevelResult::RecordWin() {
-    LayerDefault& layer = *LayerDefault::Default();
+    LayerDefault& layer = LayerDefault::Default();
     lastLevelIndex = layer.CurLevelIndex();
     lastSeconds = playSeconds;
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();

@@ -14,7 +14,9 @@ class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick {
 
     MonoLevelResult();
     /// The most recently created one (never cleared).
-    static MonoLevelResult* Default() noexcept { return _default.Get(); }
+    static MonoLevelResult& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoLevelResult* DefaultOrNull() noexcept { return _default.Get(); }
 
     void Tick(float dt) override;
 

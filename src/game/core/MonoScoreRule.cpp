@@ -26,7 +26,7 @@ void MonoScoreRule::HandleDisable() {
 }
 
 void MonoScoreRule::HandleBallCounted(MonoBallReceiver& receiver) {
-    DataGameMain* data = DataGameMain::Default();
+    DataGameMain* data = DataGameMain::DefaultOrNull();
     if (!data) return;
     int points = pointsPerBall;
     const bool full = receiver.receivedBalls >= receiver.requireToReceive;

@@ -101,9 +101,9 @@ void ActorBall::TickFixed(float dt) {
     Vec3 position;
     Quat rotation;
     body.GetPositionAndRotation(position, rotation);
-    const MonoCamera* camera = MonoCamera::Default();
+    const MonoCamera* camera = MonoCamera::DefaultOrNull();
     if (camera && glm::distance(position, camera->GetTransform().Position()) >=
-                      DataGameMain::Default()->autoDestroyBallDistance) {
+                      DataGameMain::Default().autoDestroyBallDistance) {
         DestroyNow(BallRemoval::Distance);
         return;
     }
@@ -164,7 +164,7 @@ void ActorBall::OnCollisionEnter(const Collision& collision) {
     if (Carries<MonoWall>(hit)) {
         velocity = candidate;
     } else if (Carries<ActorBall>(hit)) {
-        if (DataGameMain::Default()->ballsReflecting)
+        if (DataGameMain::Default().ballsReflecting)
             velocity = candidate;
         else
             Destroy(BallRemoval::Collision);

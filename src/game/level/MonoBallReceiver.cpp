@@ -33,7 +33,7 @@ void MonoBallReceiver::Setup() {
 }
 
 void MonoBallReceiver::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     Rigidbody* body = other.AttachedRigidbody();
     ActorBall* ball = body ? body->Owner().GetComponent<ActorBall>() : nullptr;
     if (!ball) return;
@@ -54,7 +54,7 @@ void MonoBallReceiver::OnTriggerEnter(Collider& other) {
 }
 
 void MonoBallReceiver::Tick(float dt) {
-    if (!LayerDefault::Default()->Playing() || !sectionEnabled) return;
+    if (!LayerDefault::Default().Playing() || !sectionEnabled) return;
     timeToDecreaseAccumulated += dt;
     if (timeToDecreaseAccumulated >= timeToDecrease) decreaseAccumulated += decreassing * dt;
     if (decreaseAccumulated >= 1.0f) {

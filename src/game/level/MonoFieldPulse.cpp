@@ -58,7 +58,7 @@ void MonoFieldPulse::Refresh() {
 
 void MonoFieldPulse::TickFixed(float dt) {
     if (Stale()) Refresh();
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     const bool playing = layer && layer->Playing();
     const MonoPlayerController* player = player_.Get();
     const MonoForceField* held = player ? player->CurDragging() : nullptr;

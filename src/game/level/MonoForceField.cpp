@@ -48,12 +48,12 @@ void MonoForceField::OnDisable() {
 }
 
 void MonoForceField::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     if (ActorBall* ball = BallOf(other)) balls.emplace_back(ball);
 }
 
 void MonoForceField::OnTriggerExit(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     ActorBall* ball = BallOf(other);
     if (!ball) return;
     for (auto it = balls.begin(); it != balls.end(); ++it)

@@ -44,7 +44,7 @@ bool MonoForwarder::SeatTaken(const SceneObject& seat) const noexcept {
 }
 
 void MonoForwarder::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     ActorBall* ball = ActorBall::OfCollider(other);
     if (!ball) return;
     SceneObject* seat = nullptr;
@@ -69,7 +69,7 @@ void MonoForwarder::OnTriggerEnter(Collider& other) {
 void MonoForwarder::Tick(float dt) {
     if (SceneObject* view = viewToRotate.Get())
         view->GetTransform().Rotate(Vec3(0.0f, rotationSpeed * dt, 0.0f));
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     for (std::size_t i = 0; i < passengers.size();) {
         Passenger& p = passengers[i];
         p.elapsedTime += dt;

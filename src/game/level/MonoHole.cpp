@@ -13,7 +13,7 @@ ORRERY_DEFINE_TYPE(MonoHole, "Orrery.Source.MonoHole") {
 }
 
 void MonoHole::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     if (ActorBall* ball = ActorBall::OfCollider(other)) ball->Destroy(BallRemoval::Hole);
 }
 

@@ -20,10 +20,10 @@ MonoForceField* MonoPlayerController::CurDragging() const noexcept {
 }
 
 void MonoPlayerController::Tick(float /*dt*/) {
-    Camera& cam = *MonoCamera::Default()->cam;
+    Camera& cam = *MonoCamera::Default().cam;
     const Ray ray = cam.ScreenPointToRay(Input::MousePosition());
     PhysicsSystem& physics = PhysicsSystem::Of(GetScene());
-    const DataGameMain& data = *DataGameMain::Default();
+    const DataGameMain& data = DataGameMain::Default();
     if (Input::GetMouseButtonDown(0)) {
         if (auto hit = physics.Raycast(ray, 100.0f, LayerTable::MaskOf(data.LayerSelector));
             hit && hit->rigidbody) {

@@ -34,7 +34,7 @@ void MonoSpawner::ResetOnRestart() {
 }
 
 void MonoSpawner::Tick(float dt) {
-    if (!spawnEnabled || !LayerDefault::Default()->Playing()) return;
+    if (!spawnEnabled || !LayerDefault::Default().Playing()) return;
     timePassed += dt;
     if (timePassed >= spawnPeriod) {
         timePassed -= spawnPeriod;
@@ -43,7 +43,7 @@ void MonoSpawner::Tick(float dt) {
 }
 
 void MonoSpawner::Spawn() {
-    LayerDefault& layer = *LayerDefault::Default();
+    LayerDefault& layer = LayerDefault::Default();
     SceneObject& copy =
         layer.Pool().Spawn(*templateToSpawn, spawnPoint->Position(), Quat(0.0f, 0.0f, 0.0f, 0.0f));
     ActorBall* ball = copy.GetComponent<ActorBall>();
@@ -52,7 +52,7 @@ void MonoSpawner::Spawn() {
     ball->Bind(layer);
     const Vec3 forward = GetTransform().Forward();
     const Vec3 launch =
-        Math::Normalized(Vec3(forward.x, 0.0f, forward.z)) * DataGameMain::Default()->ballSpeed;
+        Math::Normalized(Vec3(forward.x, 0.0f, forward.z)) * DataGameMain::Default().ballSpeed;
     Rigidbody& body = *ball->rigidbody;
     body.AddVelocityChange(forward * forceOnSpawn);
     body.MoveRotation(Math::LookRotation(forward, Math::Up));

@@ -21,7 +21,7 @@ Event<MonoTeleport&>& MonoTeleport::OnBallCaught() noexcept {
 }
 
 void MonoTeleport::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     ActorBall* ball = ActorBall::OfCollider(other);
     if (!ball) return;
     const Handle<ActorBall> caught(ball);

@@ -31,7 +31,7 @@ Event<MonoTrampoline&>& MonoTrampoline::OnBallCaught() noexcept {
 }
 
 void MonoTrampoline::OnTriggerEnter(Collider& other) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     ActorBall* ball = ActorBall::OfCollider(other);
     if (!ball) return;
     // The ball leaves along the trampoline's facing at the speed it came with; until it lands the
@@ -50,7 +50,7 @@ Routine MonoTrampoline::MoveBall(Handle<ActorBall> ball) {
     const Transform& self = GetTransform();
     const Vec3 from = self.Position();
     const Vec3 to = from + self.Forward() * distance;
-    const float timeToMove = distance / (DataGameMain::Default()->ballSpeed * speedMultiplier);
+    const float timeToMove = distance / (DataGameMain::Default().ballSpeed * speedMultiplier);
     float timeElapsed = 0.0f;
     auto destroyed = [&ball] {
         const ActorBall* b = ball.Get();

@@ -1,6 +1,6 @@
 #include "game/services/ProcessorDebug.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@ std::string ProcessorDebug::FormatLog(const Object* source, std::string_view mes
 
 namespace {
 void Write(LogSeverity severity, const Object* source, std::string_view message) {
-    if (!Application::IsDevelopmentBuild()) return;
+    if (!Runtime::IsDevelopmentBuild()) return;
     Engine::Log::Write(severity, ProcessorDebug::FormatLog(source, message));
 }
 }  // namespace

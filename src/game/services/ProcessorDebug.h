@@ -16,7 +16,9 @@ class ProcessorDebug : public Engine::Processor {
 
     ProcessorDebug();
     /// The most recently constructed instance (never cleared; empty before the first).
-    static ProcessorDebug* Default() noexcept { return _default.Get(); }
+    static ProcessorDebug& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static ProcessorDebug* DefaultOrNull() noexcept { return _default.Get(); }
 
     static void Log(const Engine::Object* source, std::string_view message);
     static void LogWarning(const Engine::Object* source, std::string_view message);

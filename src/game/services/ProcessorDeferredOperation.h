@@ -26,7 +26,9 @@ class ProcessorDeferredOperation : public Engine::Processor, public Engine::ITic
     };
 
     ProcessorDeferredOperation();
-    static ProcessorDeferredOperation* Default() noexcept { return _default.Get(); }
+    static ProcessorDeferredOperation& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static ProcessorDeferredOperation* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// Runs on the second tick that sees it (one frame counted first).
     void Add(Engine::Action action, bool triggerOnce);

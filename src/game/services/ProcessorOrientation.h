@@ -23,7 +23,9 @@ class ProcessorOrientation : public Engine::Processor, public Engine::ITick {
     enum class GameMode : std::int32_t { None = 0, Vertical = 1, Horizontal = 2 };
 
     ProcessorOrientation();
-    static ProcessorOrientation* Default() noexcept { return _default.Get(); }
+    static ProcessorOrientation& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static ProcessorOrientation* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// Raised after every accepted change of mode.
     static Engine::Event<>& OnOrientationChanged() noexcept;

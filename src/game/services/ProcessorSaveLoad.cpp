@@ -96,7 +96,7 @@ void ProcessorSaveLoad::CleanSaves() {
     SaveStore& store = SaveStore::Default();
     store.DeleteFile(filenameLocal);
     store.DeleteAllPreferences();
-    ProcessorDebug::Log(Default(), "::: Local saves was deleted!");
+    ProcessorDebug::Log(DefaultOrNull(), "::: Local saves was deleted!");
 }
 
 void ProcessorSaveLoad::SetupMigration() {
@@ -126,7 +126,7 @@ void ProcessorSaveLoad::TryMigrate() {
                                 "Migration to version " + std::to_string(version) + " was NOT successful!");
         }
     }
-    ProcessorDeferredOperation* deferred = ProcessorDeferredOperation::Default();
+    ProcessorDeferredOperation* deferred = ProcessorDeferredOperation::DefaultOrNull();
     if (!deferred)
         throw EngineError(ToString() +
                           ": no ProcessorDeferredOperation exists to raise OnLocalDataUpdated; add that "

@@ -38,7 +38,9 @@ class ProcessorSaveLoad : public Engine::Processor {
     /// SetupMigration. EngineError, after the pass, when no ProcessorDeferredOperation exists.
     ProcessorSaveLoad();
     /// The most recently constructed instance (never cleared; empty before the first).
-    static ProcessorSaveLoad* Default() noexcept { return _default.Get(); }
+    static ProcessorSaveLoad& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static ProcessorSaveLoad* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// Raised one frame after every migration pass. Starts with a do-nothing handler.
     static Engine::Event<> OnLocalDataUpdated;

@@ -18,7 +18,7 @@ ProcessorSoundPool::ProcessorSoundPool() {
 }
 
 AudioSource& ProcessorSoundPool::PlaySound(AudioClip* clip, float volume, PoolLevel poolLevel, bool loop) {
-    ProcessorSoundPool* pool = Default();
+    ProcessorSoundPool* pool = DefaultOrNull();
     if (!pool) throw EngineError("ProcessorSoundPool.PlaySound: the sound pool does not exist");
     SoundPoolItem& item = pool->GetPool();
     AudioSource& source = *item.audioSource;
@@ -34,7 +34,7 @@ AudioSource& ProcessorSoundPool::PlaySound(AudioClip* clip, float volume, PoolLe
 ProcessorSoundPool::SoundPoolItem& ProcessorSoundPool::GetPool() {
     for (SoundPoolItem& item : soundPool)
         if (AudioSource* s = item.audioSource.Get(); s && !s->IsPlaying()) return item;
-    MonoCamera* camera = MonoCamera::Default();
+    MonoCamera* camera = MonoCamera::DefaultOrNull();
     Camera* cam = camera ? camera->cam.Get() : nullptr;
     if (!cam) throw EngineError("ProcessorSoundPool: the game camera is needed to hold new sound sources");
     SceneObject& holder = cam->GetScene().CreateObject("Sound Pool Item", &cam->GetTransform());

@@ -27,7 +27,9 @@ class ProcessorSoundPool : public Engine::Processor, public Engine::ITick {
     };
 
     ProcessorSoundPool();
-    static ProcessorSoundPool* Default() noexcept { return _default.Get(); }
+    static ProcessorSoundPool& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static ProcessorSoundPool* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// Plays `clip` on a free pooled source and returns it.
     static Engine::AudioSource& PlaySound(Engine::AudioClip* clip, float volume, PoolLevel poolLevel,

@@ -39,7 +39,7 @@ void ProcessorTweens::TweenFloat::HandleUpdate(float /*delta*/) {
 Handle<ProcessorTweens::Tween> ProcessorTweens::DO(const void* target, Setter setter, float timeEnd,
                                                    const AnimationCurve& curve, Action onComplete,
                                                    Action onUpdateBefore, Action onUpdateAfter) {
-    ProcessorTweens* service = Default();
+    ProcessorTweens* service = DefaultOrNull();
     if (!service) throw EngineError("ProcessorTweens.DO: the tween service does not exist yet");
     if (curve.Length() == 0) throw EngineError("ProcessorTweens.DO: the curve has no keys");
     auto tween = std::make_unique<TweenFloat>();
@@ -58,7 +58,7 @@ Handle<ProcessorTweens::Tween> ProcessorTweens::DO(const void* target, Setter se
 }
 
 void ProcessorTweens::DOKill(const void* target, bool complete) {
-    ProcessorTweens* service = Default();
+    ProcessorTweens* service = DefaultOrNull();
     if (!service) throw EngineError("ProcessorTweens.DOKill: the tween service does not exist yet");
     for (const auto& t : service->tweens)
         if (t->target == target) {

@@ -68,7 +68,9 @@ class ProcessorTweens : public Engine::Processor,
     };
 
     ProcessorTweens();
-    static ProcessorTweens* Default() noexcept { return _default.Get(); }
+    static ProcessorTweens& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static ProcessorTweens* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// A float tween over `timeEnd` seconds along `curve` (which needs at least one key), updated per
     /// frame. Nothing reaches the setter before the first update.

@@ -102,7 +102,7 @@ void MonoGameFlow::HandleBack() {
 }
 
 void MonoGameFlow::HandleSpace() {
-    const MonoUI* ui = MonoUI::Default();
+    const MonoUI* ui = MonoUI::DefaultOrNull();
     if (paused) {
         Resume();
     } else if (ui && ui->CurState() == MonoUI::State::MainMenu && overlay == Overlay::None) {
@@ -118,7 +118,7 @@ void MonoGameFlow::SetOverlay(Overlay value) {
 }
 
 void MonoGameFlow::Pause() {
-    const MonoUI* ui = MonoUI::Default();
+    const MonoUI* ui = MonoUI::DefaultOrNull();
     if (paused || !ui || ui->CurState() != MonoUI::State::Play) return;
     paused = true;
     // A clock already stopped by the platform (focus lost) resumes at normal speed.
@@ -144,16 +144,16 @@ void MonoGameFlow::Resume() {
 }
 
 void MonoGameFlow::StartPlay() {
-    LayerDefault* layer = LayerDefault::Default();
-    MonoUI* ui = MonoUI::Default();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
+    MonoUI* ui = MonoUI::DefaultOrNull();
     if (!layer || !ui) throw EngineError(ToString() + ": the game layer and the UI controller are needed");
     layer->SetPlaying(true);
     ui->SetCurState(MonoUI::State::Play);
 }
 
 void MonoGameFlow::RestartLevel() {
-    const MonoUI* ui = MonoUI::Default();
-    LayerDefault* layer = LayerDefault::Default();
+    const MonoUI* ui = MonoUI::DefaultOrNull();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!ui || !layer || ui->CurState() != MonoUI::State::Play) return;
     Resume();
     layer->Restart();
@@ -170,7 +170,7 @@ void MonoGameFlow::ShowOverlay(Overlay which, bool show) {
 void MonoGameFlow::OpenOverlay(Overlay which) {
     if (which != Overlay::Levels && which != Overlay::Settings) return;
     if (overlay == which) return;
-    const MonoUI* ui = MonoUI::Default();
+    const MonoUI* ui = MonoUI::DefaultOrNull();
     const bool fromMenu = ui && ui->CurState() == MonoUI::State::MainMenu && overlay == Overlay::None;
     if (!fromMenu && !paused) return;
     if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
@@ -191,7 +191,7 @@ void MonoGameFlow::CloseOverlay() {
 }
 
 bool MonoGameFlow::ChooseLevel(int levelIndex) {
-    LayerDefault* layer = LayerDefault::Default();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) throw EngineError(ToString() + ": there is no game layer");
     const int count = static_cast<int>(layer->levels.size());
     if (levelIndex < 0 || levelIndex >= count || !LevelProgress::IsUnlocked(levelIndex)) {

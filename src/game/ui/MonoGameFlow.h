@@ -30,7 +30,9 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
 
     MonoGameFlow();
     /// The most recently created one (never cleared).
-    static MonoGameFlow* Default() noexcept { return _default.Get(); }
+    static MonoGameFlow& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoGameFlow* DefaultOrNull() noexcept { return _default.Get(); }
 
     void Tick(float dt) override;
 

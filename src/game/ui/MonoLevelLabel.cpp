@@ -14,7 +14,7 @@ ORRERY_DEFINE_TYPE(MonoLevelLabel, "Orrery.Source.MonoLevelLabel") {
 }
 
 void MonoLevelLabel::Tick(float /*dt*/) {
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     RichTextLabel* text = label.Get();
     if (!layer || !text) return;
     const int level = layer->CurLevelIndex();
@@ -22,7 +22,7 @@ void MonoLevelLabel::Tick(float /*dt*/) {
     if (level == shownLevel && language == shownLanguage) return;
     shownLevel = level;
     shownLanguage = language;
-    text->SetText(LocalizationManager::Localize(localizationKey, {std::to_string(level + 1)}));
+    text->SetText(LocalizationManager::Localize(localizationKey, {level + 1}));
 }
 
 }  // namespace Orrery::Source

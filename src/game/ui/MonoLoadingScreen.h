@@ -16,7 +16,9 @@ class MonoLoadingScreen : public Engine::CachedBehaviour {
 
     MonoLoadingScreen();
     /// The most recently created loading screen (never cleared).
-    static MonoLoadingScreen* Default() noexcept { return _default.Get(); }
+    static MonoLoadingScreen& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoLoadingScreen* DefaultOrNull() noexcept { return _default.Get(); }
 
     /// One progress report, a fraction from 0 to 1 (exactly 1 when loading is complete). Below 1 opens
     /// the screen unless it is open; 1 starts one more close routine; either way the report is logged

@@ -93,13 +93,13 @@ void MonoPanel::PlayFadeSound(bool custom, AudioPlayData& own, bool show) {
         own.Play(PoolLevel::Global);
         return;
     }
-    DataGameMain* data = DataGameMain::Default();
+    DataGameMain* data = DataGameMain::DefaultOrNull();
     if (!data) throw EngineError(ToString() + ": no game data asset holds the default panel sounds");
     (show ? data->audioOnPanelShow : data->audioOnPanelHide).Play(PoolLevel::GameLevel);
 }
 
 void MonoPanel::FadeTail(std::string_view animation) {
-    ProcessorDeferredOperation* deferred = ProcessorDeferredOperation::Default();
+    ProcessorDeferredOperation* deferred = ProcessorDeferredOperation::DefaultOrNull();
     if (!deferred) throw EngineError(ToString() + ": the deferred-operation service does not exist");
     deferred->Add(Action::Member<&MonoPanel::DeactivateIfClosed>(this), true, false, 1.0f);
     Animator* anim = animator.Get();

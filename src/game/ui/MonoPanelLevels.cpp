@@ -38,7 +38,7 @@ void MonoPanelLevels::Setup() {
     RectTransform* parent = grid.Get();
     if (!own || !cell || !parent)
         throw EngineError(ToString() + ": panel, cellTemplate and grid must be set");
-    const LayerDefault* layer = LayerDefault::Default();
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) throw EngineError(ToString() + ": there is no game layer");
     for (std::size_t i = 0; i < layer->levels.size(); ++i) {
         SceneObject& copy = GetScene().Instantiate(cell->Owner(), parent);
@@ -81,7 +81,7 @@ void MonoPanelLevels::Refresh() {
 }
 
 void MonoPanelLevels::HandleCellClick(int levelIndex) {
-    MonoGameFlow* flow = MonoGameFlow::Default();
+    MonoGameFlow* flow = MonoGameFlow::DefaultOrNull();
     if (!flow) throw EngineError(ToString() + ": there is no MonoGameFlow to play the level");
     flow->ChooseLevel(levelIndex);
 }

@@ -29,12 +29,12 @@ MonoPanelProgress::MonoPanelProgress() {
 
 void MonoPanelProgress::Setup() {
     GetLayer()->Observer().Watch(
-        Delegate<int()>::Bound(this, [] { return DataGameMain::Default()->Scores(); }),
+        Delegate<int()>::Bound(this, [] { return DataGameMain::Default().Scores(); }),
         Delegate<void(int)>::Bound(this, [this](int) { UpdateViewScoreCounter(); }));
 }
 
 void MonoPanelProgress::Tick(float /*dt*/) {
-    if (!LayerDefault::Default()->Playing()) return;
+    if (!LayerDefault::Default().Playing()) return;
     const MonoBallReceiver& receiver = *MonoBallReceiver::Current();
     const float fraction =
         static_cast<float>(receiver.receivedBalls) / static_cast<float>(receiver.requireToReceive);
@@ -49,7 +49,7 @@ void MonoPanelProgress::UpdateViewScoreCounter() {
     tweenerScoresCounter = TweenSystem::Of(GetScene())
                                .IntTo(Delegate<int()>::Member<&MonoPanelProgress::CurScores>(this),
                                       Delegate<void(int)>::Member<&MonoPanelProgress::SetCurScores>(this),
-                                      DataGameMain::Default()->Scores(), scoresAnimTime)
+                                      DataGameMain::Default().Scores(), scoresAnimTime)
                                .OnUpdate(Action::Member<&MonoPanelProgress::ShowScores>(this));
 }
 

@@ -30,7 +30,9 @@ class MonoPanelProgress : public Engine::CachedBehaviour,
     void CheckContent(Engine::ContentCheck& check) const override;
 
     MonoPanelProgress();
-    static MonoPanelProgress* Default() noexcept { return _default.Get(); }
+    static MonoPanelProgress& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoPanelProgress* DefaultOrNull() noexcept { return _default.Get(); }
 
     Engine::Handle<MonoPanel> panel;
     Engine::Handle<Engine::Animator> animatorScoresCounter;

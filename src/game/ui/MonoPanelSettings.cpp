@@ -76,11 +76,9 @@ void MonoPanelSettings::SwitchLanguage() {
 
 void MonoPanelSettings::Refresh() {
     const float volume = Audio::EffectsVolume();
-    SetLabel(buttonSound,
-             volume > 0.0f
-                 ? LocalizationManager::Localize(
-                       "sound_volume", {std::to_string(static_cast<int>(std::lround(volume * 100.0f)))})
-                 : LocalizationManager::Localize("sound_off"));
+    SetLabel(buttonSound, volume > 0.0f
+                              ? LocalizationManager::Localize("sound_volume", {std::lround(volume * 100.0f)})
+                              : LocalizationManager::Localize("sound_off"));
     SetLabel(buttonLanguage, LocalizationManager::Localize("language_name"));
 }
 

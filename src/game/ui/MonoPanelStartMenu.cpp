@@ -21,9 +21,9 @@ void MonoPanelStartMenu::Setup() {
 }
 
 void MonoPanelStartMenu::HandleButtonStartClick() {
-    LayerDefault* layer = LayerDefault::Default();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) throw EngineError(ToString() + ": there is no game layer to start");
-    MonoUI* ui = MonoUI::Default();
+    MonoUI* ui = MonoUI::DefaultOrNull();
     if (!ui) throw EngineError(ToString() + ": there is no UI state controller");
     layer->SetPlaying(true);
     ui->SetCurState(MonoUI::State::Play);

@@ -20,7 +20,7 @@ void MonoPanelWin::Setup() {
 }
 
 void MonoPanelWin::HandleButtonCountinueClick() {
-    LayerDefault* layer = LayerDefault::Default();
+    LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) throw EngineError(ToString() + ": there is no game layer to restart");
     layer->Restart();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
@@ -54,7 +54,7 @@ Event<MonoUI::State>& MonoUI::OnStateChanged() noexcept {
 }
 
 void MonoUI::ExitGame() {
-    Application::Quit();
+    Runtime::Quit();
 }
 
 void MonoUI::SetHighlightUIElement(SceneObject& go, bool arg) {

@@ -23,7 +23,9 @@ class MonoUI : public Engine::CachedBehaviour {
     /// Registers the five states and publishes this controller in Default.
     MonoUI();
     /// The most recently created controller (never cleared).
-    static MonoUI* Default() noexcept { return _default.Get(); }
+    static MonoUI& Default() { return Engine::Published(_default); }
+    /// The same, or nullptr when there is none.
+    static MonoUI* DefaultOrNull() noexcept { return _default.Get(); }
 
     State CurState() const noexcept { return curState; }
     /// Requests a transition: the leaving state's exit action, then the new state's entry action, then

@@ -30,7 +30,7 @@ std::string MonoWinResult::SecondsText(float seconds) {
 }
 
 void MonoWinResult::Tick(float /*dt*/) {
-    const MonoLevelResult* result = MonoLevelResult::Default();
+    const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
     if (!result || result->ResultCount() == 0) return;
     const std::string& language = LocalizationManager::Language();
     if (result->ResultCount() == shownResult && language == shownLanguage) return;
@@ -38,8 +38,7 @@ void MonoWinResult::Tick(float /*dt*/) {
     shownLanguage = language;
     if (RichTextLabel* text = textResult.Get())
         text->SetText(LocalizationManager::Localize(
-            "win_result",
-            {std::to_string(result->LastLevelIndex() + 1), SecondsText(result->LastSeconds())}));
+            "win_result", {result->LastLevelIndex() + 1, SecondsText(result->LastSeconds())}));
     if (RichTextLabel* text = textStars.Get()) text->SetText(StarsText(result->LastStars()));
 }
 

@@ -3,9 +3,19 @@
 #include <algorithm>
 
 #include "engine/app/App.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/framework/Actor.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Layer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/services/ProcessorDebug.h"
 
@@ -206,6 +216,18 @@ void Functions::AddState(StatesMap& statesMap, std::int32_t stateId, Action onSt
     if (!statesMap.emplace(stateId, std::move(state)).second)
         throw EngineError("An item with the same key has already been added. Key: " +
                           std::to_string(stateId));
+}
+
+std::vector<SceneObject*> Functions::SpawnCopies(Transform& holder, const SceneObject& templateObject,
+                                                 int quantity) {
+    if (quantity < 0) throw EngineError("SpawnMass: quantity " + std::to_string(quantity) + " is negative");
+    std::vector<SceneObject*> copies;
+    copies.reserve(static_cast<std::size_t>(quantity));
+    Layer& layer = GameLayer();
+    for (int i = 0; i < quantity; ++i)
+        copies.push_back(
+            &layer.Pool().Spawn(templateObject, Vec3(0.0f), Quat(0.0f, 0.0f, 0.0f, 0.0f), &holder));
+    return copies;
 }
 
 Layer& Functions::GameLayer() {

@@ -15,21 +15,23 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Delegate.h"
-#include "engine/core/Errors.h"
 #include "engine/core/Math.h"
-#include "engine/core/Routine.h"
-#include "engine/framework/Actor.h"
-#include "engine/framework/CachedBehaviour.h"
-#include "engine/framework/Layer.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/tween/Tween.h"
 #include "game/core/StateDefault.h"
 #include "game/services/ProcessorTweens.h"
+
+namespace Orrery::Engine {
+class Actor;
+class AudioSource;
+class CachedBehaviour;
+class Camera;
+class Layer;
+class Renderer;
+class SpriteRenderer;
+class Tween;
+struct RoutineHandle;
+}  // namespace Orrery::Engine
 
 namespace Orrery::Source {
 
@@ -168,6 +170,10 @@ class Functions {
 
   private:
     static Engine::Layer& GameLayer();
+    /// SpawnMass without the component lookup: checks the quantity, then makes the copies.
+    static std::vector<Engine::SceneObject*> SpawnCopies(Engine::Transform& holder,
+                                                         const Engine::SceneObject& templateObject,
+                                                         int quantity);
 };
 
 // ---- templates --------------------------------------------------------------------------------
@@ -175,16 +181,11 @@ class Functions {
 template <class T>
 std::vector<T*> Functions::SpawnMass(Engine::Transform& holder, const Engine::SceneObject& templateObject,
                                      int quantity) {
-    if (quantity < 0)
-        throw Engine::EngineError("SpawnMass: quantity " + std::to_string(quantity) + " is negative");
+    const std::vector<Engine::SceneObject*> copies = SpawnCopies(holder, templateObject, quantity);
     std::vector<T*> out;
-    out.reserve(static_cast<std::size_t>(quantity));
-    Engine::Layer& layer = GameLayer();
-    for (int i = 0; i < quantity; ++i) {
-        Engine::SceneObject& copy = layer.Pool().Spawn(templateObject, Engine::Vec3(0.0f),
-                                                       Engine::Quat(0.0f, 0.0f, 0.0f, 0.0f), &holder);
-        out.push_back(copy.GetComponent<T>());
-    }
+    out.reserve(copies.size());
+    for (Engine::SceneObject* copy : copies)
+        out.push_back(copy->GetComponent<T>());
     return out;
 }
 

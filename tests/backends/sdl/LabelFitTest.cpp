@@ -11,7 +11,7 @@
 #include "backends/sdl/text/SdlTextMeasurer.h"
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/BestFitText.h"
 #include "engine/ui/Canvas.h"
@@ -54,7 +54,7 @@ class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::Wi
     LabelFitTest() : EngineFixture(WithShippedFont()) {}
     ~LabelFitTest() override {
         app.Stop();
-        Application::SetSystemLanguage(SystemLanguage::English);
+        Runtime::SetSystemLanguage(SystemLanguage::English);
     }
 
     Orrery::Testing::TempDirectory saves;
@@ -62,7 +62,7 @@ class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::Wi
 
 TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
     const ScreenCase& c = GetParam();
-    Application::SetSystemLanguage(c.language);
+    Runtime::SetSystemLanguage(c.language);
     platform.SetScreenSize(c.width, c.height);
     Orrery::Source::GameBootOptions boot;
     boot.assets = ORRERY_ASSETS_DIR;

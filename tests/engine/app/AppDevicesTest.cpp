@@ -20,10 +20,12 @@ TEST(AppDevices, TheAppsDevicesAreTheEnginesForItsLifetimeOnly) {
     {
         HeadlessDevices headless = MakeDevices();
         const ITextMeasurer* text = headless.devices.text.get();
+        const ISceneRenderer* renderer = headless.devices.renderer.get();
         App app(std::move(headless.devices));
         EXPECT_EQ(&Audio::Device(), &headless.audio);
         EXPECT_EQ(&TextMetrics::Measurer(), text);
         EXPECT_EQ(&app.Platform(), &headless.platform);
+        EXPECT_EQ(&app.Renderer(), renderer);
     }
     EXPECT_EQ(Audio::Active(), nullptr);
     EXPECT_THROW(Audio::Device(), EngineError);
@@ -36,6 +38,7 @@ TEST(AppDevices, ABundleWithoutEveryDeviceIsRefusedNamingWhatIsMissing) {
         void (*drop)(Devices&);
     } cases[] = {
         {"a platform", [](Devices& d) { d.platform.reset(); }},
+        {"a renderer", [](Devices& d) { d.renderer.reset(); }},
         {"an audio device", [](Devices& d) { d.audio.reset(); }},
         {"a text measurer", [](Devices& d) { d.text.reset(); }},
     };

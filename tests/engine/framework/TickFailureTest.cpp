@@ -21,6 +21,7 @@ class Thrower : public CachedBehaviour, public ITick {
     ORRERY_TYPE(Thrower, CachedBehaviour)
     Thrower() { ReceiveUpdates(true, true); }
     std::string failIn;
+    Handle<Transform> target;
 
     void Tick(float) override { FailIf("Tick"); }
 
@@ -37,7 +38,9 @@ class Thrower : public CachedBehaviour, public ITick {
 
 }  // namespace
 
-ORRERY_DEFINE_TYPE(Thrower, "Orrery.Tests.Thrower") {}
+ORRERY_DEFINE_TYPE(Thrower, "Orrery.Tests.Thrower") {
+    type.Field("target", &Thrower::target);
+}
 
 namespace {
 
@@ -94,6 +97,27 @@ TEST_F(HandleTest, DereferencingAnEmptyHandleThrowsNamingTheType) {
               "Handle<(anonymous namespace)::Thrower>: dereferenced but never set");
     EXPECT_EQ(ErrorOf([&] { (*dead).failIn = "x"; }),
               "Handle<(anonymous namespace)::Thrower>: dereferenced after its target was destroyed");
+}
+
+TEST_F(HandleTest, DereferencingAComponentsEmptyFieldNamesTheFieldAndItsObject) {
+    StartLayer();
+    SceneObject& ball = GetScene().CreateObject("Ball");
+    auto& thrower = ball.AddComponent<Thrower>();
+    EXPECT_EQ(
+        ErrorOf([&] { thrower.target->SetPosition({}); }),
+        "Handle<Orrery::Engine::Transform>: field \"target\" of Ball (Orrery.Tests.Thrower) dereferenced "
+        "but never set");
+    SceneObject& goal = GetScene().CreateObject("Goal");
+    thrower.target = goal.GetTransform();
+    const Handle<Transform> copy = thrower.target;
+    GetScene().DestroyImmediate(goal);
+    EXPECT_EQ(
+        ErrorOf([&] { thrower.target->SetPosition({}); }),
+        "Handle<Orrery::Engine::Transform>: field \"target\" of Ball (Orrery.Tests.Thrower) dereferenced "
+        "after its target was destroyed");
+    EXPECT_EQ(ErrorOf([&] { copy->SetPosition({}); }),
+              "Handle<Orrery::Engine::Transform>: dereferenced after its target was destroyed")
+        << "a handle outside any reflected field names only its type";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/AllocationCounter.h"
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
+#include "engine/app/Physics2DRaycaster.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -222,7 +223,7 @@ TEST_F(Physics2DComponentsTest, PointerEventsReachCollidersThroughTheMainCamera)
     token.AddComponent<Taps>();
 
     const Vec2 onToken(540.0f + 192.0f, 960.0f);
-    const Vec2 seen = *Physics2DSystem::ScreenToPlanePoint(camera, onToken);
+    const Vec2 seen = *Physics2DRaycaster::ScreenToPlanePoint(camera, onToken);
     EXPECT_NEAR(seen.x, 1.0f, 1e-4f);
     EXPECT_NEAR(seen.y, 0.0f, 1e-4f);
     auto tap = [&](Vec2 at) {
@@ -243,9 +244,9 @@ TEST_F(Physics2DComponentsTest, PointerEventsReachCollidersThroughTheMainCamera)
     EXPECT_TRUE(events.empty());
 
     camera.SetOrthographic(false);
-    EXPECT_NEAR(glm::length(*Physics2DSystem::ScreenToPlanePoint(camera, {540, 960})), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(*Physics2DRaycaster::ScreenToPlanePoint(camera, {540, 960})), 0.0f, 1e-4f);
     eye.GetTransform().SetPosition({0, 0, 10});
-    EXPECT_FALSE(Physics2DSystem::ScreenToPlanePoint(camera, {540, 960}).has_value())
+    EXPECT_FALSE(Physics2DRaycaster::ScreenToPlanePoint(camera, {540, 960}).has_value())
         << "the plane is behind";
 }
 

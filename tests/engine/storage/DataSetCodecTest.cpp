@@ -88,10 +88,16 @@ TEST(DataSetCodec, TruncatedOrExtendedBytesAreRejected) {
 // CBOR pieces: a one-entry map {"A": {"type": <type>, "value": <value>}} around a hostile part.
 std::vector<std::uint8_t> Entry(std::initializer_list<std::uint8_t> type,
                                 std::initializer_list<std::uint8_t> value) {
+    // Appended byte by byte: GCC 12 reports a false -Warray-bounds for inserting a list into a
+    // vector in an optimised build.
     std::vector<std::uint8_t> out = {0xA1, 0x61, 'A', 0xA2, 0x64, 't', 'y', 'p', 'e'};
-    out.insert(out.end(), type);
-    out.insert(out.end(), {0x65, 'v', 'a', 'l', 'u', 'e'});
-    out.insert(out.end(), value);
+    const auto append = [&out](std::initializer_list<std::uint8_t> bytes) {
+        for (const std::uint8_t byte : bytes)
+            out.push_back(byte);
+    };
+    append(type);
+    append({0x65, 'v', 'a', 'l', 'u', 'e'});
+    append(value);
     return out;
 }
 

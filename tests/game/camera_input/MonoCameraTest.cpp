@@ -42,7 +42,7 @@ class MonoCameraTest : public Orrery::Testing::EngineFixture {
 };
 
 TEST_F(MonoCameraTest, OriginIsTakenOneFrameAfterSetup) {
-    EXPECT_EQ(MonoCamera::Default(), controller);
+    EXPECT_EQ(MonoCamera::DefaultOrNull(), controller);
     Frames(1);
     EXPECT_EQ(controller->OriginCamPos(), Vec3(0.0f));
     Frames(1);

@@ -343,7 +343,7 @@ TEST_F(InteractableTest, ATickFailureIsLoggedAndStopsTheTicksUntilReEnabled) {
     Layer& layer = *app.GetLayer();
     const std::size_t ticking = layer.Engine().TickCount();
     BeginDrag(ScreenOf({0.0f, 0.0f}));
-    MonoCamera::Default()->cam = nullptr;  // the game camera is lost mid-drag
+    MonoCamera::Default().cam = nullptr;  // the game camera is lost mid-drag
     MoveTo(ScreenOf({1.0f, 0.0f}));
     EXPECT_EQ(Count(LogSeverity::Error, "Token (Orrery.Source.MonoInteractable) ::: "), 1u);
     EXPECT_EQ(Count(LogSeverity::Error, "no game camera"), 1u) << "the line carries the failure's message";
@@ -351,7 +351,7 @@ TEST_F(InteractableTest, ATickFailureIsLoggedAndStopsTheTicksUntilReEnabled) {
     Frames(5, Frame);
     EXPECT_EQ(Count(LogSeverity::Error, "Token (Orrery.Source.MonoInteractable)"), 1u) << "no more ticks";
 
-    MonoCamera::Default()->cam = camera;
+    MonoCamera::Default().cam = camera;
     Frames(2, Frame);
     EXPECT_EQ(XY(token.GetTransform()), Vec2(0.0f)) << "still not ticking";
     token.SetEnabled(false);

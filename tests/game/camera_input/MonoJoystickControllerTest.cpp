@@ -11,7 +11,6 @@
 #include "game/core/LayerDefault.h"
 
 using namespace Orrery::Engine;
-using Orrery::Source::LayerDefault;
 using Orrery::Source::MonoCamera;
 using Orrery::Source::MonoJoystickController;
 
@@ -56,7 +55,7 @@ class JoystickTest : public Orrery::Testing::GameFixture {
 };
 
 TEST_F(JoystickTest, IsHiddenAtSetUpAndShownUnderAPress) {
-    EXPECT_EQ(MonoJoystickController::Default(), joystick);
+    EXPECT_EQ(MonoJoystickController::DefaultOrNull(), joystick);
     EXPECT_FALSE(Shown());
     platform.PointerDown({300, 400});
     Frames(1);

@@ -34,11 +34,19 @@ class DataGameMainTest : public Orrery::Testing::EngineFixture {
 TEST_F(DataGameMainTest, PlugPublishesTheAssetAndResolvesTheLayers) {
     DataGameMain& data = AssetDatabase::Load<DataGameMain>("data/game_main.json");
     EXPECT_FLOAT_EQ(data.ballSpeed, 5.5f);
-    EXPECT_EQ(DataGameMain::Default(), nullptr);
+    EXPECT_EQ(DataGameMain::DefaultOrNull(), nullptr);
+    try {
+        (void)DataGameMain::Default();
+        ADD_FAILURE() << "no instance, yet Default() answered";
+    } catch (const EngineError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Orrery::Source::DataGameMain::Default(): there is no DataGameMain (none was made, "
+                     "or it was destroyed)");
+    }
     auto scene = std::make_unique<Scene>();
     auto layer = std::make_unique<Layer>(*scene);
     app.Start(std::move(scene), std::move(layer), {&data});
-    EXPECT_EQ(DataGameMain::Default(), &data);
+    EXPECT_EQ(&DataGameMain::Default(), &data);
     EXPECT_EQ(data.LayerFloor, 8);
     EXPECT_EQ(data.LayerSelector, 9);
 
@@ -57,7 +65,7 @@ TEST_F(DataGameMainTest, EditorHelperRemovesItselfOutsideTheEditor) {
     StartLayer();
     SceneObject& o = GetScene().CreateObject("Tools");
     auto& helper = o.AddComponent<EditorHelper>();
-    EXPECT_EQ(EditorHelper::Default(), &helper);
+    EXPECT_EQ(EditorHelper::DefaultOrNull(), &helper);
     EXPECT_EQ(&helper.GetDataGameMain(), &AssetDatabase::Load<DataGameMain>("data/game_main.json"));
     Frames(1);
     EXPECT_EQ(o.GetComponent<EditorHelper>(), nullptr);

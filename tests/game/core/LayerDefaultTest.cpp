@@ -29,7 +29,7 @@ TEST_F(LayerDefaultTest, FirstLaunchEnablesTheFirstLevelQuietly) {
         EXPECT_FALSE(LevelActive(i));
     EXPECT_EQ(Stored(), 0);
     EXPECT_TRUE(analytics.empty());
-    EXPECT_EQ(MonoUI::Default()->CurState(), MonoUI::State::MainMenu);
+    EXPECT_EQ(MonoUI::Default().CurState(), MonoUI::State::MainMenu);
     EXPECT_FALSE(Layer().Playing());
     EXPECT_EQ(MonoLevelController::Current(), &Level(0));
     EXPECT_EQ(GetScene().System<RenderSettings>().Skybox(), Layer().levels[0].skybox.Get());
@@ -40,13 +40,13 @@ TEST_F(LayerDefaultTest, WinningAdvancesAndWrapsTheCycle) {
     EXPECT_EQ(Layer().CurLevelIndex(), 1);
     WinCurrentLevel();
     EXPECT_EQ(analytics, (std::vector<std::string>{"level_complete 2"}));
-    EXPECT_EQ(MonoUI::Default()->CurState(), MonoUI::State::Win);
+    EXPECT_EQ(MonoUI::Default().CurState(), MonoUI::State::Win);
     Layer().Restart();
     EXPECT_EQ(analytics.back(), "level_started 3");
     EXPECT_EQ(Stored(), 2);
     EXPECT_TRUE(LevelActive(2));
     EXPECT_FALSE(LevelActive(1));
-    EXPECT_EQ(MonoUI::Default()->CurState(), MonoUI::State::MainMenu);
+    EXPECT_EQ(MonoUI::Default().CurState(), MonoUI::State::MainMenu);
     for (int i = 2; i < 5; ++i) {
         WinCurrentLevel();
         Layer().Restart();
@@ -79,7 +79,7 @@ TEST_F(LayerDefaultTest, RestartRemovesRollingBallsAndResetsWhatWasActive) {
     std::vector<ActorBall*> balls;
     GetScene().FindObjectsOfType(balls);
     ASSERT_FALSE(balls.empty());
-    DataGameMain::Default()->SetScores(12);
+    DataGameMain::Default().SetScores(12);
     auto* receiver = MonoBallReceiver::Current();
     receiver->receivedBalls = 2;
     int speedEvents = 0;
@@ -92,7 +92,7 @@ TEST_F(LayerDefaultTest, RestartRemovesRollingBallsAndResetsWhatWasActive) {
     GetScene().FindObjectsOfType(balls);
     EXPECT_TRUE(balls.empty()) << "all removed in the same frame";
     EXPECT_EQ(receiver->receivedBalls, 0) << "the level that was active was reset";
-    EXPECT_EQ(DataGameMain::Default()->Scores(), 0);
+    EXPECT_EQ(DataGameMain::Default().Scores(), 0);
     EXPECT_FALSE(Layer().Playing());
     EXPECT_FLOAT_EQ(Layer().AnimSpeedGlobal(), 1.0f);
     EXPECT_EQ(speedEvents, 1);

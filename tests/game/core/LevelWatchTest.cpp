@@ -50,7 +50,7 @@ class LevelWatchTest : public EngineFixture {
         fs::copy(ORRERY_ASSETS_DIR, assets, fs::copy_options::recursive);
         IncludeOrigins::SetRecording(true);
         Source::GameBoot::Start(app, {assets, work.Path() / "saves", "scenes/game.json"});
-        layer = Source::LayerDefault::Default();
+        layer = &Source::LayerDefault::Default();
         layer->ChooseLevel(LevelIndex);
         layer->SetPlaying(true);
         watch = std::make_unique<Source::LevelWatch>(*layer, IFileWatcher::ForPlatform());
@@ -101,7 +101,7 @@ TEST_F(LevelWatchTest, AnEditedLevelPlaysItsNewVersionOnTheSectionBeingPlayed) {
     EXPECT_TRUE(fresh->Owner().ActiveInHierarchy());
     EXPECT_EQ(GetScene().Find(LevelPath), &fresh->Owner()) << "one level of that name";
     EXPECT_TRUE(layer->Playing());
-    const VirtualCamera* live = Source::MonoCamera::Default()->cameraBrain->ActiveVirtualCamera();
+    const VirtualCamera* live = Source::MonoCamera::Default().cameraBrain->ActiveVirtualCamera();
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->Owner().GetTransform().Parent()->Owner().Name(), "Section 1");
     EXPECT_THAT(watch->Problems(), IsEmpty());

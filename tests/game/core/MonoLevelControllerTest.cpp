@@ -69,7 +69,7 @@ TEST_F(LevelControllerTest, TheLastSectionEndsTheLevelInOrder) {
     EXPECT_FALSE(Layer().Playing());
     EXPECT_TRUE(Layer().PlayerWon());
     EXPECT_TRUE(ball.Destroyed()) << "balls shrink away";
-    EXPECT_EQ(MonoUI::Default()->CurState(), MonoUI::State::Win);
+    EXPECT_EQ(MonoUI::Default().CurState(), MonoUI::State::Win);
     EXPECT_EQ(Level(0).curSectionIndex, 1) << "the index stays at the number of sections";
     EXPECT_TRUE(CameraOn(Level(0), 0)) << "the last camera stays";
     EXPECT_EQ(analytics, (std::vector<std::string>{"level_complete 1"}));

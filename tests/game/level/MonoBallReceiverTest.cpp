@@ -71,7 +71,7 @@ TEST_F(ReceiverTest, ARequirementOfZeroCompletesAtTheFirstBallWithoutASeat) {
     Frames(1, 0.02);
     EXPECT_EQ(SeatsLit(r), 0);
     EXPECT_TRUE(Layer().PlayerWon());
-    EXPECT_EQ(MonoUI::Default()->CurState(), MonoUI::State::Win);
+    EXPECT_EQ(MonoUI::Default().CurState(), MonoUI::State::Win);
 }
 
 TEST_F(ReceiverTest, TheCountDecaysAfterTheGraceTimeFromTheFront) {

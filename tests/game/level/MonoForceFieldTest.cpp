@@ -27,7 +27,7 @@ class ForceFieldTest : public Orrery::Testing::SpineFixture {
         ball.move = false;
         return ball;
     }
-    Vec2 ScreenOf(Vec3 world) { return Vec2(MonoCamera::Default()->cam->WorldToScreenPoint(world)); }
+    Vec2 ScreenOf(Vec3 world) { return Vec2(MonoCamera::Default().cam->WorldToScreenPoint(world)); }
     MonoPlayerController& Player() { return *GetScene().FindObjectOfType<MonoPlayerController>(); }
 };
 

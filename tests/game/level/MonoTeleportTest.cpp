@@ -126,12 +126,12 @@ TEST_F(MonoTeleportTest, ACatchPlaysItsSoundThroughThePoolWhenOneIsAuthored) {
     const auto clip = AudioClip::FromWav(WavWriter::Encode(samples, 44100), "teleport.wav");
     Entering();
     Steps(2);
-    EXPECT_TRUE(ProcessorSoundPool::Default()->SoundPool().empty()) << "no clip, no sound";
+    EXPECT_TRUE(ProcessorSoundPool::Default().SoundPool().empty()) << "no clip, no sound";
     teleport->audioOnCatch.clip = clip.get();
     Entering();
     Steps(2);
-    ASSERT_EQ(ProcessorSoundPool::Default()->SoundPool().size(), 1u);
-    EXPECT_EQ(ProcessorSoundPool::Default()->SoundPool()[0].audioSource->Clip(), clip.get());
+    ASSERT_EQ(ProcessorSoundPool::Default().SoundPool().size(), 1u);
+    EXPECT_EQ(ProcessorSoundPool::Default().SoundPool()[0].audioSource->Clip(), clip.get());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -16,9 +16,9 @@ class ProcessorDebugTest : public ::testing::Test {
   protected:
     ProcessorDebugTest() {
         Log::ClearMemory();
-        Application::SetDevelopmentBuild(true);
+        Runtime::SetDevelopmentBuild(true);
     }
-    ~ProcessorDebugTest() override { Application::SetDevelopmentBuild(true); }
+    ~ProcessorDebugTest() override { Runtime::SetDevelopmentBuild(true); }
 };
 
 TEST_F(ProcessorDebugTest, LineIsTimeSourceAndMessage) {
@@ -50,7 +50,7 @@ TEST_F(ProcessorDebugTest, SeveritiesAndReleaseBuildsWriteNothing) {
     EXPECT_EQ(Log::Memory()[2].severity, LogSeverity::Error);
 
     Log::ClearMemory();
-    Application::SetDevelopmentBuild(false);
+    Runtime::SetDevelopmentBuild(false);
     ProcessorDebug::Log(nullptr, "a");
     ProcessorDebug::LogWarning(nullptr, "b");
     ProcessorDebug::LogError(nullptr, "c");

@@ -27,7 +27,7 @@ TEST_F(DeferredTest, ConstructionLogsSetupEnd) {
     EXPECT_TRUE(
         Log::MemoryContains("]: [PROCESSING] [Orrery.Source.ProcessorDeferredOperation]----Setup End"));
     EXPECT_TRUE(Log::MemoryContains(" Tick: 63"));
-    EXPECT_EQ(ProcessorDeferredOperation::Default(), &service);
+    EXPECT_EQ(ProcessorDeferredOperation::DefaultOrNull(), &service);
 }
 
 TEST_F(DeferredTest, PassesCountBeforeTheyRun) {

@@ -11,7 +11,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataSetCodec.h"
@@ -92,12 +92,12 @@ TEST_F(SaveLoadTest, FirstRunMigratesToVersion1AndLaterRunsOnlyReport) {
     EXPECT_EQ(ProcessorSaveLoad::Load("LastLevelIndex", 0), 0);
 
     ProcessorSaveLoad& first = layer.Add<ProcessorSaveLoad>();
-    EXPECT_EQ(ProcessorSaveLoad::Default(), &first);
+    EXPECT_EQ(ProcessorSaveLoad::DefaultOrNull(), &first);
     EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(0), "Migration to version 1 was successful!"}));
     EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
 
     ProcessorSaveLoad& second = layer.Add<ProcessorSaveLoad>();
-    EXPECT_EQ(ProcessorSaveLoad::Default(), &second);
+    EXPECT_EQ(ProcessorSaveLoad::DefaultOrNull(), &second);
     EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(1)}));
     EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
     Frames(2);
@@ -296,7 +296,7 @@ TEST_F(SaveLoadTest, GameDataRoundTripsThroughBytesAndRefusesOthers) {
 }
 
 TEST_F(SaveLoadTest, SelfTestsLogToTheEngineLogInEveryBuild) {
-    Application::SetDevelopmentBuild(false);
+    Runtime::SetDevelopmentBuild(false);
     ProcessorSaveLoad::TestSerialization();
     EXPECT_EQ(TakeLines(LogSeverity::Info), (Strings{"Test Success!"}));
     EXPECT_TRUE(Guid::TryParse(SaveStore::Default().Load<std::string>("test.txt?tag=guid")));
@@ -313,7 +313,7 @@ TEST_F(SaveLoadTest, SelfTestsLogToTheEngineLogInEveryBuild) {
                  "::: Overwrite key LastLevelIndex with value: 3", "::: Overwrite key Speed with value: 0.1",
                  "::: Overwriting local originalData end!", "Sync test ended!"}));
     EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), file);
-    Application::SetDevelopmentBuild(true);
+    Runtime::SetDevelopmentBuild(true);
 }
 
 /// A file the start-up checks meet: how to make it, and the part of the error expected ("" for none).

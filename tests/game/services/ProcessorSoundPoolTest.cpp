@@ -37,7 +37,7 @@ TEST_F(SoundPoolTest, GrowsWhenBusyAndReusesTheFirstSilentSource) {
     EXPECT_NE(&a, &b);
     EXPECT_EQ(pool->SoundPool().size(), 2u);
     EXPECT_EQ(a.Owner().Name(), "Sound Pool Item");
-    EXPECT_EQ(a.GetTransform().Parent(), &MonoCamera::Default()->cam->GetTransform());
+    EXPECT_EQ(a.GetTransform().Parent(), &MonoCamera::Default().cam->GetTransform());
     Frames(10);  // the clip lasts a tenth of a second
     EXPECT_FALSE(a.IsPlaying());
     AudioSource& c = ProcessorSoundPool::PlaySound(shortClip.get(), 0.5f, Level::GameLevel, true);
@@ -99,7 +99,7 @@ TEST_F(SoundPoolTest, PlayDataSharesSources) {
 }
 
 TEST_F(SoundPoolTest, GrowingNeedsTheGameCamera) {
-    GetScene().DestroyImmediate(MonoCamera::Default()->Owner());
+    GetScene().DestroyImmediate(MonoCamera::Default().Owner());
     EXPECT_THROW(ProcessorSoundPool::PlaySound(shortClip.get()), EngineError);
 }
 

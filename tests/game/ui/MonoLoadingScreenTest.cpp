@@ -43,7 +43,7 @@ class LoadingScreenTest : public Orrery::Testing::PanelFixture {
 };
 
 TEST_F(LoadingScreenTest, ReportsAreLoggedAsPercentagesRoundedUp) {
-    EXPECT_EQ(MonoLoadingScreen::Default(), screen);
+    EXPECT_EQ(MonoLoadingScreen::DefaultOrNull(), screen);
     const std::pair<float, const char*> cases[] = {{0.0f, "0"}, {0.123f, "13"}, {0.5f, "50"}, {1.0f, "100"}};
     for (auto [progress, percent] : cases) {
         screen->HandleSceneLoading(progress);

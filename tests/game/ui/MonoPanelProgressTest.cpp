@@ -62,7 +62,7 @@ TEST_F(HudTest, TheBarShowsTheReceiversProgressOnlyWhilePlaying) {
 }
 
 TEST_F(HudTest, TheCounterRollsToEachNewScore) {
-    DataGameMain& data = *DataGameMain::Default();
+    DataGameMain& data = DataGameMain::Default();
     data.SetScores(100);
     Frames(1);  // the observer sees the change; the roll starts
     EXPECT_EQ(hud->animatorScoresCounter->CurrentStateName(), "ScoresAdd");
@@ -80,7 +80,7 @@ TEST_F(HudTest, TheCounterRollsToEachNewScore) {
 }
 
 TEST_F(HudTest, ARestartRollsTheCounterDownToZero) {
-    DataGameMain::Default()->SetScores(40);
+    DataGameMain::Default().SetScores(40);
     Frames(80);
     ASSERT_EQ(hud->CurScores(), 40);
     Layer().Restart();

@@ -121,7 +121,7 @@ TEST_F(MonoPanelTest, CustomSoundsPlayGloballyAndDefaultSoundsAtGameLevel) {
     EXPECT_FALSE(custom.ShowAudioOnHide());
     ASSERT_EQ(Playing(own.get()), 1);
     EXPECT_EQ(custom.audioOnShow.clipSource->Clip(), own.get());
-    const auto& pool = ProcessorSoundPool::Default()->SoundPool();
+    const auto& pool = ProcessorSoundPool::Default().SoundPool();
     EXPECT_EQ(pool[0].poolLevel, ProcessorSoundPool::PoolLevel::Global);
 
     custom.PanelFade(FadeMode::Out);  // no custom hide sound: the game data's, at game level

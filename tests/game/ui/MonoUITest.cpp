@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/PanelFixture.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -49,7 +49,7 @@ class MonoUITest : public Orrery::Testing::PanelFixture {
 };
 
 TEST_F(MonoUITest, TransitionsRunTheExitActionsThenTheEntryActionsThenLog) {
-    EXPECT_EQ(MonoUI::Default(), ui);
+    EXPECT_EQ(MonoUI::DefaultOrNull(), ui);
     ui->SetCurState(UIState::MainMenu);
     ui->SetCurState(UIState::Play);
     EXPECT_EQ(ui->CurState(), UIState::Play);
@@ -164,10 +164,10 @@ TEST_F(MonoUITest, UnhighlightingKeepsACanvasTheElementHadBefore) {
 }
 
 TEST_F(MonoUITest, ExitGameAsksTheLoopToQuit) {
-    Application::ClearQuit();
+    Runtime::ClearQuit();
     ui->ExitGame();
-    EXPECT_TRUE(Application::QuitRequested());
-    Application::ClearQuit();
+    EXPECT_TRUE(Runtime::QuitRequested());
+    Runtime::ClearQuit();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_P(PanelLayoutTest, TheCardStaysOnScreenWithEveryButtonInside) {
     platform.SetScreenSize(c.width, c.height);
     StartGame();
     Frames(2);
-    MonoGameFlow& flow = *MonoGameFlow::Default();
+    MonoGameFlow& flow = MonoGameFlow::Default();
     const std::string panel = c.panel;
     if (panel == "Pause") {
         GetScene().FindObjectOfType<MonoPanelStartMenu>()->HandleButtonStartClick();

@@ -91,7 +91,7 @@ class PanelSceneTest : public Orrery::Testing::EngineFixture {
 
     /// The pooled source playing the clip at `path`, or nullptr.
     static AudioSource* PlayingSource(const std::string& path) {
-        for (const auto& item : ProcessorSoundPool::Default()->SoundPool())
+        for (const auto& item : ProcessorSoundPool::Default().SoundPool())
             if (AudioSource* s = item.audioSource.Get(); s && s->IsPlaying() && s->Clip()->Path() == path)
                 return s;
         return nullptr;
@@ -115,7 +115,7 @@ TEST_F(PanelSceneTest, APanelFromSceneDataOpensAndClosesWithItsSounds) {
     EXPECT_EQ(panel.CurState(), MonoPanel::State::Closed);
     EXPECT_FALSE(menu->ActiveSelf());
     EXPECT_EQ(rect.AnchoredPosition(), Vec2(0.0f)) << "centred on its anchor at set-up";
-    EXPECT_EQ(ProcessorSoundPool::Default()->SoundPool().size(), 0u) << "hiding at set-up is silent";
+    EXPECT_EQ(ProcessorSoundPool::Default().SoundPool().size(), 0u) << "hiding at set-up is silent";
 
     Frames(5, 0.25);  // the check registered by the hide at set-up has run
     panel.OpenPanel();
@@ -123,7 +123,7 @@ TEST_F(PanelSceneTest, APanelFromSceneDataOpensAndClosesWithItsSounds) {
     ASSERT_NE(show, nullptr) << "the panel's own show sound";
     EXPECT_FLOAT_EQ(show->Volume(), 0.5f);
     EXPECT_TRUE(Audio::Device().IsPlaying(show->Voice())) << "on the device: " << Audio::Device().Name();
-    EXPECT_EQ(ProcessorSoundPool::Default()->SoundPool()[0].poolLevel, ProcessorSoundPool::PoolLevel::Global);
+    EXPECT_EQ(ProcessorSoundPool::Default().SoundPool()[0].poolLevel, ProcessorSoundPool::PoolLevel::Global);
     Frames(1, 0.25);
     EXPECT_NEAR(menu->GetTransform().LocalScale().x, 0.5f, 1e-5f) << "halfway through \"Panel In\"";
     Frames(1, 0.25);

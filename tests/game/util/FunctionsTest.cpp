@@ -220,6 +220,7 @@ TEST_F(FunctionsTest, MoveAlongPathFollowsWaypointsAndCompletesAFrameLater) {
 }  // namespace
 
 #include "engine/audio/AudioSource.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 

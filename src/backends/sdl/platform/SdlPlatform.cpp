@@ -72,9 +72,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
         if (!vsync_) SDL_GL_SetSwapInterval(0);
 
         fonts_ = std::make_unique<FontLibrary>(options_.assetsRoot, options_.defaultFont);
-        renderer_ = std::make_unique<GlRenderer>(options_.assetsRoot, *fonts_);
-        throttle_ = std::make_unique<FrameThrottle>(renderer_->Gl());
-        overlay_ = std::make_unique<StatsOverlay>(*renderer_, *fonts_);
+        gl_ = GlApi::Load();
+        throttle_ = std::make_unique<FrameThrottle>(gl_);
+        overlay_ = std::make_unique<StatsOverlay>(gl_, *fonts_);
 
         // The accelerometer, when the device has one (phones; desktops usually not).
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
@@ -96,7 +96,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     screen.height = drawableHeight_;
     screen.orientation = orientation_;
 
-    const auto* gl = reinterpret_cast<const char*>(renderer_->Gl().GetString(GL_RENDERER));
+    const auto* gl = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
     Engine::Log::Info(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", " + (gl ? gl : "unknown GL") +
                       ", " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) +
                       (vsync_ ? ", vsync" : ", no vsync") + (accelerometer_ ? ", accelerometer" : ""));
@@ -110,7 +110,7 @@ void SdlPlatform::Release() noexcept {
     // GL objects go while their context is current.
     overlay_.reset();
     throttle_.reset();
-    renderer_.reset();
+    renderer_ = nullptr;
     fonts_.reset();
     if (accelerometer_) SDL_SensorClose(accelerometer_);
     accelerometer_ = nullptr;
@@ -355,7 +355,7 @@ void SdlPlatform::ApplyOrientation(Engine::ScreenState& screen) {
 
 // ---- frames --------------------------------------------------------------------------------------
 
-void SdlPlatform::Present(Engine::Scene& scene) {
+void SdlPlatform::Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer) {
     const double now = Seconds();
     const float ms = static_cast<float>((now - lastPresent_) * 1000.0);
     // Smoothed, so the overlay's figure can be read.
@@ -378,9 +378,9 @@ void SdlPlatform::Present(Engine::Scene& scene) {
     drawnHeight_ = drawableHeight_;
     pictureLost_ = false;
 
-    renderer_->Render(scene, drawableWidth_, drawableHeight_);
-    if (overlayVisible_)
-        overlay_->Draw(renderer_->Stats(), frameMilliseconds_, drawableWidth_, drawableHeight_);
+    renderer.Render(scene, drawableWidth_, drawableHeight_);
+    if (overlayVisible_ && renderer_)
+        overlay_->Draw(*renderer_, renderer.Stats(), frameMilliseconds_, drawableWidth_, drawableHeight_);
     if (!screenshot_.empty()) {
         const std::filesystem::path file = std::move(screenshot_);
         screenshot_.clear();
@@ -391,6 +391,8 @@ void SdlPlatform::Present(Engine::Scene& scene) {
 }
 
 void SdlPlatform::WritePng(const std::filesystem::path& file) {
+    if (!renderer_)
+        throw Engine::EngineError("screenshot: no GL renderer to read " + file.string() + " from");
     renderer_->ReadPixels(drawableWidth_, drawableHeight_, pixels_);
     // The screen has no transparency, whatever blending left in the alpha channel.
     for (std::size_t i = 3; i < pixels_.size(); i += 4)

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop (and Android) platform: an SDL2 window with an OpenGL ES 3.0 context, input from the
-// mouse, the first touch and the accelerometer, the frame cap, and the GL renderer drawing each frame.
+// mouse, the first touch and the accelerometer, the frame cap, and presenting the frames the GL renderer
+// of the bundle draws (SdlDevices.h makes the renderer and attaches it with UseRenderer).
 //
 // - Screen: sizes are drawable pixels (high-DPI aware). A requested orientation is honoured on the
 //   desktop by giving the window the swapped size when portrait turns to landscape or back.
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/gl/GlApi.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Delegate.h"
 #include "engine/render/DrawStats.h"
@@ -53,7 +55,7 @@ struct SdlPlatformOptions {
 
 class SdlPlatform final : public Engine::IPlatform {
   public:
-    /// Opens the window, the GL context, the renderer and the default font. Throws EngineError with
+    /// Opens the window, the GL context and the default font. Throws EngineError with
     /// SDL's reason when the window or context cannot be made, ContentError naming the file when the
     /// default font is missing.
     explicit SdlPlatform(SdlPlatformOptions options = {});
@@ -62,7 +64,9 @@ class SdlPlatform final : public Engine::IPlatform {
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     bool Poll(Engine::InputState& input, Engine::ScreenState& screen) override;
-    void Present(Engine::Scene& scene) override;
+    /// Draws with `renderer` unless nothing changed, adds the overlay and a requested screenshot (both
+    /// through the attached GL renderer), swaps and throttles.
+    void Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer) override;
     double Seconds() override;
     void WaitForNextFrame() override;
 
@@ -74,7 +78,12 @@ class SdlPlatform final : public Engine::IPlatform {
     /// Frames that kept the previous picture because nothing had changed.
     std::uint64_t FramesKept() const noexcept { return framesKept_; }
 
+    /// The GL renderer of the bundle, which owns it (the overlay and screenshots draw and read with it);
+    /// it must be destroyed before the platform, while the context lives.
+    void UseRenderer(GlRenderer& renderer) noexcept { renderer_ = &renderer; }
     GlRenderer& Renderer() noexcept { return *renderer_; }
+    /// The context's GL entry points.
+    const GlApi& Gl() const noexcept { return gl_; }
     FontLibrary& Fonts() noexcept { return *fonts_; }
     /// Figures of the last frame drawn (the overlay's own drawing not counted).
     const Engine::DrawStats& Stats() const noexcept;
@@ -108,8 +117,9 @@ class SdlPlatform final : public Engine::IPlatform {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
-    std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<FrameThrottle> throttle_;  // uses the renderer's GL entry points
+    GlApi gl_;
+    GlRenderer* renderer_ = nullptr;  // the bundle's
+    std::unique_ptr<FrameThrottle> throttle_;
     std::unique_ptr<StatsOverlay> overlay_;
     SDL_Sensor* accelerometer_ = nullptr;
     bool sensorsStarted_ = false;

@@ -17,16 +17,17 @@ using Engine::Vec2;
 using Engine::Vec3;
 using Engine::Vec4;
 
-StatsOverlay::StatsOverlay(GlRenderer& renderer, FontLibrary& fonts) : renderer_(&renderer), fonts_(&fonts) {}
+StatsOverlay::StatsOverlay(const GlApi& gl, FontLibrary& fonts) : gl_(&gl), fonts_(&fonts) {}
 
 StatsOverlay::~StatsOverlay() = default;
 
-void StatsOverlay::Draw(const Engine::DrawStats& stats, float frameMilliseconds, int width, int height) {
+void StatsOverlay::Draw(GlRenderer& renderer, const Engine::DrawStats& stats, float frameMilliseconds,
+                        int width, int height) {
     // Text about 1/55 of the screen's height, at least 12 pixels; a new size gets a new atlas.
     const int pixelSize = std::max(12, height / 55);
     if (!atlas_ || pixelSize != pixelSize_) {
         pixelSize_ = pixelSize;
-        atlas_ = std::make_unique<GlyphAtlas>(renderer_->Gl(), fonts_->Default(pixelSize));
+        atlas_ = std::make_unique<GlyphAtlas>(*gl_, fonts_->Default(pixelSize));
         // Every character the overlay can show, placed now: a figure with a digit not seen before
         // costs no glyph rendering (and no allocation) in the frame it first appears.
         for (const char c : std::string_view("0123456789.-() msfpdrawcltiangeb"))
@@ -68,7 +69,7 @@ void StatsOverlay::Draw(const Engine::DrawStats& stats, float frameMilliseconds,
     }
 
     Engine::DrawStats own;
-    renderer_->DrawOver(batches_, GlRenderer::PixelProjection(width, height), false, own);
+    renderer.DrawOver(batches_, GlRenderer::PixelProjection(width, height), false, own);
 }
 
 }  // namespace Orrery::Sdl

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "backends/sdl/gl/GlApi.h"
 #include "backends/sdl/render/InstanceBatches.h"
 #include "backends/sdl/text/GlyphAtlas.h"
 #include "engine/render/DrawStats.h"
@@ -16,14 +17,17 @@ class GlRenderer;
 
 class StatsOverlay {
   public:
-    StatsOverlay(GlRenderer& renderer, FontLibrary& fonts);
+    /// `gl` (the context's entry points) and `fonts` must outlive the overlay; it owns a glyph atlas of
+    /// that context, so it holds no renderer and may outlive the one it draws with.
+    StatsOverlay(const GlApi& gl, FontLibrary& fonts);
     ~StatsOverlay();
 
-    /// Draws `stats` and the frame time (milliseconds) onto a `width` × `height` target.
-    void Draw(const Engine::DrawStats& stats, float frameMilliseconds, int width, int height);
+    /// Draws `stats` and the frame time (milliseconds) with `renderer` onto a `width` × `height` target.
+    void Draw(GlRenderer& renderer, const Engine::DrawStats& stats, float frameMilliseconds, int width,
+              int height);
 
   private:
-    GlRenderer* renderer_;
+    const GlApi* gl_;
     FontLibrary* fonts_;
     int pixelSize_ = 0;
     std::unique_ptr<GlyphAtlas> atlas_;

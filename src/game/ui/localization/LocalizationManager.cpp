@@ -1,8 +1,9 @@
 #include "game/ui/localization/LocalizationManager.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Errors.h"
+#include "game/ui/localization/CompositeFormat.h"
 
 namespace Orrery::Source {
 
@@ -66,7 +67,7 @@ void LocalizationManager::Read(std::string_view path) {
 std::string LocalizationManager::Localize(std::string_view localizationKey) {
     if (Dictionary().empty()) {
         Read("Localization");
-        const SystemLanguage system = Application::GetSystemLanguage();
+        const SystemLanguage system = Runtime::GetSystemLanguage();
         const bool russian = system == SystemLanguage::Russian || system == SystemLanguage::Belarusian ||
                              system == SystemLanguage::Ukrainian;
         SetLanguage(russian ? "Russian" : "English");
@@ -75,8 +76,14 @@ std::string LocalizationManager::Localize(std::string_view localizationKey) {
 }
 
 std::string LocalizationManager::Localize(std::string_view localizationKey,
-                                          const std::vector<std::string>& args) {
-    return Format(Localize(localizationKey), args);
+                                          const std::vector<FormatArgument>& args) {
+    const std::string text = Localize(localizationKey);
+    try {
+        return CompositeFormat::Format(text, args);
+    } catch (const FormatError& e) {
+        throw FormatError("translation of \"" + std::string(localizationKey) + "\" in " + Language() + ": " +
+                          e.what());
+    }
 }
 
 std::string LocalizationManager::GetValue(std::string_view localizationKey, std::string_view column) {
@@ -86,38 +93,6 @@ std::string LocalizationManager::GetValue(std::string_view localizationKey, std:
     if (text == language->second.end())
         throw KeyNotFoundError("Translation(value) not found: " + std::string(localizationKey));
     return text->second;
-}
-
-std::string LocalizationManager::Format(std::string_view format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c != '{') {
-            out += c;
-            continue;
-        }
-        const std::size_t close = format.find('}', i);
-        if (close == std::string_view::npos)
-            throw FormatError("format \"" + std::string(format) + "\": unclosed {");
-        std::size_t index = 0;
-        const std::string_view digits = format.substr(i + 1, close - i - 1);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-            throw FormatError("format \"" + std::string(format) + "\": bad placeholder {" +
-                              std::string(digits) + "}");
-        for (char d : digits)
-            index = index * 10 + static_cast<std::size_t>(d - '0');
-        if (index >= args.size())
-            throw FormatError("format \"" + std::string(format) + "\": no argument for {" +
-                              std::string(digits) + "}");
-        out += args[index];
-        i = close;
-    }
-    return out;
 }
 
 void LocalizationManager::Reset() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/ui/Font.h"
+#include "game/ui/localization/FormatArgument.h"
 #include "game/ui/localization/LocalizationTable.h"
 
 namespace Orrery::Source {
@@ -39,8 +40,9 @@ class LocalizationManager {
     /// The text of `localizationKey` in the current language; the first lookup reads the tables and takes
     /// the system language ("Russian" for Russian, Belarusian and Ukrainian, "English" otherwise).
     static std::string Localize(std::string_view localizationKey);
-    /// The same text as a format with numbered placeholders ({0}, {1}, ...) filled with `args`.
-    static std::string Localize(std::string_view localizationKey, const std::vector<std::string>& args);
+    /// The same text as a composite format ({0}, {1,5}, {0:N2}, see CompositeFormat) filled with `args`;
+    /// a FormatError names the key and the language.
+    static std::string Localize(std::string_view localizationKey, const std::vector<FormatArgument>& args);
     /// The text of `localizationKey` in `column`; a key-not-found error for a missing language or key.
     static std::string GetValue(std::string_view localizationKey, std::string_view column);
     /// Every "[Newline]" replaced by a line feed.
@@ -48,9 +50,6 @@ class LocalizationManager {
         return LocalizationTable::ReplaceMarkers(text);
     }
 
-    /// Fills numbered placeholders; "{{" and "}}" stand for braces. A placeholder without an argument
-    /// is a format error.
-    static std::string Format(std::string_view format, const std::vector<std::string>& args);
     /// Forgets the tables and goes back to "English" (a new run, a new test).
     static void Reset();
 };

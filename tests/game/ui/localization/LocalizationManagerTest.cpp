@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/TempDirectory.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Errors.h"
 
@@ -26,7 +26,7 @@ class LocalizationManagerTest : public ::testing::Test {
     }
     ~LocalizationManagerTest() override {
         LocalizationManager::Reset();
-        Application::SetSystemLanguage(SystemLanguage::English);
+        Runtime::SetSystemLanguage(SystemLanguage::English);
     }
     void Table(const char* name, const char* text) {
         std::ofstream(dir.Path() / "Localization" / name) << text;
@@ -46,7 +46,7 @@ TEST_F(LocalizationManagerTest, FirstLookupReadsTheTablesAndFollowsTheSystemLang
                          Case{SystemLanguage::Russian, "Старт"}, Case{SystemLanguage::German, "Start"}}) {
         LocalizationManager::Reset();
         changes.clear();
-        Application::SetSystemLanguage(c.system);
+        Runtime::SetSystemLanguage(c.system);
         EXPECT_EQ(LocalizationManager::Localize("start"), c.expected);
         ASSERT_EQ(changes.size(), 2u) << "English at the end of reading, then the system's language";
         EXPECT_EQ(changes[0], "English");
@@ -78,16 +78,23 @@ TEST_F(LocalizationManagerTest, MissingKeysLanguagesAndTables) {
 
 TEST_F(LocalizationManagerTest, AReadingErrorKeepsWhatWasReadAndIsNotRetried) {
     Table("ui.csv", "Key,English\na,A\na,again\n");
-    Application::SetSystemLanguage(SystemLanguage::Russian);
+    Runtime::SetSystemLanguage(SystemLanguage::Russian);
     EXPECT_THROW(LocalizationManager::Localize("a"), EngineError);
     EXPECT_EQ(LocalizationManager::Language(), "English");
     EXPECT_EQ(LocalizationManager::Localize("a"), "A") << "the tables are not read again";
 }
 
-TEST(LocalizationFormat, Placeholders) {
-    EXPECT_EQ(LocalizationManager::Format("{1} of {0} {{x}}", {"a", "b"}), "b of a {x}");
-    EXPECT_THROW(LocalizationManager::Format("{2}", {"a"}), FormatError);
-    EXPECT_THROW(LocalizationManager::Format("{x}", {"a"}), FormatError);
+TEST_F(LocalizationManagerTest, ArgumentsFillTheTranslationAndABadOneNamesTheKeyAndLanguage) {
+    Table("ui.csv", "Key,English\ntime,{0:F1} s of {1:D2}\nbroken,Level {0\n");
+    EXPECT_EQ(LocalizationManager::Localize("time", {12.34f, 7}), "12.3 s of 07");
+    try {
+        LocalizationManager::Localize("broken", {1});
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "translation of \"broken\" in English: format \"Level {0\", item at offset 6: unclosed {");
+    }
     EXPECT_EQ(LocalizationManager::ReplaceMarkers("a[Newline]b"), "a\nb");
 }
 

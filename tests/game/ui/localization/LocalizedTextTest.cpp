@@ -4,7 +4,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Errors.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +30,7 @@ class LocalizedTextTest : public Orrery::Testing::EngineFixture {
         std::ofstream(dir.Path() / "Fonts" / "cyrillic.json")
             << R"({"type": "Font", "file": "Fonts/cyr.ttf", "size": 40})";
         AssetDatabase::SetRoot(dir.Path());
-        Application::SetSystemLanguage(SystemLanguage::English);
+        Runtime::SetSystemLanguage(SystemLanguage::English);
         StartLayer();
         auto& sync = GetScene().CreateObject("Localization").AddComponent<LocalizationSync>();
         sync.dicLangFont = {{"English", "latin.json"}, {"Russian", "cyrillic.json"}};

@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
 
 #include <cstring>
 
@@ -17,35 +17,35 @@ AppState& State() noexcept {
 }
 }  // namespace
 
-bool Application::IsDevelopmentBuild() noexcept {
+bool Runtime::IsDevelopmentBuild() noexcept {
     return State().development;
 }
-void Application::SetDevelopmentBuild(bool on) noexcept {
+void Runtime::SetDevelopmentBuild(bool on) noexcept {
     State().development = on;
 }
-bool Application::IsPlaying() noexcept {
+bool Runtime::IsPlaying() noexcept {
     return State().playing;
 }
-void Application::SetPlaying(bool playing) noexcept {
+void Runtime::SetPlaying(bool playing) noexcept {
     State().playing = playing;
 }
-void Application::Quit() noexcept {
+void Runtime::Quit() noexcept {
     State().quit = true;
 }
-bool Application::QuitRequested() noexcept {
+bool Runtime::QuitRequested() noexcept {
     return State().quit;
 }
-void Application::ClearQuit() noexcept {
+void Runtime::ClearQuit() noexcept {
     State().quit = false;
 }
-SystemLanguage Application::GetSystemLanguage() noexcept {
+SystemLanguage Runtime::GetSystemLanguage() noexcept {
     return State().language;
 }
-void Application::SetSystemLanguage(SystemLanguage language) noexcept {
+void Runtime::SetSystemLanguage(SystemLanguage language) noexcept {
     State().language = language;
 }
 
-SystemLanguage Application::LanguageFromLocale(const char* locale) noexcept {
+SystemLanguage Runtime::LanguageFromLocale(const char* locale) noexcept {
     if (!locale || std::strlen(locale) < 2) return SystemLanguage::Unknown;
     struct Code {
         const char* code;

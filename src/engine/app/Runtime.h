@@ -1,5 +1,6 @@
 #pragma once
-// Application-wide facts and requests: development build, editor, playing, quit, system language.
+// Facts about the running program and requests to it: development build, editor, playing, quit, system
+// language. (App, beside it, is the frame loop that runs a scene on a backend's devices.)
 
 #include "engine/core/Reflection.h"
 
@@ -22,7 +23,7 @@ enum class SystemLanguage {
     Korean,
 };
 
-class Application {
+class Runtime {
   public:
     /// Development builds write diagnostic lines; on in debug and test builds, settable at run time.
     static bool IsDevelopmentBuild() noexcept;
