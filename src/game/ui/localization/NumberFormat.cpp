@@ -14,15 +14,15 @@ using Engine::FormatError;
 
 namespace {
 
-struct Spec {
+struct NumberStyle {
     char kind = 'G';     // upper case
     bool lower = false;  // e, g, x: lower-case exponent or hex digits
     int precision = -1;  // -1: the format's default
 };
 
-Spec Parse(std::string_view formatString) {
-    Spec spec;
-    if (formatString.empty()) return spec;
+NumberStyle Parse(std::string_view formatString) {
+    NumberStyle style;
+    if (formatString.empty()) return style;
     const char letter = formatString[0];
     const std::string_view digits = formatString.substr(1);
     const bool standard = std::isalpha(static_cast<unsigned char>(letter)) &&
@@ -31,13 +31,13 @@ Spec Parse(std::string_view formatString) {
     if (!standard || std::string_view("DXFNEPGR").find(kind) == std::string_view::npos)
         throw FormatError("format string \"" + std::string(formatString) +
                           "\" is not one of D, X, F, N, E, P, G, R with an optional precision");
-    spec.kind = kind;
-    spec.lower = letter != kind;
+    style.kind = kind;
+    style.lower = letter != kind;
     // Two digits at most: no game text needs more, and printf's output stays bounded.
     if (digits.size() > 2)
         throw FormatError("format string \"" + std::string(formatString) + "\": precision above 99");
-    if (!digits.empty()) spec.precision = std::atoi(std::string(digits).c_str());
-    return spec;
+    if (!digits.empty()) style.precision = std::atoi(std::string(digits).c_str());
+    return style;
 }
 
 std::string Printf(const char* pattern, int precision, double value) {
@@ -83,11 +83,11 @@ std::string Shortest(double value, bool lower) {
     return WithExponentDigits(Printf(lower ? "%.*e" : "%.*E", digits - 1, value), 2);
 }
 
-std::string WriteDouble(double value, const Spec& spec) {
+std::string WriteDouble(double value, const NumberStyle& style) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    const int p = spec.precision;
-    switch (spec.kind) {
+    const int p = style.precision;
+    switch (style.kind) {
         case 'F':
             return Printf("%.*f", p < 0 ? 2 : p, value);
         case 'N':
@@ -95,27 +95,27 @@ std::string WriteDouble(double value, const Spec& spec) {
         case 'P':
             return Grouped(Printf("%.*f", p < 0 ? 2 : p, value * 100.0)) + " %";
         case 'E':
-            return WithExponentDigits(Printf(spec.lower ? "%.*e" : "%.*E", p < 0 ? 6 : p, value), 3);
+            return WithExponentDigits(Printf(style.lower ? "%.*e" : "%.*E", p < 0 ? 6 : p, value), 3);
         case 'G':
-            if (p > 0) return WithExponentDigits(Printf(spec.lower ? "%.*g" : "%.*G", p, value), 2);
-            return Shortest(value, spec.lower);
+            if (p > 0) return WithExponentDigits(Printf(style.lower ? "%.*g" : "%.*G", p, value), 2);
+            return Shortest(value, style.lower);
         case 'R':
-            return Shortest(value, spec.lower);
+            return Shortest(value, style.lower);
         default:
-            throw FormatError(std::string("format ") + spec.kind + " takes integers only, not " +
+            throw FormatError(std::string("format ") + style.kind + " takes integers only, not " +
                               Shortest(value, false));
     }
 }
 
-std::string WriteInteger(std::int64_t value, const Spec& spec) {
+std::string WriteInteger(std::int64_t value, const NumberStyle& style) {
     const bool negative = value < 0;
     // The magnitude without overflow at the most negative value.
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const std::string digits = std::to_string(magnitude);
     const std::string sign = negative ? "-" : "";
-    const int p = spec.precision;
-    switch (spec.kind) {
+    const int p = style.precision;
+    switch (style.kind) {
         case 'D':
             return sign +
                    std::string(static_cast<std::size_t>(std::max(0, p - static_cast<int>(digits.size()))),
@@ -123,7 +123,7 @@ std::string WriteInteger(std::int64_t value, const Spec& spec) {
                    digits;
         case 'X': {
             char buffer[24];
-            std::snprintf(buffer, sizeof buffer, spec.lower ? "%llx" : "%llX",
+            std::snprintf(buffer, sizeof buffer, style.lower ? "%llx" : "%llX",
                           static_cast<unsigned long long>(static_cast<std::uint64_t>(value)));
             const std::string hex = buffer;
             return std::string(static_cast<std::size_t>(std::max(0, p - static_cast<int>(hex.size()))), '0') +
@@ -133,19 +133,19 @@ std::string WriteInteger(std::int64_t value, const Spec& spec) {
         case 'N':
         case 'P': {
             // Exact: the integer's own digits, two more for percent, then zero decimals.
-            const std::string whole = spec.kind == 'P' && magnitude != 0 ? digits + "00" : digits;
+            const std::string whole = style.kind == 'P' && magnitude != 0 ? digits + "00" : digits;
             const int decimals = p < 0 ? 2 : p;
             std::string fixed = sign + whole;
             if (decimals > 0) fixed += "." + std::string(static_cast<std::size_t>(decimals), '0');
-            if (spec.kind == 'F') return fixed;
-            return spec.kind == 'P' ? Grouped(fixed) + " %" : Grouped(fixed);
+            if (style.kind == 'F') return fixed;
+            return style.kind == 'P' ? Grouped(fixed) + " %" : Grouped(fixed);
         }
         case 'G':
         case 'R':
             if (p <= 0) return sign + digits;
-            return WriteDouble(static_cast<double>(value), spec);
+            return WriteDouble(static_cast<double>(value), style);
         default:
-            return WriteDouble(static_cast<double>(value), spec);
+            return WriteDouble(static_cast<double>(value), style);
     }
 }
 
@@ -154,9 +154,9 @@ std::string WriteInteger(std::int64_t value, const Spec& spec) {
 std::string NumberFormat::Write(const FormatArgument& argument, std::string_view formatString) {
     const FormatArgument::Value& value = argument.Get();
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
-    const Spec spec = Parse(formatString);
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return WriteInteger(*integer, spec);
-    return WriteDouble(std::get<double>(value), spec);
+    const NumberStyle style = Parse(formatString);
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return WriteInteger(*integer, style);
+    return WriteDouble(std::get<double>(value), style);
 }
 
 }  // namespace Orrery::Source
