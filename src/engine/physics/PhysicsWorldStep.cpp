@@ -135,6 +135,29 @@ void CollectNeighbourCandidates(const NeighbourList& neighbours, const btDbvtVol
             out.push_back(const_cast<btCollisionObject*>(object));
 }
 
+/// Which objects a sweep of `c` within `box` could stop at (see the two above): from its neighbours when
+/// they are all listed and its own broadphase bounds hold the box, else from the trees. False when the trees
+/// are too deep to walk.
+bool CollectCandidates(const ColliderRecord& c, const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
+                       int group, int mask, std::vector<btCollisionObject*>& out) noexcept {
+    const auto* proxy = static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle());
+    const int body = static_cast<int>(c.body);
+    if (c.neighbours.Complete() && proxy->leaf->volume.Contain(box)) {
+        CollectNeighbourCandidates(c.neighbours, box, group, mask, body, out);
+        return true;
+    }
+    return CollectSweepCandidates(broadphase, box, group, mask, body, out);
+}
+
+/// The bounds a cast of a shape from bounds (min0, max0) to (min1, max1) looks in, with a little slack.
+btDbvtVolume SweptVolume(btVector3 min0, btVector3 max0, const btVector3& min1,
+                         const btVector3& max1) noexcept {
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+    min0.setMin(min1);
+    max0.setMax(max1);
+    return btDbvtVolume::FromMM(min0 - slack, max0 + slack);
+}
+
 /// Whether a sphere of `radius` moved from `from` to `to` stays clear of `other`, a sphere too, by well
 /// over the tolerance within which a cast reports a hit: the cast would find nothing. Most candidates of a
 /// ball are balls that it passes.
@@ -172,6 +195,8 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
     if (std::none_of(b.colliders.begin(), b.colliders.end(),
                      [&](std::uint32_t s) { return swept(colliders.At(s)); }))
         return to;
+    // The same sum as a move that met nothing below.
+    if (SpherePassesClear(b, from, to)) return from + (to - from);
 
     // Every cast of this move turns the shapes by the same rotation.
     const btMatrix3x3 basis(ToBt(rotation));
@@ -203,23 +228,11 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
             btVector3 min0, max0, min1, max1;
             c.shape->getAabb(start, min0, max0);
             c.shape->getAabb(end, min1, max1);
-            const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-            min0.setMin(min1);
-            max0.setMax(max1);
-            const btDbvtVolume box = btDbvtVolume::FromMM(min0 - slack, max0 + slack);
+            const btDbvtVolume box = SweptVolume(min0, max0, min1, max1);
             const auto* shape = static_cast<const btConvexShape*>(c.shape.get());
             callback.m_closestHitFraction = fraction;
-            const int group = callback.m_collisionFilterGroup;
-            const int mask = callback.m_collisionFilterMask;
-            const auto* proxy = static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle());
-            bool collected = true;
-            if (c.neighbours.Complete() && proxy->leaf->volume.Contain(box))
-                CollectNeighbourCandidates(c.neighbours, box, group, mask, static_cast<int>(c.body),
-                                           sweepCandidates);
-            else
-                collected = CollectSweepCandidates(*broadphase, box, group, mask, static_cast<int>(c.body),
-                                                   sweepCandidates);
-            if (collected) {
+            if (CollectCandidates(c, *broadphase, box, callback.m_collisionFilterGroup,
+                                  callback.m_collisionFilterMask, sweepCandidates)) {
                 // What the broadphase's cast would do with each of them, without walking the trees again.
                 // They are cast in collider order: of two surfaces met at the same fraction (a ball touching
                 // two others) the first is slid along, and the trees' order changes as bounds are rebuilt.
@@ -256,6 +269,30 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
         remaining = rest - normal * glm::dot(rest, normal);
     }
     return position;
+}
+
+bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3 to) {
+    // A ball: one sphere at the body's centre. Its boxes are Bullet's own for a sphere (centre ± radius,
+    // its margin), taken without the shape's virtual calls; the candidates and the spheres passed clear are
+    // those the casts below would see.
+    if (b.colliders.size() != 1) return false;
+    const ColliderRecord& c = colliders.At(b.colliders[0]);
+    if (c.desc.shape != ColliderShape::Sphere || !IsIdentity(c.desc.localPosition, c.desc.localRotation))
+        return false;
+    const Vec3 remaining = to - from;
+    if (!(glm::length(remaining) > 1e-6f)) return false;
+    const btVector3 start = ToBt(from);
+    const btVector3 end = ToBt(from + remaining);
+    const float radius = static_cast<const btSphereShape&>(*c.shape).getRadius();
+    const btVector3 extent(radius, radius, radius);
+    const btDbvtVolume box = SweptVolume(start - extent, start + extent, end - extent, end + extent);
+    const int group = static_cast<int>(1u << static_cast<unsigned>(c.desc.layer));
+    const int mask = static_cast<int>(matrix.Mask(c.desc.layer));
+    if (!CollectCandidates(c, *broadphase, box, group, mask, sweepCandidates)) return false;
+    return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), [&](const btCollisionObject* object) {
+        return object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+               SpherePassesSphere(start, end, radius, *object);
+    });
 }
 
 void PhysicsWorld::State::ApplyKinematicMoves(float) {

@@ -197,6 +197,9 @@ struct PhysicsWorld::State {
     void ApplyDynamicMoves();
     void ReadDynamicPoses();
     Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to);
+    /// Whether the body is a lone sphere whose move from `from` to `to` meets nothing it could stop at, so
+    /// that it needs no cast (false when that is not known cheaply).
+    bool SpherePassesClear(const PhysicsInternal::BodyRecord& b, Vec3 from, Vec3 to);
     void ProduceEvents();
     /// Whether the colliders with id keys a < b were touching after the last step.
     bool WasTouching(std::uint64_t a, std::uint64_t b) const noexcept {
