@@ -162,6 +162,21 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
 }
 
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    if (!owner || !owner->dynamicBodies.empty() || timeStep == 0.0f) {
+        btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+        return;
+    }
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        // As Bullet does it: neither assignment counts as a change of the object's transform.
+        if (btMotionState* motion = body->getMotionState())
+            motion->getWorldTransform(body->getWorldTransform());
+        body->getInterpolationWorldTransform() = body->getWorldTransform();
+    }
+}
+
 void DynamicsWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];

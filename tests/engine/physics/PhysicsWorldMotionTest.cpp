@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "PhysicsTestScenes.h"
 #include "common/AllocationCounter.h"
@@ -134,6 +135,69 @@ TEST(PhysicsMotion, KinematicVelocityIsKeptButDoesNotMove) {
     ExpectVec(w.LinearVelocity(k), Vec3(1.0f, 0.0f, 3.0f));
     ExpectVec(w.Position(k), Vec3(0.0f));
 }
+
+// A kinematic mover hands its motion to the dynamic bodies it runs into: its velocity, from its last two
+// poses, is the same whether the world held a dynamic body all along or gets its first one as the mover
+// reaches it (a world without dynamic bodies need not work that velocity out).
+struct Mover {
+    const char* name;
+    Vec3 start;
+    Vec3 perStep;
+    float startDegrees;  // about the vertical axis through the body
+    float degreesPerStep;
+    Vec3 armOffset;  // where its box sits on the body
+    int touches;     // the step in which it reaches the ball
+};
+
+std::ostream& operator<<(std::ostream& out, const Mover& m) {
+    return out << m.name;
+}
+
+class PhysicsKinematicPush : public ::testing::TestWithParam<Mover> {};
+
+TEST_P(PhysicsKinematicPush, MoverHitsTheFirstDynamicBodyAsAnyOther) {
+    const Mover m = GetParam();
+    struct Hit {
+        Vec3 linear;
+        Vec3 angular;
+    };
+    auto run = [&](bool bystander) {
+        PhysicsWorld w(NoGravity());
+        const BodyId mover = AddBody(w, BodyType::Kinematic, m.start);
+        AddBox(w, Vec3(0.2f, 1.0f, 1.0f), mover, m.armOffset);
+        if (bystander) AddSphere(w, 0.5f, AddBody(w, BodyType::Dynamic, Vec3(50.0f, 0.0f, 50.0f)));
+        BodyId ball;
+        for (int i = 1; i <= 60; ++i) {
+            if (i == m.touches) {
+                ball = AddBody(w, BodyType::Dynamic, Vec3(0.0f));
+                AddSphere(w, 0.5f, ball);
+            }
+            w.MovePosition(mover, m.start + m.perStep * static_cast<float>(i));
+            const float degrees = m.startDegrees + m.degreesPerStep * static_cast<float>(i);
+            w.MoveRotation(mover, Math::FromEuler(Vec3(0.0f, degrees, 0.0f)));
+            w.Step(Step);
+        }
+        return Hit{w.LinearVelocity(ball), w.AngularVelocity(ball)};
+    };
+    const Hit alone = run(false);
+    const Hit withOther = run(true);
+    EXPECT_EQ(alone.linear, withOther.linear);
+    EXPECT_EQ(alone.angular, withOther.angular);
+    // knocked away along the mover's way at about its speed
+    EXPECT_GT(alone.linear.x, 1.5f);
+}
+
+const Mover Movers[] = {
+    // 2.5 per second along x
+    {"Sliding", Vec3(-3.0f, 0.0f, 0.0f), Vec3(0.05f, 0.0f, 0.0f), 0.0f, 0.0f, Vec3(0.0f), 47},
+    // an arm reaching 1 to 3 from its pivot, turning at 150 degrees per second toward the ball 2 away
+    {"Turning", Vec3(0.0f, 0.0f, 2.0f), Vec3(0.0f), 135.0f, -3.0f, Vec3(0.0f, 0.0f, -2.0f), 39},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PhysicsKinematicPush, ::testing::ValuesIn(Movers),
+                         [](const ::testing::TestParamInfo<Mover>& mover) {
+                             return std::string(mover.param.name);
+                         });
 
 // Changing a body's type keeps its pose and velocity; destroying it leaves its colliders in place.
 TEST(PhysicsMotion, TypeChangesAndBodyRemovalKeepColliders) {

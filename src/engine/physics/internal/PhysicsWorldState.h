@@ -115,10 +115,16 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     /// Bounds of active objects, but for kinematic objects whose bounds were taken when they were placed
     /// for this step and which have not moved since (the same box again).
     void updateAabbs() override;
+    /// Motion states belong to kinematic objects only, whose poses Bullet never writes: nothing to do.
+    void synchronizeMotionStates() override {}
     const PhysicsWorld::State* owner = nullptr;
 
   protected:
     void createPredictiveContacts(btScalar timeStep) override;
+    /// Kinematic objects take their poses from their motion states. Their velocities only serve the solver,
+    /// for contacts with dynamic bodies: without any in the world they are not worked out (the step a
+    /// dynamic body arrives works them out from the same two poses).
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 /// Bullet's dispatcher, with pairs that no solver reads (a trigger, or nothing dynamic) holding only the
