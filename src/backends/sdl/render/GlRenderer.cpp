@@ -242,8 +242,10 @@ void GlRenderer::QueueSprite(const SpriteRenderer& renderer, const Camera& camer
     Vec4 color = Tint(renderer.GetColor(), sprite->GetColor());
     if (const Material* material = renderer.GetMaterial()) color *= ToVec4(material->GetColor());
     q.instance.color = color;
-    const float radius =
-        std::min(sprite->CornerRadius() / sprite->PixelsPerUnit(), 0.5f * std::min(size.x, size.y));
+    const float corner = sprite->CornerRadius(), pixelsPerUnit = sprite->PixelsPerUnit();
+    const float radius = corner > 0.0f && pixelsPerUnit > 0.0f
+                             ? std::min(corner / pixelsPerUnit, 0.5f * std::min(size.x, size.y))
+                             : 0.0f;
     if (!sprite->HasTexture() && radius > 0.0f) {
         // Rounded: drawn with the soft shapes, its shadow (if any) just before it.
         q.shaped = true;
