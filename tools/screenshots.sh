@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
 # level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
-# and the settings, each in English and Russian, and the menu and play in a landscape window. Saves are
-# made fresh in a temporary folder; the level select shows the progress of five levels won by autoplay.
+# and the settings, each in English and Russian, level 1's tutorial pointer, and the menu, play and the
+# pointer in a landscape window. Saves are made fresh in a temporary folder; the level select shows the
+# progress of five levels won by autoplay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -36,5 +37,7 @@ for lang in en ru; do
     shot "level-select-$lang" $locale "$work/won5" --frames 60 --levels
     shot "settings-$lang" $locale fresh --frames 60 --settings
 done
+shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's pointer on its way from the field
+shot landscape-tutorial en_US.UTF-8 fresh --size 960x540 --frames 125 --play
 shot landscape-menu en_US.UTF-8 fresh --size 960x540 --frames 60
 shot landscape-play en_US.UTF-8 "$work/won5" --size 960x540 "${swirl[@]}"

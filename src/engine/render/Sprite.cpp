@@ -17,6 +17,8 @@ ORRERY_DEFINE_TYPE(Sprite, "Orrery.Engine.Sprite") {
     type.Field("pixelsPerUnit", &Sprite::pixelsPerUnit_);
     type.Field("pivot", &Sprite::pivot_);
     type.Field("border", &Sprite::border_);
+    type.Field("cornerRadius", &Sprite::cornerRadius_);
+    type.Field("shadowOpacity", &Sprite::shadowOpacity_);
 }
 
 void Sprite::SetPixelsPerUnit(float pixelsPerUnit) {

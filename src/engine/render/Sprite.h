@@ -1,7 +1,8 @@
 #pragma once
 // A sprite: a rectangle of a texture with a pivot and a scale from pixels to world units, or a plain
 // rectangle of one colour when it has no texture (UI panels, bars, fades). Sprite renderers and UI images
-// draw it, tinted by their own colour.
+// draw it, tinted by their own colour. A sprite renderer draws a plain sprite with rounded corners (a disc
+// when they meet) and a soft drop shadow when the sprite asks for them, as UI images do theirs.
 
 #include "engine/core/Asset.h"
 #include "engine/core/Bounds.h"
@@ -43,6 +44,14 @@ class Sprite : public Asset {
     /// stretches the sprite. All zero for a sprite that stretches as a whole.
     Vec4 Border() const noexcept { return border_; }
     void SetBorder(Vec4 pixels) noexcept { ChangeStamp::Assign(border_, pixels); }
+    /// Corner radius in pixels of a plain sprite drawn in the world, at most half its smaller side (which
+    /// makes a disc of a square); 0 keeps the sharp rectangle. A textured sprite ignores it.
+    float CornerRadius() const noexcept { return cornerRadius_; }
+    void SetCornerRadius(float pixels) noexcept { ChangeStamp::Assign(cornerRadius_, pixels); }
+    /// Opacity (0..1, times the drawn alpha) of the soft shadow under a rounded plain sprite, dropped
+    /// towards its bottom edge; 0 for none.
+    float ShadowOpacity() const noexcept { return shadowOpacity_; }
+    void SetShadowOpacity(float opacity) noexcept { ChangeStamp::Assign(shadowOpacity_, opacity); }
 
     /// Size in world units: Size() / PixelsPerUnit(); zero when content gave no positive pixels per unit.
     Vec2 WorldSize() const noexcept { return pixelsPerUnit_ > 0.0f ? size_ / pixelsPerUnit_ : Vec2(0.0f); }
@@ -57,6 +66,8 @@ class Sprite : public Asset {
     float pixelsPerUnit_ = 100.0f;
     Vec2 pivot_{0.5f, 0.5f};
     Vec4 border_{0.0f};
+    float cornerRadius_ = 0.0f;
+    float shadowOpacity_ = 0.0f;
 };
 
 }  // namespace Orrery::Engine

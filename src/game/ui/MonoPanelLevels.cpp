@@ -62,10 +62,12 @@ void MonoPanelLevels::Refresh() {
         if (Image* image = cell->Owner().GetComponent<Image>())
             image->SetColor(unlocked ? colorUnlocked : colorLocked);
         if (RichTextLabel* number = LabelIn(*cell, "Number")) number->SetText(std::to_string(levelIndex + 1));
+        RichTextLabel* lock = LabelIn(*cell, "Locked");
+        if (lock) lock->Owner().SetActive(!unlocked);
         RichTextLabel* result = LabelIn(*cell, "Result");
         if (!result) continue;
         if (!unlocked) {
-            result->SetText(LocalizationManager::Localize("level_locked"));
+            result->SetText(lock ? std::string() : LocalizationManager::Localize("level_locked"));
             continue;
         }
         const float best = LevelProgress::BestTime(levelIndex);

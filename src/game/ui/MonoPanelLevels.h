@@ -7,7 +7,9 @@
 //
 //   {"type": "MonoPanelLevels", "panel": ".#MonoPanel", "cellTemplate": "./Grid/Cell#Button",
 //    "grid": "./Grid#RectTransform"}
-// A cell holds the labels "Number" and "Result".
+// A cell holds the labels "Number" and "Result", and may hold a label "Locked" of its own size: it is
+// shown on locked cells only and carries the locked caption (its text is its own, e.g. localized), which
+// otherwise goes into "Result".
 
 #include <vector>
 

@@ -3,11 +3,13 @@
 
 #include <stb_image_write.h>
 
+#include <filesystem>
 #include <string>
 
 #include "DemoScene.h"
 #include "SdlFixture.h"
 #include "common/AllocationCounter.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -321,6 +323,27 @@ TEST_F(GlRendererTest, SpritesDrawBySortingLayerThenOrderNotByDistance) {
     near.SetSortingOrder(-100);
     Draw();
     EXPECT_TRUE(Near(At(camera, Vec3(0.0f)), Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(GlRendererTest, TheTutorialPointerIsADiscWithASoftShadowNotASquare) {
+    // Level 1's pointer sprite as shipped, 1.6 units across, on grey so that its shadow shows.
+    const std::filesystem::path root = AssetDatabase::Root();
+    AssetDatabase::SetRoot(ORRERY_ASSETS_DIR);
+    Sprite& pointer = AssetDatabase::Load<Sprite>("sprites/tutorial_pointer.json");
+    Camera& camera = LookAtOrigin(View::Front);
+    const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+    camera.SetBackgroundColor(grey);
+    AddSprite(pointer).GetTransform().SetLocalScale(Vec3(1.6f / pointer.WorldSize().x));
+    Draw();
+    EXPECT_TRUE(Near(At(camera, Vec3(0.0f)), Bytes(pointer.GetColor()), 8))
+        << "the disc, in the sprite's colour";
+    EXPECT_TRUE(Near(At(camera, Vec3(0.72f, 0.72f, 0.0f)), Bytes(grey), 12))
+        << "its square's corner is empty";
+    EXPECT_TRUE(Near(At(camera, Vec3(-0.72f, 0.72f, 0.0f)), Bytes(grey), 12));
+    const Rgba below = At(camera, Vec3(0.0f, -0.9f, 0.0f));
+    EXPECT_LT(below.r, Bytes(grey).r - 15) << "a soft shadow just under it";
+    EXPECT_GT(below.r, 20) << "soft, not solid";
+    AssetDatabase::SetRoot(root);  // unloads the pointer; the renderer's handle lets go of it
 }
 
 TEST_F(GlRendererTest, AMissingImageStopsWithTheFileNamed) {

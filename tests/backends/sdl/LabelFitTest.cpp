@@ -1,6 +1,7 @@
 // Every authored label of the shipped game, measured with the shipped font itself (SDL2_ttf): in
 // English and Russian, on a small phone, a phone, a large phone and a landscape window, no label's
-// text reaches past its box, and body text on the smallest phone stays readable (14 px or more).
+// text reaches past its box, body text on the smallest phone stays readable (14 px or more), and so does
+// the level select's locked caption on every screen, its cells scaled by the grid included.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "engine/ui/TextMetrics.h"
 #include "game/core/GameBoot.h"
 #include "game/ui/MonoPanel.h"
+#include "game/ui/localization/LocalizationManager.h"
+#include "game/util/Functions.h"
 
 using namespace Orrery::Engine;
 
@@ -80,7 +83,8 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
     std::vector<RichTextLabel*> labels;
     for (const Transform* root : GetScene().Roots())
         root->Owner().GetComponentsInChildren(labels, true);
-    int checked = 0;
+    const std::string locked = Orrery::Source::LocalizationManager::Localize("level_locked");
+    int checked = 0, lockedCaptions = 0;
     for (const RichTextLabel* label : labels) {
         if (!label->IsActiveAndEnabled() || label->VisibleText().empty()) continue;
         const Rect box = label->GetRectTransform().Rect();
@@ -93,9 +97,18 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
             ASSERT_NE(canvas, nullptr);
             EXPECT_GE(label->FontSize() * canvas->ScaleFactor(), 14.0f) << what << " in pixels";
         }
+        if (label->VisibleText() == locked) {
+            // Screen pixels per label unit: the canvas scale and every scale above the label.
+            const RectTransform& node = label->GetRectTransform();
+            const float pixels = label->FontSize() * node.WorldRect().height / box.height;
+            EXPECT_GE(pixels, 14.0f) << Orrery::Source::Functions::GetFullName(label->Owner())
+                                     << " in pixels";
+            ++lockedCaptions;
+        }
         ++checked;
     }
     EXPECT_GE(checked, 10);
+    EXPECT_GT(lockedCaptions, 0) << "a fresh save shows locked levels";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/EngineFixture.h"
+#include "common/SpineFixture.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/MonoLevelController.h"
 
 using namespace Orrery::Engine;
 using Orrery::Source::MonoArrowTutorial;
@@ -67,6 +73,26 @@ TEST_F(ArrowTest, ThePhaseCarriesOnAcrossADisable) {
     arrow->SetEnabled(true);
     Frames(1, 0.25);
     EXPECT_FLOAT_EQ(arrow->AccumulatedPeriod(), 0.5f);
+}
+
+class ShippedArrowTest : public Orrery::Testing::SpineFixture {
+  protected:
+    ShippedArrowTest() { assets = ORRERY_ASSETS_DIR; }
+};
+
+TEST_F(ShippedArrowTest, LevelOnesPointerIsAShadowedDiscNotAPlainSquare) {
+    StartGame();
+    Frames(2);
+    std::vector<MonoArrowTutorial*> arrows;
+    Level(0).Owner().GetComponentsInChildren(arrows, true);
+    ASSERT_FALSE(arrows.empty()) << "level 1 has a tutorial";
+    for (const MonoArrowTutorial* a : arrows) {
+        const Sprite* sprite = a->view.Get() ? a->view.Get()->GetSprite() : nullptr;
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_FALSE(sprite->HasTexture());
+        EXPECT_GE(2.0f * sprite->CornerRadius(), std::min(sprite->Size().x, sprite->Size().y)) << "round";
+        EXPECT_GT(sprite->ShadowOpacity(), 0.0f);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "backends/sdl/render/RoundedRects.h"
 #include "backends/sdl/render/UiPass.h"
 #include "backends/sdl/text/FontLibrary.h"
 #include "engine/render/Camera.h"
@@ -235,13 +236,26 @@ void GlRenderer::QueueSprite(const SpriteRenderer& renderer, const Camera& camer
     q.key.mesh = MeshKind::Quad;
     // Unit quad (centred) → the sprite's rectangle about its pivot, mirrored about the pivot by flips.
     const Vec3 flip(renderer.FlipX() ? -1.0f : 1.0f, renderer.FlipY() ? -1.0f : 1.0f, 1.0f);
-    const Vec2 centre = (Vec2(0.5f) - sprite->Pivot()) * size;
-    q.instance.model = glm::scale(renderer.GetTransform().LocalToWorldMatrix(), flip);
-    q.instance.model = glm::translate(q.instance.model, Vec3(centre, 0.0f));
-    q.instance.model = glm::scale(q.instance.model, Vec3(size, 1.0f));
+    const Mat4 toWorld = glm::scale(renderer.GetTransform().LocalToWorldMatrix(), flip);
+    const Vec2 min = -sprite->Pivot() * size;
+    q.instance.model = RoundedRects::RectModel(toWorld, min, size);
     Vec4 color = Tint(renderer.GetColor(), sprite->GetColor());
     if (const Material* material = renderer.GetMaterial()) color *= ToVec4(material->GetColor());
     q.instance.color = color;
+    const float corner = sprite->CornerRadius(), pixelsPerUnit = sprite->PixelsPerUnit();
+    const float radius = corner > 0.0f && pixelsPerUnit > 0.0f
+                             ? std::min(corner / pixelsPerUnit, 0.5f * std::min(size.x, size.y))
+                             : 0.0f;
+    if (!sprite->HasTexture() && radius > 0.0f) {
+        // Rounded: drawn with the soft shapes, its shadow (if any) just before it.
+        q.shaped = true;
+        q.instance.fill = RoundedRects::Fill(size, radius);
+        if (const float shadow = sprite->ShadowOpacity(); shadow > 0.0f && color.w > 0.0f) {
+            Queued under = q;
+            under.instance = RoundedRects::Shadow(toWorld, min, size, radius, shadow * color.w);
+            QueueTranslucent(under, renderer, renderer.GetTransform().Position(), camera);
+        }
+    }
     if (sprite->HasTexture()) {
         const GlTexture& t = textures_.Get(sprite->GetTexture().path);
         q.key.texture = t.id;
@@ -327,12 +341,17 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     if (!shadows_.Batches().Empty()) {
         Use(shapes_, viewProjection);
         shadows_.Batches().Draw(gl_, meshes_, shapes_.batch, stats_);
-        Use(instanced_, viewProjection);
     }
-    batches_.Clear();
-    for (const Queued& q : translucent_)
-        batches_.Add(q.key, q.instance);
-    batches_.Draw(gl_, meshes_, instanced_.batch, stats_);
+    // Runs of rounded sprites take the soft-shapes program, the rest the general one.
+    for (std::size_t i = 0; i < translucent_.size();) {
+        const bool shaped = translucent_[i].shaped;
+        batches_.Clear();
+        for (; i < translucent_.size() && translucent_[i].shaped == shaped; ++i)
+            batches_.Add(translucent_[i].key, translucent_[i].instance);
+        const InstancedProgram& program = shaped ? shapes_ : instanced_;
+        Use(program, viewProjection);
+        batches_.Draw(gl_, meshes_, program.batch, stats_);
+    }
     particles_.Gather(scene, camera);
     if (!particles_.Empty()) {
         Use(shapes_, viewProjection);

@@ -6,7 +6,8 @@
 //      hundred balls of one look are one call (untextured ones with a program that never discards, so
 //      that hidden fragments fail the depth test before they are shaded);
 //   3. the contact shadows of opaque meshes whose material casts one (ContactShadows), one call;
-//   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near;
+//   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near
+//      (rounded plain sprites and their shadows with the soft shapes);
 //   5. particles (ParticleBillboards), at most two calls.
 // Then the UI canvases are drawn over the scene (UiPass). Needs a current GL ES 3 context for its
 // whole life; everything it creates is released with it.
@@ -74,6 +75,8 @@ class GlRenderer final : public Engine::ISceneRenderer {
         int sortingOrder = 0;
         float distance = 0.0f;
         int sequence = 0;
+        /// Drawn with the soft shapes (a rounded sprite or its shadow).
+        bool shaped = false;
     };
 
     void DrawCamera(Engine::Scene& scene, const Engine::Camera& camera, const Engine::Material* sky);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "backends/sdl/render/GlRenderer.h"
+#include "backends/sdl/render/RoundedRects.h"
 #include "backends/sdl/text/FontFace.h"
 #include "backends/sdl/text/FontLibrary.h"
 #include "backends/sdl/text/GlyphAtlas.h"
@@ -28,6 +29,8 @@ using namespace Orrery::Engine;
 
 namespace {
 
+using RoundedRects::RectModel;
+
 // Canvas units per sprite pixel are 100 / the sprite's pixels per unit (a sprite made at 100 pixels per
 // unit keeps its pixel size on a canvas of scale 1).
 constexpr float CanvasPixelsPerUnit = 100.0f;
@@ -37,10 +40,6 @@ constexpr float BoldOffset = 0.045f;  // of the size: the second pass of a bold 
 constexpr float ScriptScale = 0.6f;
 constexpr float SubscriptDrop = 0.15f, SuperscriptRise = 0.45f;
 constexpr float UnderlineDrop = 0.12f, StrikeRise = 0.28f, BarThickness = 0.065f;
-
-Mat4 RectModel(const Mat4& toWorld, Vec2 min, Vec2 size) noexcept {
-    return glm::scale(glm::translate(toWorld, Vec3(min + size * 0.5f, 0.0f)), Vec3(size, 1.0f));
-}
 
 float ScriptSize(const TextStyle& style) noexcept {
     return style.script != 0 ? style.size * ScriptScale : style.size;
@@ -154,15 +153,11 @@ void UiPass::AddImage(const Image& image) {
         if (radius > 0.0f && image.GetImageType() != ImageType::Filled) {
             // The shadow first, one radius larger all round and dropped by half a radius.
             if (const float shadow = image.ShadowOpacity(); shadow > 0.0f) {
-                Instance under;
-                under.color = Vec4(0.05f, 0.07f, 0.15f, shadow * color.w);
+                Instance under = RoundedRects::Shadow(toWorld, r.Min(), r.Size(), radius, shadow * color.w);
                 under.uvRect = white.uvRect;
-                under.model =
-                    RectModel(toWorld, r.Min() - Vec2(radius, 1.5f * radius), r.Size() + Vec2(2.0f * radius));
-                under.fill = Vec4(static_cast<float>(FillMode::RoundedShadow), r.width, r.height, radius);
                 batches_.Add(key, under);
             }
-            instance.fill = Vec4(static_cast<float>(FillMode::Rounded), r.width, r.height, radius);
+            instance.fill = RoundedRects::Fill(r.Size(), radius);
         }
         instance.model = RectModel(toWorld, r.Min(), r.Size());
         instance.uvRect = white.uvRect;

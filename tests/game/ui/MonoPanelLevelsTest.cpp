@@ -1,0 +1,58 @@
+// The shipped level select on a fresh save: level 1 open, the others locked. A cell with a "Locked"
+// label of its own shows it on locked levels only and leaves "Result" empty; a cell without one gets
+// the caption in "Result", as cells always did.
+
+#include "game/ui/MonoPanelLevels.h"
+
+#include <gtest/gtest.h>
+
+#include "common/SpineFixture.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/ui/MonoGameFlow.h"
+#include "game/ui/localization/LocalizationManager.h"
+
+using namespace Orrery::Engine;
+using namespace Orrery::Source;
+
+namespace {
+
+class MonoPanelLevelsTest : public Orrery::Testing::SpineFixture {
+  protected:
+    MonoPanelLevelsTest() { assets = ORRERY_ASSETS_DIR; }
+
+    static const RichTextLabel* Label(const Button& cell, const char* name) {
+        const Transform* child = cell.GetTransform().Find(name);
+        return child ? child->Owner().GetComponent<RichTextLabel>() : nullptr;
+    }
+};
+
+TEST_F(MonoPanelLevelsTest, OnlyLockedCellsShowTheLockedCaptionInItsOwnLabel) {
+    StartGame();
+    Frames(2);
+    MonoGameFlow::Default().OpenLevels();
+    Frames(3);
+    MonoPanelLevels* levels = GetScene().FindObjectOfType<MonoPanelLevels>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->Cells().size(), 3u);
+    const std::string locked = LocalizationManager::Localize("level_locked");
+    for (std::size_t i = 0; i < levels->Cells().size(); ++i) {
+        const Button& cell = *levels->Cells()[i].Get();
+        const RichTextLabel* caption = Label(cell, "Locked");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->Owner().ActiveInHierarchy(), i > 0) << cell.Owner().Name();
+        if (i > 0) {
+            EXPECT_EQ(caption->Text(), locked);
+        }
+        EXPECT_EQ(Label(cell, "Result")->Text(), "") << cell.Owner().Name();
+    }
+
+    // A cell made without the label: the caption goes into its result, as before.
+    const Button& third = *levels->Cells()[2].Get();
+    GetScene().Destroy(third.GetTransform().Find("Locked")->Owner());
+    Frames(1);
+    levels->Refresh();
+    EXPECT_EQ(Label(third, "Result")->Text(), locked);
+}
+
+}  // namespace
