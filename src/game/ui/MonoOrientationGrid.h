@@ -4,7 +4,7 @@
 // it is wider than tall, switching whenever the screen turns. With a MonoOrientationLayout on the grid
 // and its card, a tall list of cells becomes a wide one instead of shrinking past reading.
 //
-//   {"type": "MonoOrientationGrid", "landscape": {"rowCount": 10, "cellScale": 0.78}}
+//   {"type": "MonoOrientationGrid", "landscape": {"rowCount": 8, "cellScale": 0.785}}
 
 #include <cstdint>
 

@@ -65,20 +65,20 @@ void MonoPanelLevels::Refresh() {
         RichTextLabel* lock = LabelIn(*cell, "Locked");
         if (lock) lock->Owner().SetActive(!unlocked);
         RichTextLabel* result = LabelIn(*cell, "Result");
-        if (!result) continue;
+        RichTextLabel* starsLine = LabelIn(*cell, "Stars");
+        std::string stars, resultText;
         if (!unlocked) {
-            result->SetText(lock ? std::string() : LocalizationManager::Localize("level_locked"));
-            continue;
+            if (!lock) resultText = LocalizationManager::Localize("level_locked");
+        } else if (const float best = LevelProgress::BestTime(levelIndex); best >= 0.0f) {
+            stars = MonoWinResult::StarsText(LevelProgress::Stars(levelIndex));
+            resultText = LocalizationManager::Localize("best_time", {MonoWinResult::SecondsText(best)});
         }
-        const float best = LevelProgress::BestTime(levelIndex);
-        if (best < 0.0f) {
-            result->SetText("");
-            continue;
+        if (starsLine) {
+            starsLine->SetText(stars);
+        } else if (!stars.empty()) {
+            resultText = stars + "\n" + resultText;
         }
-        const std::string stars = MonoWinResult::StarsText(LevelProgress::Stars(levelIndex));
-        const std::string time =
-            LocalizationManager::Localize("best_time", {MonoWinResult::SecondsText(best)});
-        result->SetText(stars.empty() ? time : stars + "\n" + time);
+        if (result) result->SetText(resultText);
     }
 }
 

@@ -9,7 +9,8 @@
 //    "grid": "./Grid#RectTransform"}
 // A cell holds the labels "Number" and "Result", and may hold a label "Locked" of its own size: it is
 // shown on locked cells only and carries the locked caption (its text is its own, e.g. localized), which
-// otherwise goes into "Result".
+// otherwise goes into "Result". A cell may also hold a label "Stars": the stars then go there, on a
+// line of their own size, and "Result" carries the best time only.
 
 #include <vector>
 

@@ -1,10 +1,12 @@
 // Every authored label of the shipped game, measured with the shipped font itself (SDL2_ttf): in
 // English and Russian, on a small phone, a phone, a large phone and a landscape window, no label's
-// text reaches past its box, body text on the smallest phone stays readable (14 px or more), and so does
-// the level select's locked caption on every screen, its cells scaled by the grid included.
+// text reaches past its box, body text on the smallest phone stays readable (14 px or more), and so do
+// the level select's cell lines (the locked caption, the stars and the best time of won levels) on every
+// screen, their cells scaled by the grid included.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,9 @@
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/TextMetrics.h"
 #include "game/core/GameBoot.h"
+#include "game/core/LevelProgress.h"
 #include "game/ui/MonoPanel.h"
+#include "game/ui/MonoPanelLevels.h"
 #include "game/ui/localization/LocalizationManager.h"
 #include "game/util/Functions.h"
 
@@ -72,19 +76,27 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
     boot.saveDir = saves.Path();
     Orrery::Source::GameBoot::Start(app, boot);
     Frames(2);
+    // Won levels with the widest results the cells show: three stars and a time of three digits.
+    const struct {
+        float seconds;
+        int stars;
+    } wins[] = {{7.7f, 3}, {188.8f, 3}, {17.2f, 2}, {99.9f, 1}, {42.0f, 0}};
+    for (int i = 0; i < static_cast<int>(std::size(wins)); ++i)
+        Orrery::Source::LevelProgress::RecordWin(i, wins[i].seconds, wins[i].stars);
     // Every panel shown, so that the labels of hidden ones are laid out and fitted too.
     std::vector<Orrery::Source::MonoPanel*> panels;
     for (const Transform* root : GetScene().Roots())
         root->Owner().GetComponentsInChildren(panels, true);
     for (Orrery::Source::MonoPanel* p : panels)
         p->Owner().SetActive(true);
+    GetScene().FindObjectOfType<Orrery::Source::MonoPanelLevels>()->Refresh();
     Frames(3);
 
     std::vector<RichTextLabel*> labels;
     for (const Transform* root : GetScene().Roots())
         root->Owner().GetComponentsInChildren(labels, true);
     const std::string locked = Orrery::Source::LocalizationManager::Localize("level_locked");
-    int checked = 0, lockedCaptions = 0;
+    int checked = 0, lockedCaptions = 0, resultLines = 0;
     for (const RichTextLabel* label : labels) {
         if (!label->IsActiveAndEnabled() || label->VisibleText().empty()) continue;
         const Rect box = label->GetRectTransform().Rect();
@@ -97,18 +109,21 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
             ASSERT_NE(canvas, nullptr);
             EXPECT_GE(label->FontSize() * canvas->ScaleFactor(), 14.0f) << what << " in pixels";
         }
-        if (label->VisibleText() == locked) {
+        const Transform* cell = label->GetTransform().Parent();
+        const bool inCell = cell && cell->Owner().Name().rfind("ButtonLevel", 0) == 0;
+        if (inCell && label->Owner().Name() != "Number") {
             // Screen pixels per label unit: the canvas scale and every scale above the label.
             const RectTransform& node = label->GetRectTransform();
             const float pixels = label->FontSize() * node.WorldRect().height / box.height;
-            EXPECT_GE(pixels, 14.0f) << Orrery::Source::Functions::GetFullName(label->Owner())
-                                     << " in pixels";
-            ++lockedCaptions;
+            EXPECT_GE(pixels, 14.0f) << Orrery::Source::Functions::GetFullName(label->Owner()) << " '"
+                                     << label->VisibleText() << "' in pixels";
+            ++(label->VisibleText() == locked ? lockedCaptions : resultLines);
         }
         ++checked;
     }
     EXPECT_GE(checked, 10);
-    EXPECT_GT(lockedCaptions, 0) << "a fresh save shows locked levels";
+    EXPECT_GT(lockedCaptions, 0) << "levels after the won ones are locked";
+    EXPECT_GE(resultLines, static_cast<int>(std::size(wins))) << "won levels show their results";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // The shipped level select on a fresh save: level 1 open, the others locked. A cell with a "Locked"
 // label of its own shows it on locked levels only and leaves "Result" empty; a cell without one gets
-// the caption in "Result", as cells always did.
+// the caption in "Result", as cells always did. A won level's stars go into its "Stars" label and its
+// best time into "Result"; a cell without "Stars" shows both in "Result", stars above the time.
 
 #include "game/ui/MonoPanelLevels.h"
 
@@ -9,6 +10,7 @@
 #include "common/SpineFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/core/LevelProgress.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/localization/LocalizationManager.h"
 
@@ -53,6 +55,38 @@ TEST_F(MonoPanelLevelsTest, OnlyLockedCellsShowTheLockedCaptionInItsOwnLabel) {
     Frames(1);
     levels->Refresh();
     EXPECT_EQ(Label(third, "Result")->Text(), locked);
+}
+
+TEST_F(MonoPanelLevelsTest, WonLevelsShowStarsAndBestTimeOnLinesOfTheirOwn) {
+    StartGame();
+    Frames(2);
+    LevelProgress::RecordWin(0, 7.7f, 3);
+    LevelProgress::RecordWin(1, 12.0f, 0);  // no stars: the time alone
+    MonoGameFlow::Default().OpenLevels();
+    Frames(3);
+    MonoPanelLevels* levels = GetScene().FindObjectOfType<MonoPanelLevels>();
+    ASSERT_NE(levels, nullptr);
+    const Button& first = *levels->Cells()[0].Get();
+    const Button& second = *levels->Cells()[1].Get();
+    const Button& third = *levels->Cells()[2].Get();  // unlocked, never won
+    const std::string seconds = LocalizationManager::Localize("best_time", {"7.7"});
+    const struct {
+        const Button* cell;
+        std::string stars, result;
+    } cases[] = {{&first, "\u2605\u2605\u2605", seconds},
+                 {&second, "", LocalizationManager::Localize("best_time", {"12.0"})},
+                 {&third, "", ""}};
+    for (const auto& c : cases) {
+        ASSERT_NE(Label(*c.cell, "Stars"), nullptr);
+        EXPECT_EQ(Label(*c.cell, "Stars")->Text(), c.stars) << c.cell->Owner().Name();
+        EXPECT_EQ(Label(*c.cell, "Result")->Text(), c.result) << c.cell->Owner().Name();
+    }
+
+    // A cell made without the stars' label: both go into its result.
+    GetScene().Destroy(first.GetTransform().Find("Stars")->Owner());
+    Frames(1);
+    levels->Refresh();
+    EXPECT_EQ(Label(first, "Result")->Text(), "\u2605\u2605\u2605\n" + seconds);
 }
 
 }  // namespace
