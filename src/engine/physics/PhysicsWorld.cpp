@@ -22,10 +22,6 @@ using namespace PhysicsInternal;
 
 namespace {
 
-std::uint32_t LayerBit(int layer) noexcept {
-    return 1u << static_cast<unsigned>(layer);
-}
-
 // Compound children are filtered one by one: every shape carries its layer and its layer's mask.
 bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     const int layerA = a->getUserIndex();

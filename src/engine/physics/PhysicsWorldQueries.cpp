@@ -29,7 +29,7 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
         const std::uint32_t slot = state_.ColliderOf(result.m_collisionObject, child);
         if (slot == NoSlot) return m_closestHitFraction;
         const ColliderRecord& c = state_.colliders.At(slot);
-        if ((mask_ & (1u << static_cast<unsigned>(c.desc.layer))) == 0) return m_closestHitFraction;
+        if ((mask_ & LayerBit(c.desc.layer)) == 0) return m_closestHitFraction;
         if (c.desc.trigger && !hitTriggers_) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;

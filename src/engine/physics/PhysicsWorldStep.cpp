@@ -36,7 +36,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
         filter_ = state.bodies.At(c.body).desc.sweepFilter;
         layer_ = c.desc.layer;
         selfKey_ = state.ColliderIdOf(self).Key();
-        m_collisionFilterGroup = static_cast<int>(1u << static_cast<unsigned>(layer_));
+        m_collisionFilterGroup = static_cast<int>(LayerBit(layer_));
         m_collisionFilterMask = static_cast<int>(state.matrix.Mask(layer_));
     }
 
@@ -286,7 +286,7 @@ bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3
     const float radius = static_cast<const btSphereShape&>(*c.shape).getRadius();
     const btVector3 extent(radius, radius, radius);
     const btDbvtVolume box = SweptVolume(start - extent, start + extent, end - extent, end + extent);
-    const int group = static_cast<int>(1u << static_cast<unsigned>(c.desc.layer));
+    const int group = static_cast<int>(LayerBit(c.desc.layer));
     const int mask = static_cast<int>(matrix.Mask(c.desc.layer));
     if (!CollectCandidates(c, *broadphase, box, group, mask, sweepCandidates)) return false;
     return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), [&](const btCollisionObject* object) {

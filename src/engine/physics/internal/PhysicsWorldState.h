@@ -47,6 +47,11 @@ inline Quat ToQuat(const btQuaternion& q) noexcept {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
+/// A layer's bit in collision filter groups and masks.
+inline std::uint32_t LayerBit(int layer) noexcept {
+    return 1u << static_cast<unsigned>(layer);
+}
+
 inline bool IsIdentity(Vec3 p, Quat q) noexcept {
     return p == Vec3(0.0f) && q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
 }
