@@ -20,8 +20,9 @@ class FormatArgument {
     FormatArgument(std::string text) : value(std::move(text)) {}
     FormatArgument(std::string_view text) : value(std::string(text)) {}
     FormatArgument(const char* text) : value(std::string(text)) {}
-    /// Any integer; an unsigned value beyond the signed 64-bit range is kept as a floating-point value.
+    /// A character is a one-character text.
     FormatArgument(char character) : value(std::string(1, character)) {}
+    /// Any integer; an unsigned value beyond the signed 64-bit range is kept as a floating-point value.
     template <typename T,
               std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>,
                                int> = 0>

@@ -107,6 +107,12 @@ std::string WriteDouble(double value, const NumberStyle& style) {
     }
 }
 
+// `digits` with leading zeros up to `width` characters.
+std::string ZeroPadded(const std::string& digits, int width) {
+    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), '0') +
+           digits;
+}
+
 std::string WriteInteger(std::int64_t value, const NumberStyle& style) {
     const bool negative = value < 0;
     // The magnitude without overflow at the most negative value.
@@ -117,17 +123,12 @@ std::string WriteInteger(std::int64_t value, const NumberStyle& style) {
     const int p = style.precision;
     switch (style.kind) {
         case 'D':
-            return sign +
-                   std::string(static_cast<std::size_t>(std::max(0, p - static_cast<int>(digits.size()))),
-                               '0') +
-                   digits;
+            return sign + ZeroPadded(digits, p);
         case 'X': {
             char buffer[24];
             std::snprintf(buffer, sizeof buffer, style.lower ? "%llx" : "%llX",
                           static_cast<unsigned long long>(static_cast<std::uint64_t>(value)));
-            const std::string hex = buffer;
-            return std::string(static_cast<std::size_t>(std::max(0, p - static_cast<int>(hex.size()))), '0') +
-                   hex;
+            return ZeroPadded(buffer, p);
         }
         case 'F':
         case 'N':
