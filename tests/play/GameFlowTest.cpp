@@ -112,7 +112,8 @@ TEST_F(GameFlowTest, LevelSelectPlaysUnlockedLevelsAndRefusesLockedOnes) {
         {"t": 1.5, "tap": "ButtonLevel2"}])"),
                            2.5);
     ASSERT_EQ(run.status, 0) << run.Describe();
-    EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_started 2"}) << "level 4 is locked";
+    // A chosen level is a Restart without a win: level_started stays for the level a win led to.
+    EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_restart 2"}) << "level 4 is locked";
     EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Levels", "MainMenu", "Play"}));
     EXPECT_EQ(run.OfType("section").back().at("level"), 2);
     EXPECT_EQ(SavedInt("LastLevelIndex"), 1);
@@ -141,7 +142,7 @@ TEST_F(GameFlowTest, AWinIsKeptWithItsTimeAndStarsAcrossLaunches) {
         {"t": 1.0, "tap": "ButtonLevel1"}])"),
                               1.5);
     ASSERT_EQ(second.status, 0) << second.Describe();
-    EXPECT_EQ(second.Analytics(), std::vector<std::string>{"level_started 1"});
+    EXPECT_EQ(second.Analytics(), std::vector<std::string>{"level_restart 1"});
     EXPECT_EQ(ReadSave(saves.Path()).at("LevelBestTime1").at("value").get<float>(), best);
     EXPECT_EQ(SavedInt("LevelsUnlocked"), 2);
 }

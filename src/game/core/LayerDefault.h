@@ -44,6 +44,9 @@ class LayerDefault : public Engine::Layer {
 
     Level& CurLevel() { return levels.at(static_cast<std::size_t>(curLevelIndex)); }
     int CurLevelIndex() const noexcept { return curLevelIndex; }
+    /// The hook for starting a level out of the cycle's order (LevelEntry): the level the next Restart
+    /// plays. Reports, saves and shows nothing; Restart's rules apply to it as to a loaded index.
+    void SetCurLevelIndex(int levelIndex) noexcept { curLevelIndex = levelIndex; }
 
     bool Playing() const noexcept { return playing; }
     void SetPlaying(bool value) noexcept { playing = value; }
@@ -56,17 +59,11 @@ class LayerDefault : public Engine::Layer {
     void Setup() override;
     /// Starts or restarts the current level, advancing first after a win.
     void Restart();
-    /// Plays level `levelIndex` (0-based) from its start, reported as a level start; the cycle goes on
-    /// from there. EngineError for an index outside the list.
-    void ChooseLevel(int levelIndex);
     void UpdateLevel();
     void EnableSelectedLevel(int levelIndex);
     void OnLayerDestroy() override {}
 
   private:
-    /// Restart from its range check on: saves the index, clears the score, shows the menu, enables it.
-    void StartCurrentLevel();
-
     float animSpeedGlobal = 1.0f;
     bool playerWon = false;
     bool playing = false;

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelProgress.h"
 #include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorDebug.h"
@@ -199,7 +200,7 @@ bool MonoGameFlow::ChooseLevel(int levelIndex) {
         return false;
     }
     Resume();
-    layer->ChooseLevel(levelIndex);
+    LevelEntry::Choose(*layer, levelIndex);
     StartPlay();
     return true;
 }
