@@ -5,9 +5,9 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
@@ -18,15 +18,17 @@ using namespace Orrery::Engine;
 using namespace Orrery::Source;
 
 namespace {
-/// Screen centre of a button (overlay canvases: world units are pixels).
-Vec2 CentreOf(const Button& button) {
-    auto* rect = dynamic_cast<const RectTransform*>(&button.GetTransform());
-    if (!rect) throw EngineError(button.ToString() + " has no rect transform");
-    const Rect r = rect->WorldRect();
-    return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-}
 // Panels take a moment to open; a person waits for them.
 constexpr double TapDelay = 0.5;
+
+/// What a person taps on the main menu to play: the menu's Play button, then the level's intro card
+/// when the scene has one; the start button otherwise.
+const Button* StartButton(const Scene& scene) {
+    if (const Button* begin = ScriptPlayer::IntroBegin()) return begin;
+    if (const MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull()) return intro->buttonPlay.Get();
+    const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
+    return menu ? menu->buttonStart.Get() : nullptr;
+}
 }  // namespace
 
 std::string Autoplay::SolutionPath(const std::string& levelName) {
@@ -78,9 +80,8 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 waitUntil_ = now + TapDelay;
             }
             if (now < waitUntil_) return;
-            const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
-            if (menu && menu->buttonStart.Get()) {
-                Tap(platform, CentreOf(*menu->buttonStart));
+            if (const Button* start = StartButton(scene)) {
+                Tap(platform, ScriptPlayer::CentreOf(*start));
                 waitUntil_ = now + TapDelay;
             }
             return;
@@ -106,7 +107,7 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
             if (now < waitUntil_) return;
             const MonoPanelWin* win = scene.FindObjectOfType<MonoPanelWin>();
             if (win && win->buttonCountinue.Get()) {
-                Tap(platform, CentreOf(*win->buttonCountinue));
+                Tap(platform, ScriptPlayer::CentreOf(*win->buttonCountinue));
                 waitUntil_ = now + TapDelay;
             }
             return;

@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game as a person would: taps start on the main menu, plays the current level's solution
-// script (assets/levels/<level>.solution.json), taps continue on the win panel, level after level.
+// Plays the game as a person would: taps start on the main menu (and the level's intro card), plays the
+// current level's solution script (assets/levels/<level>.solution.json), taps continue on the win panel,
+// level after level.
 
 #include <filesystem>
 #include <string>

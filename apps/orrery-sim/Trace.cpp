@@ -16,6 +16,7 @@
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoUI.h"
 #include "game/util/Functions.h"
 
@@ -83,6 +84,8 @@ void Trace::Connect() {
                                      : ui                                   ? EnumName(ui->CurState())
                                                                             : std::string("None")}});
     };
+    MonoLevelIntro::OnShown() += [this] { Write("ui_state", {{"state", "Intro"}}); };
+    MonoLevelIntro::OnClosedToMenu() += [this] { Write("ui_state", {{"state", "MainMenu"}}); };
     MonoGameFlow::OnPauseChanged() += [this](bool paused) {
         Write("pause", {{"paused", paused}, {"game_t", Time::Now()}});
     };

@@ -76,7 +76,7 @@ TEST_F(GameFlowTest, PauseStopsTheGameClockUntilResumed) {
     EXPECT_EQ(pauses[0].at("game_t"), pauses[1].at("game_t")) << "no game time passes while paused";
     for (const json& line : WhilePaused(run))
         EXPECT_EQ(line.at("type"), "ui_state") << "nothing spawns, rolls, counts or decays: " << line.dump();
-    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause", "Play"}));
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play", "Pause", "Play"}));
     EXPECT_FALSE(run.OfType("ball_spawned").empty()) << "the game goes on after resuming";
 }
 
@@ -114,7 +114,7 @@ TEST_F(GameFlowTest, LevelSelectPlaysUnlockedLevelsAndRefusesLockedOnes) {
     ASSERT_EQ(run.status, 0) << run.Describe();
     // A chosen level is a Restart without a win: level_started stays for the level a win led to.
     EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_restart 2"}) << "level 4 is locked";
-    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Levels", "MainMenu", "Play"}));
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Levels", "MainMenu", "Intro", "Play"}));
     EXPECT_EQ(run.OfType("section").back().at("level"), 2);
     EXPECT_EQ(SavedInt("LastLevelIndex"), 1);
     EXPECT_EQ(SavedInt("LevelsUnlocked"), 3) << "levels 1 to 3 stay unlocked after playing level 2";
@@ -196,7 +196,7 @@ TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
             << "launch " << n + 1 << " should start with " << launch.startsWith << "; it plays "
             << events.dump() << "\n"
             << run.Describe();
-        EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause"}));
+        EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play", "Pause"}));
     }
 }
 

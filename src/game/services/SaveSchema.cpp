@@ -4,6 +4,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
@@ -24,6 +25,7 @@ std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
         {MonoPanelSettings::SaveKeySoundVolume, SaveValueType::Float},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
+        {MonoLevelIntro::SaveKeySkipWonIntros, SaveValueType::Bool},
     };
     return _keys;
 }

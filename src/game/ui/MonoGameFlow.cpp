@@ -14,6 +14,7 @@
 #include "game/core/LevelProgress.h"
 #include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorDebug.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelSettings.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoUI.h"
@@ -94,7 +95,10 @@ void MonoGameFlow::Tick(float /*dt*/) {
 }
 
 void MonoGameFlow::HandleBack() {
-    if (overlay == Overlay::Levels || overlay == Overlay::Settings)
+    MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull();
+    if (intro && intro->Shown())
+        intro->Close();
+    else if (overlay == Overlay::Levels || overlay == Overlay::Settings)
         CloseOverlay();
     else if (paused)
         Resume();
@@ -107,7 +111,9 @@ void MonoGameFlow::HandleSpace() {
     if (paused) {
         Resume();
     } else if (ui && ui->CurState() == MonoUI::State::MainMenu && overlay == Overlay::None) {
-        if (MonoPanelStartMenu* menu = GetScene().FindObjectOfType<MonoPanelStartMenu>())
+        if (MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull())
+            intro->HandleSpace();
+        else if (MonoPanelStartMenu* menu = GetScene().FindObjectOfType<MonoPanelStartMenu>())
             menu->HandleButtonStartClick();
     }
 }
@@ -201,7 +207,10 @@ bool MonoGameFlow::ChooseLevel(int levelIndex) {
     }
     Resume();
     LevelEntry::Choose(*layer, levelIndex);
-    StartPlay();
+    if (MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull())
+        intro->Show();
+    else
+        StartPlay();
     return true;
 }
 

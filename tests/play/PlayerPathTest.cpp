@@ -1,0 +1,89 @@
+// The player's way through the levels, played through the headless runner: each level's intro card
+// waits for its tap and the clock starts then, the card closes back to the menu and opens again from the
+// keyboard.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SimRun.h"
+#include "common/TempDirectory.h"
+
+namespace Orrery::Testing {
+namespace {
+
+using nlohmann::json;
+
+class PlayerPathTest : public ::testing::Test {
+  protected:
+    TempDirectory work;
+    TempDirectory saves;
+
+    /// Runs the game for `seconds` with `script` (the object form) as its input.
+    SimRun Run(const json& script, double seconds, std::vector<std::string> extra = {}) {
+        const auto file = work.Path() / "script.json";
+        std::ofstream(file) << script.dump();
+        std::vector<std::string> args{"--script",   file.string(),
+                                      "--seconds",  std::to_string(seconds),
+                                      "--save-dir", saves.Path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunSim(args, work.Path());
+    }
+
+    /// The time of the first trace line of `type` whose `key` is `value`; -1 when there is none.
+    static double TimeOf(const SimRun& run, const char* type, const char* key, const char* value) {
+        for (const json& line : run.OfType(type))
+            if (line.at(key) == value) return line.at("t").get<double>();
+        return -1.0;
+    }
+};
+
+TEST_F(PlayerPathTest, TheIntroCardWaitsForItsTapAndTheClockStartsThen) {
+    // Level 1's solution drag, a second after the card's tap.
+    const SimRun run = Run(json::parse(R"({"tapIntroCards": false, "events": [
+        {"t": 0.2, "tap": "ButtonStart"},
+        {"t": 3.0, "tap": "ButtonBegin"},
+        {"t": 4.0, "drag": "/Levels/Level 1/Section 0/Field A", "to": [0.5, -2.0], "seconds": 0.6}]})"),
+                           20.0, {"--until", "win"});
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play", "Win"}));
+    const double intro = TimeOf(run, "ui_state", "state", "Intro");
+    const double play = TimeOf(run, "ui_state", "state", "Play");
+    EXPECT_NEAR(intro, 0.25, 0.05);
+    EXPECT_NEAR(play, 3.03, 0.05) << "play begins with the card's tap";
+    ASSERT_FALSE(run.OfType("ball_spawned").empty());
+    EXPECT_GE(run.OfType("ball_spawned").front().at("t").get<double>(), play) << "nothing rolls before it";
+    // The best time counts from the tap, not from the card's opening.
+    const double won = TimeOf(run, "analytics", "event", "level_complete");
+    const float best = ReadSave(saves.Path()).at("LevelBestTime1").at("value").get<float>();
+    EXPECT_NEAR(best, won - play, 0.05);
+}
+
+TEST_F(PlayerPathTest, TheKeysThatPauseCloseTheCardAndSpaceOpensItAndBegins) {
+    const SimRun run = Run(json::parse(R"({"tapIntroCards": false, "events": [
+        {"t": 0.2, "tap": "ButtonStart"},
+        {"t": 0.8, "key": "Escape"},
+        {"t": 1.3, "key": "Space"},
+        {"t": 1.8, "key": "Back"},
+        {"t": 2.3, "key": "Space"},
+        {"t": 2.8, "key": "Space"}]})"),
+                           3.5);
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "MainMenu", "Intro", "MainMenu",
+                                                        "Intro", "Play"}));
+    EXPECT_TRUE(run.OfType("pause").empty()) << "closing the card pauses nothing";
+    EXPECT_NEAR(TimeOf(run, "ui_state", "state", "Play"), 2.8, 0.05);
+}
+
+TEST_F(PlayerPathTest, ScriptsThatOnlyTapStartHaveTheCardTappedForThem) {
+    const SimRun run = Run(json::parse(R"({"events": [{"t": 0.2, "tap": "ButtonStart"}]})"), 1.0);
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play"}));
+    const std::vector<json> states = run.OfType("ui_state");
+    EXPECT_EQ(states[2].at("frame").get<int>() - states[1].at("frame").get<int>(), 2) << "a tap, two frames";
+}
+
+}  // namespace
+}  // namespace Orrery::Testing
