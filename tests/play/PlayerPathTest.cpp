@@ -1,6 +1,6 @@
 // The player's way through the levels, played through the headless runner: each level's intro card
 // waits for its tap and the clock starts then, the card closes back to the menu and opens again from the
-// keyboard.
+// keyboard, and a setting lets won levels begin without it.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,32 @@ TEST_F(PlayerPathTest, TheKeysThatPauseCloseTheCardAndSpaceOpensItAndBegins) {
                                                         "Intro", "Play"}));
     EXPECT_TRUE(run.OfType("pause").empty()) << "closing the card pauses nothing";
     EXPECT_NEAR(TimeOf(run, "ui_state", "state", "Play"), 2.8, 0.05);
+}
+
+TEST_F(PlayerPathTest, WithTheIntroSettingAWonLevelBeginsAtOnceAndANewOneStillShowsItsCard) {
+    const SimRun first =
+        RunSim({"--autoplay", "--until", "win", "--seconds", "20", "--save-dir", saves.Path().string()},
+               work.Path());
+    ASSERT_EQ(first.status, 0) << first.Describe();
+    const SimRun run = Run(json::parse(R"({"tapIntroCards": false, "events": [
+        {"t": 0.5, "tap": "ButtonMenuSettings"},
+        {"t": 1.0, "tap": "ButtonIntros"},
+        {"t": 1.5, "tap": "ButtonSettingsBack"},
+        {"t": 2.0, "tap": "ButtonMenuLevels"},
+        {"t": 2.5, "tap": "ButtonLevel1"},
+        {"t": 3.0, "tap": "ButtonPause"},
+        {"t": 3.5, "tap": "ButtonPauseLevels"},
+        {"t": 4.0, "tap": "ButtonLevel2"}]})"),
+                           4.5);
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    const std::vector<std::string> states = run.UiStates();
+    const std::vector<std::string> toLevel1{"MainMenu", "Settings", "MainMenu", "Levels", "MainMenu", "Play"};
+    ASSERT_GE(states.size(), toLevel1.size());
+    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 6), toLevel1) << "level 1 was won";
+    EXPECT_EQ(states.back(), "Intro") << "level 2 never was";
+    EXPECT_EQ(run.OfType("section").back().at("level"), 2);
+    std::ifstream preferences(saves.Path() / ".preferences" / "preferences.json");
+    EXPECT_TRUE(json::parse(preferences).at("SkipWonIntros").at("value").get<bool>());
 }
 
 TEST_F(PlayerPathTest, ScriptsThatOnlyTapStartHaveTheCardTappedForThem) {
