@@ -1,6 +1,7 @@
 // The player's way through the levels, played through the headless runner: each level's intro card
 // waits for its tap and the clock starts then, the card closes back to the menu and opens again from the
-// keyboard, and a setting lets won levels begin without it.
+// keyboard, and a setting lets won levels begin without it; the win panel's try-again and next-level
+// buttons lead straight to a card.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,34 @@ TEST_F(PlayerPathTest, WithTheIntroSettingAWonLevelBeginsAtOnceAndANewOneStillSh
     EXPECT_EQ(run.OfType("section").back().at("level"), 2);
     std::ifstream preferences(saves.Path() / ".preferences" / "preferences.json");
     EXPECT_TRUE(json::parse(preferences).at("SkipWonIntros").at("value").get<bool>());
+}
+
+TEST_F(PlayerPathTest, TryAgainReplaysATwoStarWinAndNextLevelGoesStraightToTheNextCard) {
+    // Level 1 won late (two stars), again at the solution's pace (three), then on to level 2.
+    const SimRun run = Run(json::parse(R"({"events": [
+        {"t": 0.2, "tap": "ButtonStart"},
+        {"t": 6.0, "drag": "/Levels/Level 1/Section 0/Field A", "to": [0.5, -2.0], "seconds": 0.6},
+        {"t": 15.0, "tap": "ButtonTryAgain"},
+        {"t": 16.0, "drag": "/Levels/Level 1/Section 0/Field A", "to": [0.5, -2.0], "seconds": 0.6},
+        {"t": 25.0, "tap": "ButtonNextLevel"}]})"),
+                           26.0);
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    EXPECT_EQ(run.Analytics(), (std::vector<std::string>{"level_complete 1", "level_restart 1",
+                                                         "level_complete 1", "level_started 2"}));
+    EXPECT_EQ(run.UiStates(),
+              (std::vector<std::string>{"MainMenu", "Intro", "Play", "Win", "MainMenu", "Intro", "Play",
+                                        "Win", "MainMenu", "Intro", "Play"}));
+    // Neither way stops on the menu: its card comes in with it, in the same frame.
+    const std::vector<json> ui = run.OfType("ui_state");
+    for (std::size_t i = 4; i + 1 < ui.size(); ++i)
+        if (ui[i].at("state") == "MainMenu") {
+            EXPECT_EQ(ui[i + 1].at("frame"), ui[i].at("frame"));
+        }
+    EXPECT_EQ(run.OfType("section").back().at("level"), 2);
+    const json save = ReadSave(saves.Path());
+    EXPECT_EQ(save.at("LevelStars1").at("value"), 3) << "the better of the two wins";
+    EXPECT_LT(save.at("LevelBestTime1").at("value").get<float>(), 8.0f);
+    EXPECT_EQ(save.at("LastLevelIndex").at("value"), 1);
 }
 
 TEST_F(PlayerPathTest, ScriptsThatOnlyTapStartHaveTheCardTappedForThem) {
