@@ -1,6 +1,6 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings] [--intro]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //
@@ -47,6 +47,7 @@
 #include "game/core/MonoLevelController.h"
 #include "game/services/ProcessorOrientation.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -62,6 +63,7 @@ constexpr const char* Usage =
     "  --pause            with --play: pause at the last frame (for the pause panel)\n"
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
+    "  --intro            open the level's intro card at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
     "                     program is)\n"
@@ -110,6 +112,7 @@ struct Options {
     bool pause = false;
     bool levels = false;
     bool settings = false;
+    bool intro = false;
     bool autoRotate = false;
     bool measure = false;
     bool watch = false;
@@ -186,6 +189,8 @@ Options Parse(int argc, char** argv) {
             o.levels = true;
         } else if (arg == "--settings") {
             o.settings = true;
+        } else if (arg == "--intro") {
+            o.intro = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
@@ -351,13 +356,16 @@ int Run(const Options& options) {
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
-            if (i == options.frames && (options.pause || options.levels || options.settings) &&
-                !options.demo) {
+            if (i == options.frames &&
+                (options.pause || options.levels || options.settings || options.intro) && !options.demo) {
                 // open the panel, then let it animate in (on real time, the game clock being stopped)
                 Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
                 if (flow && options.settings) flow->OpenSettings();
+                if (Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
+                    intro && options.intro)
+                    intro->Show();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }

@@ -5,9 +5,10 @@
 // through LevelEntry; a scene without an intro card begins play straight away.
 //
 //   {"type": "MonoWinActions", "buttonNext": "./Card/ButtonNextLevel#Button",
-//    "buttonTryAgain": "./Card/ButtonTryAgain#Button"}
+//    "buttonTryAgain": "./Card/ButtonTryAgain#Button", "buttonContinue": "./Card/ButtonContinue#Button"}
 
 #include "engine/content/ContentCheck.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
@@ -21,6 +22,8 @@ class MonoWinActions : public Engine::CachedBehaviour, public Engine::ITick, pub
     Engine::Handle<Engine::Button> buttonNext;
     /// Hidden after a three-star win (and for a level without a par).
     Engine::Handle<Engine::Button> buttonTryAgain;
+    /// The panel's continue button, beside try-again: centred while try-again is hidden.
+    Engine::Handle<Engine::Button> buttonContinue;
 
     void HandleButtonNextClick();
     void HandleButtonTryAgainClick();
@@ -34,6 +37,8 @@ class MonoWinActions : public Engine::CachedBehaviour, public Engine::ITick, pub
   private:
     /// The new level's intro card, or play at once without one.
     void Begin();
+
+    Engine::Vec2 continueBeside{0.0f};
 };
 
 }  // namespace Orrery::Source
