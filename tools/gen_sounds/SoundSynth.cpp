@@ -152,6 +152,29 @@ std::vector<SynthSound> SoundSynth::All() {
                                                 .decay = 6.0,
                                                 .harmonic2 = 0.3,
                                                 .harmonic3 = 0.1}})});
+    // Not yet: two short low notes, the second lower, with a buzz (a locked level tapped).
+    sounds.push_back({"refuse", Mix({{.start = 0.00,
+                                      .seconds = 0.09,
+                                      .from = 311.1,
+                                      .to = 311.1,
+                                      .gain = 0.45,
+                                      .decay = 10.0,
+                                      .attack = 0.003,
+                                      .tremoloDepth = 0.4,
+                                      .tremoloRate = 45.0,
+                                      .harmonic2 = 0.3,
+                                      .harmonic3 = 0.2},
+                                     {.start = 0.11,
+                                      .seconds = 0.16,
+                                      .from = 233.1,
+                                      .to = 220.0,
+                                      .gain = 0.45,
+                                      .decay = 9.0,
+                                      .attack = 0.003,
+                                      .tremoloDepth = 0.4,
+                                      .tremoloRate = 45.0,
+                                      .harmonic2 = 0.3,
+                                      .harmonic3 = 0.2}})});
     return sounds;
 }
 
