@@ -1,0 +1,31 @@
+#pragma once
+// The HUD's clock against the level's par: the stars the run would earn if it ended now and the play
+// time beside the par ("★★★ 6.2 / 8 s"), to the tenth of a second. A level without a par shows the time
+// alone.
+//
+//   {"type": "MonoParClock", "label": "./Value#RichTextLabel"}
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Tickable.h"
+#include "engine/ui/RichTextLabel.h"
+
+namespace Orrery::Source {
+
+class MonoParClock : public Engine::CachedBehaviour, public Engine::ITick {
+    ORRERY_TYPE(MonoParClock, Engine::CachedBehaviour)
+
+    Engine::Handle<Engine::RichTextLabel> label;
+
+    /// Rewrites the label when the tenths, the level or the language changed.
+    void Tick(float dt) override;
+
+  private:
+    int shownTenths = -1;
+    int shownLevel = -1;
+    std::string shownLanguage;
+};
+
+}  // namespace Orrery::Source

@@ -1,0 +1,42 @@
+#include "game/ui/MonoSectionPips.h"
+
+#include "engine/core/FieldTraits.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/MonoLevelController.h"
+
+namespace Orrery::Source {
+
+using namespace Orrery::Engine;
+
+ORRERY_DEFINE_TYPE(MonoSectionPips, "Orrery.Source.MonoSectionPips") {
+    type.Field("label", &MonoSectionPips::label);
+}
+
+std::string MonoSectionPips::PipsText(int current, int count) {
+    if (count < 2) return {};
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += i <= current ? "\u25cf" : "\u25cb";
+    return text;
+}
+
+void MonoSectionPips::HandleEnable() {
+    CachedBehaviour::HandleEnable();
+    shownCurrent = shownCount = -1;
+    Tick(0.0f);
+}
+
+void MonoSectionPips::Tick(float /*dt*/) {
+    RichTextLabel* text = label.Get();
+    const MonoLevelController* level = MonoLevelController::Current();
+    if (!text || !level) return;
+    const int count = static_cast<int>(level->sections.size());
+    const int current = level->curSectionIndex;
+    if (current == shownCurrent && count == shownCount) return;
+    shownCurrent = current;
+    shownCount = count;
+    text->SetText(PipsText(current, count));
+    text->Owner().SetActive(count >= 2);
+}
+
+}  // namespace Orrery::Source

@@ -1,0 +1,34 @@
+#pragma once
+// The HUD's section pips: one dot a section of the current level, filled up to the section being played
+// ("●●○" in the second of three). A level of one section shows none: its object is hidden.
+//
+//   {"type": "MonoSectionPips", "label": "./Value#RichTextLabel"}
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/framework/CachedBehaviour.h"
+#include "engine/framework/Tickable.h"
+#include "engine/ui/RichTextLabel.h"
+
+namespace Orrery::Source {
+
+class MonoSectionPips : public Engine::CachedBehaviour, public Engine::ITick {
+    ORRERY_TYPE(MonoSectionPips, Engine::CachedBehaviour)
+
+    /// Hidden with its object for a one-section level.
+    Engine::Handle<Engine::RichTextLabel> label;
+
+    /// Pips for section `current` (0-based) of `count`; empty for fewer than two sections.
+    static std::string PipsText(int current, int count);
+    void Tick(float dt) override;
+
+  protected:
+    void HandleEnable() override;
+
+  private:
+    int shownCurrent = -1;
+    int shownCount = -1;
+};
+
+}  // namespace Orrery::Source
