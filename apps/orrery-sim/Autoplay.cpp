@@ -20,16 +20,14 @@ using namespace Orrery::Source;
 namespace {
 // Panels take a moment to open; a person waits for them.
 constexpr double TapDelay = 0.5;
+}  // namespace
 
-/// What a person taps on the main menu to play: the menu's Play button, then the level's intro card
-/// when the scene has one; the start button otherwise.
-const Button* StartButton(const Scene& scene) {
+const Button* Autoplay::StartButton(const Scene& scene) {
     if (const Button* begin = ScriptPlayer::IntroBegin()) return begin;
     if (const MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull()) return intro->buttonPlay.Get();
     const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
     return menu ? menu->buttonStart.Get() : nullptr;
 }
-}  // namespace
 
 std::string Autoplay::SolutionPath(const std::string& levelName) {
     std::string key;

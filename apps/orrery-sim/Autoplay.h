@@ -17,6 +17,9 @@ class Autoplay {
         : assets_(std::move(assets)), solutionFile_(std::move(solution)) {}
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
+    /// What a person taps on the main menu to play: the menu's Play button, then the level's intro card
+    /// when the scene has one; the start button otherwise. nullptr when there is none.
+    static const Engine::Button* StartButton(const Engine::Scene& scene);
     /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
     static std::string SolutionPath(const std::string& levelName);
     /// Loads every level's solution and checks its targets against `scene`, before play; a ContentError

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Autoplay.h"
 #include "InputScript.h"
 #include "WebGame.h"
 #include "engine/core/Errors.h"
@@ -19,9 +20,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
-#include "game/ui/MonoPanelStartMenu.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
 
@@ -79,10 +81,11 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull();
         const Engine::DrawStats& stats = game.Platform().Stats();
         Engine::Scene& scene = game.GetApp().GetScene();
-        const Source::MonoPanelStartMenu* menu = scene.FindObjectOfType<Source::MonoPanelStartMenu>();
         const Source::MonoPanelWin* win = scene.FindObjectOfType<Source::MonoPanelWin>();
         const Source::MonoLevelController* level = Source::MonoLevelController::Current();
-        return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
+        const Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
+        return json{{"startButton", ButtonCentre(scene, Sim::Autoplay::StartButton(scene))},
+                    {"intro", intro && intro->Shown()},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
                     {"levelName", level ? level->Owner().Name() : std::string()},
                     {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},

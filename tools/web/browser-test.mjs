@@ -1,6 +1,6 @@
 // The web build in headless Chromium (WebGL 2 through SwiftShader), driven with puppeteer-core as a
 // phone's browser: 540 × 960, touch. Checks, in order: the first frame shows the menu (and its time);
-// a touch tap on Play puts the UI in Play; a touch drag moves the level's force field and the level's
+// a touch tap on Play and one on the level's intro card put the UI in Play; a touch drag moves the level's force field and the level's
 // solution, played with touch, wins it; sound runs after the tap; a hidden page pauses the game clock;
 // a reload and a browser restart with the same profile resume the saved level; the manifest and its
 // icons load, the service worker caches the build and the game starts offline; and it measures the
@@ -207,7 +207,11 @@ async function run() {
 
     step = "tap on Play";
     await tap(page, s, s.startButton);
-    s = await waitFor(page, "the UI in Play after a tap on start", (x) => x.ui === "Play" && x.playing, 10);
+    s = await waitFor(page, "the level's intro card after a tap on start", (x) => x.intro && x.startButton, 10);
+    await sleep(500);  // the card slides in
+    s = await status(page);
+    await tap(page, s, s.startButton);
+    s = await waitFor(page, "the UI in Play after a tap on the card", (x) => x.ui === "Play" && x.playing, 10);
     await sleep(100);
     s = await status(page);
     check(log.some((l) => l.includes("ui: Play")), "no \"ui: Play\" line in the console");
@@ -237,6 +241,8 @@ async function run() {
 
     step = "frame rate in play";
     await tapButton(page, "continueButton", "MainMenu");
+    await tapButton(page, "startButton", "MainMenu");  // the intro card
+    await waitFor(page, "the next level's intro card", (x) => x.intro, 10);
     await tapButton(page, "startButton", "Play");
     s = await waitFor(page, "the next level in play", (x) => x.ui === "Play" && x.level !== levelWon, 10);
     const nextLevel = s.level;
