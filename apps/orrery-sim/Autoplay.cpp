@@ -91,9 +91,14 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 const MonoLevelController* level = MonoLevelController::Current();
                 const std::filesystem::path path =
                     solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
-                if (!solutionFile_.empty() || std::filesystem::exists(path))
-                    solution_.Start(InputScript::Load(path), now);
+                playStart_ = now;
+                if (!solutionFile_.empty() || std::filesystem::exists(path)) {
+                    InputScript script = InputScript::Load(path);
+                    if (late_) late_->Start(script, scene);
+                    solution_.Start(std::move(script), now, late_ ? &*late_ : nullptr);
+                }
             }
+            if (late_) late_->Frame(now - playStart_);
             solution_.Frame(platform, scene, now);
             return;
         case MonoUI::State::Win: {

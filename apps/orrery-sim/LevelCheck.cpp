@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ParRule.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/camera_rig/VirtualCamera.h"
@@ -12,7 +13,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Scene.h"
+#include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/core/MonoLevelPar.h"
 #include "game/core/MonoLevelSection.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoSpawner.h"
@@ -117,6 +120,49 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
     return problems;
 }
 
+namespace {
+/// Plays every level that has a par: its solution with every drag 1.0 s late must earn three stars, 2.0 s
+/// late two. A line on standard output per level.
+std::vector<std::string> CheckStars(const Scene& scene, const std::string& sceneFile,
+                                    const SimOptions& options) {
+    const LayerLevels* cycle = scene.FindObjectOfType<LayerLevels>();
+    if (!cycle) return {};
+    std::vector<int> rated;
+    std::vector<float> pars;
+    for (std::size_t i = 0; i < cycle->levels.size(); ++i) {
+        const MonoLevelController* level = cycle->levels[i].levelCtrl.Get();
+        const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
+        if (!par) continue;
+        rated.push_back(static_cast<int>(i));
+        pars.push_back(par->parSeconds);
+    }
+    std::vector<std::string> problems;
+    const std::vector<SolutionReplays> replays =
+        ReplaySolutions(options, rated, {ThreeStarLateness, TwoStarLateness});
+    for (std::size_t i = 0; i < replays.size(); ++i) {
+        const SolutionReplays& r = replays[i];
+        const Replay& late1 = *r.Late(ThreeStarLateness);
+        const Replay& late2 = *r.Late(TwoStarLateness);
+        const SceneObject& level = cycle->levels[static_cast<std::size_t>(r.levelIndex)].levelCtrl->Owner();
+        std::printf("%s: par %g s; on time %s; every drag 1.0 s late %s; 2.0 s late %s\n",
+                    PathOf(level).c_str(), static_cast<double>(pars[i]), Describe(r.onTime).c_str(),
+                    Describe(late1).c_str(), Describe(late2).c_str());
+        auto report = [&](const Replay& replay, int stars) {
+            if (replay.won && replay.stars >= stars) return;
+            char par[32];
+            std::snprintf(par, sizeof par, "%g", static_cast<double>(pars[i]));
+            problems.push_back(sceneFile + ": " + PathOf(level) + ": par " + par + " s: with every drag " +
+                               (stars == 3 ? "1.0" : "2.0") + " s late its solution " +
+                               (replay.won ? "wins in " + Describe(replay) : std::string("is lost")) +
+                               ", not " + (stars == 3 ? "three stars" : "two"));
+        };
+        report(late1, 3);
+        report(late2, 2);
+    }
+    return problems;
+}
+}  // namespace
+
 int Check(const SimOptions& options) {
     App app(Headless::MakeDevices().devices);
     try {
@@ -124,7 +170,9 @@ int Check(const SimOptions& options) {
             throw ContentError(options.assets.string() + ": the assets folder does not exist");
         AssetDatabase::SetRoot(options.assets);
         SceneLoader::LoadedScene loaded = SceneLoader::LoadScene(options.scene);
-        const std::vector<std::string> problems = CheckLevels(*loaded.scene, options.scene);
+        std::vector<std::string> problems = CheckLevels(*loaded.scene, options.scene);
+        // Stars are rated by playing, which only a sound layout is worth.
+        if (problems.empty()) problems = CheckStars(*loaded.scene, options.scene, options);
         for (const std::string& line : problems)
             std::fprintf(stderr, "%s\n", line.c_str());
         if (!problems.empty()) return 2;
@@ -132,6 +180,9 @@ int Check(const SimOptions& options) {
         return 0;
     } catch (const ContentError& e) {
         std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    } catch (const EngineError& e) {
+        std::fprintf(stderr, "orrery-sim: %s\n", e.what());
         return 2;
     }
 }

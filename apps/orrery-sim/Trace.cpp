@@ -9,6 +9,7 @@
 #include "game/core/DataGameMain.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/core/MonoLevelResult.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoForceField.h"
@@ -46,6 +47,13 @@ void Trace::Frame(Scene& scene) {
     if (data && data->Scores() != score_) {
         score_ = data->Scores();
         Write("score", {{"score", score_}});
+    }
+    const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
+    if (result && result->ResultCount() != results_) {
+        results_ = result->ResultCount();
+        Write("result", {{"level", result->LastLevelIndex() + 1},
+                         {"seconds", Rounded(result->LastSeconds())},
+                         {"stars", result->LastStars()}});
     }
     if (!player_.Get()) player_.Reset(scene.FindObjectOfType<MonoPlayerController>());
     const MonoPlayerController* player = player_.Get();
