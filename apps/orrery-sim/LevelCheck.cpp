@@ -10,8 +10,6 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Errors.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/scene/LayerTable.h"
 #include "engine/scene/Scene.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
@@ -19,6 +17,7 @@
 #include "game/core/MonoLevelSection.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoSpawner.h"
+#include "game/level/SectionFloor.h"
 #include "game/util/Functions.h"
 
 namespace Orrery::Sim {
@@ -30,32 +29,6 @@ namespace {
 
 // A ball launched closer than this to the floor's edge rolls off before the player can do anything.
 constexpr float LaunchRunway = 2.0f;
-
-/// The world (x, z) rectangle a section's floor covers.
-struct Footprint {
-    Vec2 min{0.0f}, max{0.0f};
-    bool Contains(Vec3 p) const noexcept {
-        return p.x >= min.x && p.x <= max.x && p.z >= min.y && p.z <= max.y;
-    }
-};
-
-/// The first object on the "Floor" layer with a box collider among the section's children.
-const SceneObject* FindFloor(const SceneObject& section, int floorLayer) {
-    const Transform& t = section.GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i) {
-        const SceneObject& child = t.GetChild(i).Owner();
-        if (child.Layer() == floorLayer && child.GetComponent<BoxCollider>()) return &child;
-    }
-    return nullptr;
-}
-
-Footprint FootprintOf(const SceneObject& floor) {
-    const BoxCollider& box = *floor.GetComponent<BoxCollider>();
-    const Transform& t = floor.GetTransform();
-    const Vec3 centre = t.TransformPoint(box.Center());
-    const Vec3 half = box.Size() * t.LossyScale() * 0.5f;
-    return {Vec2(centre.x - half.x, centre.z - half.z), Vec2(centre.x + half.x, centre.z + half.z)};
-}
 
 /// Every level controller of the scene, inactive levels too, in tree order.
 std::vector<MonoLevelController*> AllLevels(const Scene& scene) {
@@ -79,7 +52,6 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
     auto report = [&](const SceneObject& at, const std::string& message) {
         problems.push_back(sceneFile + ": " + PathOf(at) + ": " + message);
     };
-    const int floorLayer = LayerTable::NameToLayer("Floor");
     for (const MonoLevelController* level : AllLevels(scene)) {
         std::vector<MonoLevelSection*> sections;
         level->Owner().GetComponentsInChildren(sections, true);
@@ -91,12 +63,12 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
                 if (r->requireToReceive > static_cast<int>(r->seats.size()))
                     report(r->Owner(), "requireToReceive " + std::to_string(r->requireToReceive) +
                                            " is above its " + std::to_string(r->seats.size()) + " seats");
-            const SceneObject* floor = FindFloor(owner, floorLayer);
+            const SceneObject* floor = FindSectionFloor(owner);
             if (!floor) {
                 report(owner, "a section needs a floor: a child on the \"Floor\" layer with a BoxCollider");
                 continue;
             }
-            const Footprint area = FootprintOf(*floor);
+            const FloorArea area = FloorAreaOf(*floor);
             std::vector<MonoSpawner*> spawners;
             owner.GetComponentsInChildren(spawners, true);
             for (const MonoSpawner* s : spawners) {
