@@ -1,7 +1,7 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
 // Types: analytics, ui_state, section, drag, ball_spawned, ball_removed, ball_counted, score, result,
-// pause, log, summary (docs/sim.md).
+// teaching, pause, log, summary (docs/sim.md).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -15,6 +15,7 @@ class Scene;
 namespace Orrery::Source {
 class MonoForceField;
 class MonoPlayerController;
+class MonoTeachingCue;
 }  // namespace Orrery::Source
 
 namespace Orrery::Sim {
@@ -47,6 +48,7 @@ class Trace {
     int results_ = 0;
     Engine::Handle<Source::MonoPlayerController> player_;
     Engine::Handle<Source::MonoForceField> dragging_;
+    Engine::Handle<Source::MonoTeachingCue> cue_;
 };
 
 }  // namespace Orrery::Sim
