@@ -34,7 +34,7 @@ const char* SimUsage() {
            "  --trace FILE        JSON-lines trace (default: standard output); a write error is exit 3\n"
            "  --script FILE       timed input (docs/sim.md)\n"
            "  --autoplay          play as a person would, with each level's solution script\n"
-           "  --check             load the scene and check every level without playing\n"
+           "  --check             check every level: its layout, and its stars with every drag late\n"
            "  --solution FILE     autoplay plays this script for every level instead\n"
            "  --late S            autoplay plays every drag S seconds late, counted from its section's\n"
            "    --late-base TRACE   opening in the on-time run of TRACE\n"
