@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
-# level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
-# and the settings, each in English and Russian, a teaching cue (level 6's trampoline) and the Failed
-# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, and the menu,
-# play and the gesture in a landscape window. Saves are made fresh in a temporary folder; the level select shows the
+# level's intro card, a level in play (teleport swirls and contact shadows), the win panel (a first win:
+# a new best), the pause panel, the level select and the settings, each in English and Russian, a
+# teaching cue (level 6's trampoline) and the Failed panel (level 23 played without a drag), in English
+# and Russian, level 1's drag gesture, and the menu, play and the gesture in a landscape window. Saves
+# are made fresh in a temporary folder; the level select shows the
 # progress of five levels won by autoplay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,7 @@ for lang in en ru; do
     locale=en_US.UTF-8 suffix=
     if [ "$lang" = ru ]; then locale=ru_RU.UTF-8 suffix=-ru; fi
     shot "main-menu$suffix" $locale fresh --frames 60
+    shot "level-intro-$lang" $locale fresh --frames 60 --intro
     shot "level-in-play$suffix" $locale "$work/won5" "${swirl[@]}"
     shot "win-panel$suffix" $locale fresh --frames 400 --play --win
     shot "pause-$lang" $locale fresh --frames 90 --play --pause
