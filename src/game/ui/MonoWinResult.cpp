@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/scene/Scene.h"
 #include "game/core/DataGameMain.h"
 #include "game/core/MonoLevelPar.h"
 #include "game/core/MonoLevelResult.h"
+#include "game/core/MonoScoreRule.h"
 #include "game/ui/LevelTexts.h"
 #include "game/ui/localization/LocalizationManager.h"
 
@@ -18,6 +20,7 @@ ORRERY_DEFINE_TYPE(MonoWinResult, "Orrery.Source.MonoWinResult") {
     type.Field("textStars", &MonoWinResult::textStars);
     type.Field("textPar", &MonoWinResult::textPar);
     type.Field("textScore", &MonoWinResult::textScore);
+    type.Field("textScoreRule", &MonoWinResult::textScoreRule);
     type.Field("newBest", &MonoWinResult::newBest);
 }
 
@@ -56,6 +59,12 @@ void MonoWinResult::Tick(float /*dt*/) {
     }
     if (RichTextLabel* text = textScore.Get())
         text->SetText(LocalizationManager::Localize("win_score", {score}));
+    if (RichTextLabel* text = textScoreRule.Get()) {
+        const MonoScoreRule* rule = GetScene().FindObjectOfType<MonoScoreRule>();
+        text->SetText(
+            rule ? LocalizationManager::Localize("score_rule", {rule->pointsPerBall, rule->pointsPerSection})
+                 : std::string());
+    }
     if (SceneObject* badge = newBest.Get()) badge->SetActive(result->LastNewBest());
 }
 

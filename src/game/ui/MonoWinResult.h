@@ -1,8 +1,8 @@
 #pragma once
 // The win panel's result: the level's number and the time taken on one label, the stars earned against
 // the level's par on another (none for a level without a par), and, where the panel has them, the par,
-// the run's score, and a badge shown when the time is the level's new best. Refreshed for every new
-// result of MonoLevelResult, every change of the score and when the language changes.
+// the run's score and how it is made, and a badge shown when the time is the level's new best. Refreshed for
+// every new result of MonoLevelResult, every change of the score and when the language changes.
 
 #include <string>
 
@@ -24,6 +24,8 @@ class MonoWinResult : public Engine::CachedBehaviour, public Engine::ITick {
     Engine::Handle<Engine::RichTextLabel> textPar;
     /// "Score {0}".
     Engine::Handle<Engine::RichTextLabel> textScore;
+    /// How the score is made, from the scene's MonoScoreRule ("{0} a ball home, {1} a section").
+    Engine::Handle<Engine::RichTextLabel> textScoreRule;
     /// Shown for a new best time only.
     Engine::Handle<Engine::SceneObject> newBest;
 

@@ -1,5 +1,5 @@
-// The shipped win panel after wins of level 1 at different speeds: its time, par, stars, score and
-// new-best badge, and a try-again button only while a third star is still to be earned.
+// The shipped win panel after wins of level 1 at different speeds: its time, par, stars, score (and how
+// it is made) and new-best badge, and a try-again button only while a third star is still to be earned.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,7 @@ TEST_F(WinPanelTest, ItShowsTheRunAgainstTheParAndOffersATryForTheThirdStar) {
         std::snprintf(parText, sizeof parText, "%g", static_cast<double>(par));
         EXPECT_EQ(Text("Par"), std::string("Par ") + parText + " s");
         EXPECT_EQ(Text("Score"), "Score 120");
+        EXPECT_EQ(Text("ScoreRule"), "10 a ball home, 50 a section") << "the scene's score rule";
         EXPECT_EQ(Active("NewBest"), run.newBest);
         EXPECT_EQ(Active("ButtonTryAgain"), run.tryAgain);
         EXPECT_TRUE(Active("ButtonNextLevel"));
