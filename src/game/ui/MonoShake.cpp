@@ -22,7 +22,7 @@ void MonoShake::Shake() {
     elapsed = 0.0f;
 }
 
-void MonoShake::Tick(float /*dt*/) {
+void MonoShake::TickLate(float /*dt*/) {
     if (!Shaking()) return;
     elapsed += Time::UnscaledDeltaTime();
     if (elapsed >= seconds) {

@@ -1,7 +1,8 @@
 #pragma once
 // Shakes a UI element from side to side for a moment, a "no" the eye catches (a locked level tapped). It
 // runs on real time, so it also moves while the game is paused, and always comes back to where the
-// element stood: shaking again while it shakes starts over from the same place.
+// element stood: shaking again while it shakes starts over from the same place. It moves the element
+// after the frame's updates, so a grid that places its cells every frame does not hold it still.
 //
 //   {"type": "MonoShake", "amplitude": 18, "seconds": 0.4, "swings": 3}
 
@@ -11,7 +12,7 @@
 
 namespace Orrery::Source {
 
-class MonoShake : public Engine::CachedBehaviour, public Engine::ITick {
+class MonoShake : public Engine::CachedBehaviour, public Engine::ITickLate {
     ORRERY_TYPE(MonoShake, Engine::CachedBehaviour)
 
     /// Largest offset, in canvas units; it dies away over the shake.
@@ -22,7 +23,7 @@ class MonoShake : public Engine::CachedBehaviour, public Engine::ITick {
 
     void Shake();
     bool Shaking() const noexcept { return elapsed >= 0.0f; }
-    void Tick(float dt) override;
+    void TickLate(float dt) override;
 
   protected:
     void HandleDisable() override;

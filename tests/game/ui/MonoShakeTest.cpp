@@ -1,14 +1,17 @@
-// A refusal shake: it moves on real time while the game clock is stopped, and the element ends where it
-// stood, also when shaken again mid-shake or hidden before the end.
+// A refusal shake: it moves on real time while the game clock is stopped, also a cell that a grid places
+// every frame, and the element ends where it stood, also when shaken again mid-shake or hidden before
+// the end.
 
 #include "game/ui/MonoShake.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/UiFixture.h"
 #include "engine/core/Time.h"
+#include "game/ui/MonoSimpleGrid.h"
 
 using namespace Orrery::Engine;
 using Orrery::Source::MonoShake;
@@ -47,6 +50,25 @@ TEST_F(MonoShakeTest, ItSwingsOnRealTimeAndComesBackHome) {
     EXPECT_LE(Swing(30), shake.amplitude);
     EXPECT_FALSE(shake.Shaking());
     EXPECT_EQ(cell.AnchoredPosition(), home);
+}
+
+TEST_F(MonoShakeTest, ACellThatAGridPlacesEveryFrameShakesToo) {
+    RectTransform& grid = Node("Grid", &RootCanvas("Grid Canvas").GetTransform());
+    auto& layout = grid.Owner().AddComponent<Orrery::Source::MonoSimpleGrid>();
+    layout.rowCount = 4;
+    layout.offsetlLeft = 100.0f;
+    cell.SetParent(&grid, false);
+    Frames(1);
+    const Vec2 placed = cell.AnchoredPosition();
+    shake.Shake();
+    float most = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        most = std::max(most, std::abs(cell.AnchoredPosition().x - placed.x));
+    }
+    EXPECT_GT(most, 0.5f * shake.amplitude);
+    Frames(30);
+    EXPECT_EQ(cell.AnchoredPosition(), placed);
 }
 
 TEST_F(MonoShakeTest, ShakingAgainOrHidingMidShakeKeepsItsHome) {
