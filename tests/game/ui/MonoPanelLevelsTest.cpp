@@ -42,7 +42,8 @@ TEST_F(MonoPanelLevelsTest, OnlyLockedCellsShowTheLockedCaptionInItsOwnLabel) {
         const Button& cell = *levels->Cells()[i].Get();
         const RichTextLabel* caption = Label(cell, "Locked");
         ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->Owner().ActiveInHierarchy(), i > 0) << cell.Owner().Name();
+        // Cells of the sets not shown wait inactive: the caption's own flag says what they will show.
+        EXPECT_EQ(caption->Owner().ActiveSelf(), i > 0) << cell.Owner().Name();
         if (i > 0) {
             EXPECT_EQ(caption->Text(), locked);
         }
