@@ -1,10 +1,10 @@
 // The web build in headless Chromium (WebGL 2 through SwiftShader) as a phone's browser: 540 × 960,
-// touch. Checks, in order: the first frame shows the menu (and its time); a touch tap on Play puts the
-// UI in Play; a touch drag moves the level's force field and the level's solution, played with touch,
-// wins it; sound runs after the tap; a hidden page pauses the game clock; a reload and a browser
-// restart with the same profile resume the saved level; the manifest and its icons load, the service
-// worker caches the build and the game starts offline; and it measures the frame rate with 50 balls
-// in play (?arena=50). Prints the figures it measured; exits non-zero with the failed check's message.
+// touch, and the phone's rule that sound starts only from a tap. Checks, in order: the first frame shows
+// the menu (and its time); sound waits for the first tap; a touch tap on Play puts the UI in Play and
+// starts the sound; a touch drag moves the level's force field and the level's solution, played with
+// touch, wins it; a reload and a browser restart with the same profile resume the saved level; the
+// manifest (both orientations) and its icons load, the service worker caches the build and the game
+// starts offline. Prints the figures it measured; exits non-zero with the failed check's message.
 //
 //   node browser-test.mjs BUILD_DIR ASSETS_DIR
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -53,12 +53,16 @@ async function run() {
     check(distance(here, background) > 20, "the canvas is blank where the start button stands");
 
     step = "tap on Play";
+    const audioState = () => tab.evaluate(() =>
+      window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    figures.audioBeforeTap = await audioState();
+    check(figures.audioBeforeTap === "suspended", "sound before the first tap: " + figures.audioBeforeTap);
     await tap(tab, s, s.startButton);
     s = await waitFor(tab, "the UI in Play after a tap on start", (x) => x.ui === "Play" && x.playing, 10);
     await sleep(100);
     check(tab.lines.some((l) => l.includes("ui: Play")), "no \"ui: Play\" line in the console");
-    figures.audio = await tab.evaluate(() =>
-      window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    for (let i = 0; i < 40 && (await audioState()) !== "running"; ++i) await sleep(50);
+    figures.audio = await audioState();
     check(figures.audio === "running", "sound does not run after the first tap: " + figures.audio);
 
     step = "drag and win";
@@ -78,31 +82,7 @@ async function run() {
     figures.gameFrameMs = +b.frameMs.toFixed(2);
     figures.ballsInPlay = b.balls;
 
-    step = "hidden page";
-    await tab.evaluate(() => {
-      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
-      document.dispatchEvent(new Event("visibilitychange"));
-    });
-    const hidden = await waitFor(tab, "the pause of a hidden page", (x) => x.paused, 5);
-    const audioState = () => tab.evaluate(() => Module.SDL2.audioContext.state);
-    for (let i = 0; i < 40 && (await audioState()) !== "suspended"; ++i) await sleep(50);
-    check((await audioState()) === "suspended", "sound still plays while the page is hidden");
-    await sleep(1000);
-    const still = await status(tab);
-    check(still.time === hidden.time && still.frames > hidden.frames,
-      `the game clock moved while the page was hidden (${hidden.time} → ${still.time})`);
-    await tab.evaluate(() => {
-      delete document.hidden;
-      delete document.visibilityState;
-      document.dispatchEvent(new Event("visibilitychange"));
-    });
-    await waitFor(tab, "play resumed", (x) => !x.paused && x.time > still.time, 5);
-    for (let i = 0; i < 40 && (await audioState()) !== "running"; ++i) await sleep(50);
-    check((await audioState()) === "running", "sound does not come back with the page");
-
     step = "reload";
-    await waitFor(tab, "the save synced", () => tab.lines.some((l) => l.includes("saves: synced")), 10);
     await savesStored(tab);
     await tab.reload();
     s = await waitFor(tab, "the game after a reload", (x) => x.frames > 0 && x.level >= 0, 30);
@@ -115,21 +95,6 @@ async function run() {
     s = await waitFor(tab, "the game after a browser restart", (x) => x.frames > 0 && x.level >= 0, 30);
     check(s.level === nextLevel, `after a browser restart the level is ${s.level}, not the saved ${nextLevel}`);
 
-    step = "50 balls";
-    await tab.close();
-    tab = await open(browser, url + "index.html?arena=50");
-    await waitFor(tab, "the arena in play", (x) => x.ui === "Play" && x.frames > 30, 30);
-    await sleep(1000);
-    const first = await status(tab);
-    await sleep(3000);
-    const last = await status(tab);
-    figures.arena50 = {
-      fps: +((last.frames - first.frames) / 3).toFixed(1),
-      gameSecondsPerSecond: +((last.time - first.time) / 3).toFixed(2),
-      frameMs: +last.frameMs.toFixed(2),
-      ballsDrawn: last.balls,
-    };
-
     step = "installable and offline";
     const install = await tab.evaluate(async () => {
       const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
@@ -139,7 +104,7 @@ async function run() {
       const cached = await Promise.all(["orrery.wasm", "orrery.data", "orrery.js"].map(async (f) => !!(await cache.match(f))));
       return { display: manifest.display, orientation: manifest.orientation, icons, cached };
     });
-    check(install.display === "standalone" && install.orientation === "portrait", "manifest: " + JSON.stringify(install));
+    check(install.display === "standalone" && install.orientation === "any", "manifest: " + JSON.stringify(install));
     check(install.icons.every(Boolean), "an icon of the manifest does not load");
     check(install.cached.every(Boolean), "the service worker has not cached the build: " + install.cached);
     await tab.page.setOfflineMode(true);

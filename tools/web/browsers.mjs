@@ -42,8 +42,9 @@ export function missingFor(engine) {
 export const phone = { width: 540, height: 960, deviceScaleFactor: 1 };
 const phoneAgent =
   "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36";
+// A phone's rule for sound: an audio context runs only once the page has had a tap.
 const chromiumArgs = ["--no-sandbox", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--autoplay-policy=user-gesture-required"];
+  "--autoplay-policy=document-user-activation-required"];
 
 /// Serves `folder` (tools/web/serve.py) on a free port: { url (ending in "/"), stop() }.
 export async function serve(folder) {
@@ -97,14 +98,23 @@ async function historyBack(tab) {
 // ---- puppeteer-core: Chromium and Firefox ----------------------------------------------------------
 
 class PuppeteerTab {
-  constructor(page) {
+  constructor(page, cdp) {
     this.page = page;
+    this.cdp = cdp;
     this.lines = [];
     page.on("console", (m) => this.lines.push(m.text()));
     page.on("pageerror", (e) => this.lines.push("page error: " + e.message));
   }
-  evaluate(fn, ...args) {
-    return this.page.evaluate(fn, ...args);
+  // In Chromium through the DevTools protocol, as no user gesture: puppeteer's own evaluate counts as
+  // one, and the page would take it for the tap that lets sound start.
+  async evaluate(fn, ...args) {
+    if (!this.cdp) return this.page.evaluate(fn, ...args);
+    const expression = `(${fn}).apply(null, ${JSON.stringify(args)})`;
+    const r = await this.cdp.send("Runtime.evaluate",
+      { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+    if (r.exceptionDetails)
+      throw new Error((r.exceptionDetails.exception && r.exceptionDetails.exception.description) || r.exceptionDetails.text);
+    return r.result.value;
   }
   tap(x, y) {
     return this.page.touchscreen.tap(x, y);
@@ -151,11 +161,12 @@ async function launchPuppeteer(engine, options) {
     puppeteer: browser,
     async newTab(viewport = phone) {
       const page = await browser.newPage();
-      const tab = new PuppeteerTab(page);
-      if (engine === "chromium")
-        await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
-      else await page.setViewport({ width: viewport.width, height: viewport.height });
-      return tab;
+      if (engine !== "chromium") {
+        await page.setViewport({ width: viewport.width, height: viewport.height });
+        return new PuppeteerTab(page, null);
+      }
+      await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
+      return new PuppeteerTab(page, await page.createCDPSession());
     },
     async close() {
       await browser.close().catch(() => {});
