@@ -156,17 +156,23 @@ async function launchPuppeteer(engine, options) {
     browser = await puppeteer.launch({ browser: "firefox", executablePath: executables.firefox, headless: true,
       userDataDir: profile, env: { ...process.env, DISPLAY: display.display } });
   }
+  const newTab = async (viewport, context) => {
+    const page = await (context || browser).newPage();
+    if (engine !== "chromium") {
+      await page.setViewport({ width: viewport.width, height: viewport.height });
+      return new PuppeteerTab(page, null);
+    }
+    await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
+    return new PuppeteerTab(page, await page.createCDPSession());
+  };
   return {
     engine,
     puppeteer: browser,
-    async newTab(viewport = phone) {
-      const page = await browser.newPage();
-      if (engine !== "chromium") {
-        await page.setViewport({ width: viewport.width, height: viewport.height });
-        return new PuppeteerTab(page, null);
-      }
-      await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
-      return new PuppeteerTab(page, await page.createCDPSession());
+    newTab: (viewport = phone) => newTab(viewport, null),
+    /// A browser context of its own (its own storage, as another profile): { newTab, close }.
+    async isolated() {
+      const context = await browser.createBrowserContext();
+      return { newTab: (viewport = phone) => newTab(viewport, context), close: () => context.close() };
     },
     async close() {
       await browser.close().catch(() => {});
@@ -256,4 +262,35 @@ export async function launch(engine, options = {}) {
   if (engine === "webkit") return launchWebKit();
   if (engine === "chromium" || engine === "firefox") return launchPuppeteer(engine, options);
   throw new Error(`no browser engine "${engine}" (chromium, firefox or webkit)`);
+}
+
+/// Runs the named cases of a test one after another, each with `setUp()`'s fresh state handed to it
+/// and `tearDown` after it, and prints each one's outcome; sets a failing exit code when any failed.
+/// Arguments after `--only` pick cases by name.
+export async function runCases(test, cases, { setUp, tearDown }) {
+  const only = process.argv.includes("--only") ? process.argv.slice(process.argv.indexOf("--only") + 1) : null;
+  const failed = [];
+  for (const [name, body] of Object.entries(cases)) {
+    if (only && !only.includes(name)) continue;
+    const started = Date.now();
+    const state = await setUp();
+    try {
+      await body(state);
+      console.log(`web ${test}: ${name}: passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed.push(name);
+      console.error(`web ${test}: ${name}: FAILED: ${e.message}`);
+      if (process.env.ORRERY_WEB_DEBUG) console.error(e.stack);
+      const lines = (state.tabs || []).flatMap((t) => t.lines);
+      if (lines.length) console.error("  last console lines:\n    " + lines.slice(-12).join("\n    "));
+    } finally {
+      await tearDown(state);
+    }
+  }
+  if (failed.length) {
+    console.error(`web ${test}: failed: ${failed.join(", ")}`);
+    process.exitCode = 1;
+  } else {
+    console.log(`web ${test}: passed`);
+  }
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the web build and its browser tests need: Debian's emscripten, chromium and the tools
-# to unpack source packages (apt), and puppeteer-core (npm, into build/web-tools). Quiet and quick
-# when everything is already present.
+# Installs what the web build and its browser tests need: Debian's emscripten, the three browser
+# engines (chromium; firefox-esr; WebKitGTK's MiniBrowser with its WebKitWebDriver), Xvfb for the two
+# that draw WebGL only on a display, and the tools to unpack source packages (apt); puppeteer-core and
+# selenium-webdriver (npm, into build/web-tools). Quiet and quick when everything is already present.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-packages=(emscripten chromium dpkg-dev xz-utils)
+packages=(emscripten chromium firefox-esr webkit2gtk-driver xvfb dpkg-dev xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -27,8 +28,9 @@ fi
 
 tools="$root/build/web-tools"
 if [ ! -f "$tools/node_modules/puppeteer-core/package.json" ] ||
+   [ ! -f "$tools/node_modules/selenium-webdriver/package.json" ] ||
    ! cmp -s "$root/tools/web/package.json" "$tools/package.json"; then
-  echo "web setup: installing puppeteer-core into $tools" >&2
+  echo "web setup: installing puppeteer-core and selenium-webdriver into $tools" >&2
   mkdir -p "$tools"
   cp "$root/tools/web/package.json" "$tools/package.json"
   (cd "$tools" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
