@@ -264,28 +264,36 @@ export async function launch(engine, options = {}) {
   throw new Error(`no browser engine "${engine}" (chromium, firefox or webkit)`);
 }
 
-/// Runs the named cases of a test one after another, each with `setUp()`'s fresh state handed to it
-/// and `tearDown` after it, and prints each one's outcome; sets a failing exit code when any failed.
-/// Arguments after `--only` pick cases by name.
-export async function runCases(test, cases, { setUp, tearDown }) {
+/// Runs the named cases of a Chromium test one after another against the build in `buildDir`, each
+/// in a browser context of its own (its own storage), and prints each one's outcome; sets a failing
+/// exit code when any failed. A case gets { url (the page), context (newTab), tabs (for its console
+/// lines) }. Arguments after `--only` pick cases by name.
+export async function runCases(test, buildDir, cases) {
   const only = process.argv.includes("--only") ? process.argv.slice(process.argv.indexOf("--only") + 1) : null;
+  const server = await serve(buildDir);
+  const browser = await launch("chromium");
   const failed = [];
-  for (const [name, body] of Object.entries(cases)) {
-    if (only && !only.includes(name)) continue;
-    const started = Date.now();
-    const state = await setUp();
-    try {
-      await body(state);
-      console.log(`web ${test}: ${name}: passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-      failed.push(name);
-      console.error(`web ${test}: ${name}: FAILED: ${e.message}`);
-      if (process.env.ORRERY_WEB_DEBUG) console.error(e.stack);
-      const lines = (state.tabs || []).flatMap((t) => t.lines);
-      if (lines.length) console.error("  last console lines:\n    " + lines.slice(-12).join("\n    "));
-    } finally {
-      await tearDown(state);
+  try {
+    for (const [name, body] of Object.entries(cases)) {
+      if (only && !only.includes(name)) continue;
+      const started = Date.now();
+      const state = { url: server.url + "index.html", context: await browser.isolated(), tabs: [] };
+      try {
+        await body(state);
+        console.log(`web ${test}: ${name}: passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        failed.push(name);
+        console.error(`web ${test}: ${name}: FAILED: ${e.message}`);
+        if (process.env.ORRERY_WEB_DEBUG) console.error(e.stack);
+        const lines = state.tabs.flatMap((t) => t.lines);
+        if (lines.length) console.error("  last console lines:\n    " + lines.slice(-12).join("\n    "));
+      } finally {
+        await state.context.close().catch(() => {});
+      }
     }
+  } finally {
+    await browser.close();
+    server.stop();
   }
   if (failed.length) {
     console.error(`web ${test}: failed: ${failed.join(", ")}`);

@@ -25,6 +25,18 @@ export async function ask(tab, fn, ...args) {
   }, fn, args);
 }
 
+/// Opens the game in a new tab of a test case's context (runCases in browsers.mjs) and waits for its
+/// menu. Options: address (the page's URL, the case's by default), prepare (a function run in the
+/// page before its own scripts, on every load).
+export async function openGame(state, { address, prepare } = {}) {
+  const tab = await state.context.newTab();
+  state.tabs.push(tab);
+  if (prepare) await tab.page.evaluateOnNewDocument(prepare);
+  await tab.goto(address || state.url);
+  await waitFor(tab, "the menu drawn", (x) => x.frames > 0 && x.startButton, 30);
+  return tab;
+}
+
 /// Polls the status until `test` holds; throws with the last status after `seconds`.
 export async function waitFor(tab, what, test, seconds) {
   const end = Date.now() + seconds * 1000;

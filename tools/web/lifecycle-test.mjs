@@ -5,21 +5,10 @@
 // reads that page's progress in rather than keeping its own older copy.
 //
 //   node lifecycle-test.mjs BUILD_DIR ASSETS_DIR [--only CASE...]
-import { check, launch, runCases, serve, sleep } from "./browsers.mjs";
-import { savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
+import { check, runCases, sleep } from "./browsers.mjs";
+import { openGame, savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
 
 const [buildDir, assetsDir] = process.argv.slice(2);
-const server = await serve(buildDir);
-const browser = await launch("chromium");
-const url = server.url + "index.html";
-
-async function open(state, address = url) {
-  const tab = await state.context.newTab();
-  state.tabs.push(tab);
-  await tab.goto(address);
-  await waitFor(tab, "the menu drawn", (x) => x.frames > 0 && x.startButton, 30);
-  return tab;
-}
 
 async function play(tab) {
   await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
@@ -38,7 +27,7 @@ async function pausedUntilResume(tab, what) {
 
 const cases = {
   async "hidden page"(state) {
-    const tab = await open(state);
+    const tab = await openGame(state);
     await play(tab);
     const other = await state.context.newTab();
     await other.page.bringToFront();
@@ -49,10 +38,10 @@ const cases = {
   },
 
   async "frozen page"(state) {
-    const tab = await open(state);
+    const tab = await openGame(state);
     await play(tab);
     await tab.cdp.send("Page.setWebLifecycleState", { state: "frozen" });
-    const other = await open(state);
+    const other = await openGame(state);
     const s = await status(other);
     check(!s.savingOff && !s.saveNotice, "a tab opened while the first one is frozen does not save");
     await other.close();
@@ -63,13 +52,13 @@ const cases = {
   },
 
   async "back/forward cache"(state) {
-    const tab = await open(state);
+    const tab = await openGame(state);
     await play(tab);
     await tab.evaluate(() => {
       window.orreryTestPage = "first";
       addEventListener("pageshow", (e) => (window.orreryTestRestored = e.persisted));
     });
-    await tab.goto(url + "?another=1");
+    await tab.goto(state.url + "?another=1");
     let s = await waitFor(tab, "the game at another URL", (x) => x.frames > 0 && x.startButton, 30);
     check(!s.savingOff && !s.saveNotice, "the page at another URL does not save: the cached page kept the saves");
     await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
@@ -90,12 +79,4 @@ const cases = {
   },
 };
 
-try {
-  await runCases("lifecycle test", cases, {
-    setUp: async () => ({ context: await browser.isolated(), tabs: [] }),
-    tearDown: (state) => state.context.close(),
-  });
-} finally {
-  await browser.close();
-  server.stop();
-}
+await runCases("lifecycle test", buildDir, cases);

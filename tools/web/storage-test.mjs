@@ -5,22 +5,10 @@
 // stored is never replaced by another tab's older copy.
 //
 //   node storage-test.mjs BUILD_DIR ASSETS_DIR [--only CASE...]
-import { check, launch, runCases, serve } from "./browsers.mjs";
-import { savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
+import { check, runCases } from "./browsers.mjs";
+import { openGame, savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
 
 const [buildDir, assetsDir] = process.argv.slice(2);
-const server = await serve(buildDir);
-const browser = await launch("chromium");
-const url = server.url + "index.html";
-
-async function open(state, prepare) {
-  const tab = await state.context.newTab();
-  state.tabs.push(tab);
-  if (prepare) await tab.page.evaluateOnNewDocument(prepare);
-  await tab.goto(url);
-  await waitFor(tab, "the menu drawn", (x) => x.frames > 0 && x.startButton, 30);
-  return tab;
-}
 
 // Plays level 1 to its win panel.
 async function winFirstLevel(tab) {
@@ -38,8 +26,8 @@ async function reloadedAtLevel2(tab) {
 
 const cases = {
   async "two tabs"(state) {
-    const first = await open(state);
-    const second = await open(state);
+    const first = await openGame(state);
+    const second = await openGame(state);
     let s = await status(second);
     check(s.savingOff && s.saveNotice, "the second tab neither saves nor tells: " + JSON.stringify(s));
     check(!(await status(first)).saveNotice, "the first tab shows the notice");
@@ -63,7 +51,7 @@ const cases = {
   },
 
   async "no storage"(state) {
-    const tab = await open(state, () => Object.defineProperty(window, "indexedDB", { get: () => undefined }));
+    const tab = await openGame(state, { prepare: () => Object.defineProperty(window, "indexedDB", { get: () => undefined }) });
     const s = await status(tab);
     check(s.savingOff && s.saveNotice, "without IndexedDB the game does not say it cannot save: " + JSON.stringify(s));
     await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
@@ -72,13 +60,13 @@ const cases = {
 
   async "refused storage"(state) {
     // IndexedDB refuses to open until the test lets it (sessionStorage outlives the reload)
-    const tab = await open(state, () => {
+    const tab = await openGame(state, { prepare: () => {
       const open = IDBFactory.prototype.open;
       IDBFactory.prototype.open = function (...args) {
         if (!sessionStorage.getItem("orrery-test-allow")) throw new DOMException("refused by the test", "InvalidStateError");
         return open.apply(this, args);
       };
-    });
+    } });
     let s = await status(tab);
     check(!s.savingOff && s.saveNotice, "storage that refuses to open shows no notice: " + JSON.stringify(s));
     await winFirstLevel(tab);
@@ -91,11 +79,11 @@ const cases = {
   },
 
   async "full storage"(state) {
-    const origin = new URL(url).origin;
+    const origin = new URL(state.url).origin;
     const tab = await state.context.newTab();
     state.tabs.push(tab);
     await tab.cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
-    await tab.goto(url);
+    await tab.goto(state.url);
     await waitFor(tab, "the notice while storage is full", (x) => x.frames > 0 && x.startButton && x.saveNotice, 30);
     await winFirstLevel(tab);
     check((await status(tab)).saveNotice, "the notice went while storage is still full");
@@ -107,12 +95,4 @@ const cases = {
   },
 };
 
-try {
-  await runCases("storage test", cases, {
-    setUp: async () => ({ context: await browser.isolated(), tabs: [] }),
-    tearDown: (state) => state.context.close(),
-  });
-} finally {
-  await browser.close();
-  server.stop();
-}
+await runCases("storage test", buildDir, cases);

@@ -9,58 +9,44 @@ Engine::Event<bool>& SaveGuard::OnFailingChanged() noexcept {
     return _event;
 }
 
-void SaveGuard::Announce(bool before) {
+void SaveGuard::Change(bool& source, bool failing, const std::string& line) {
+    if (source == failing) return;
+    const bool before = Failing();
+    source = failing;
+    if (failing)
+        Engine::Log::Error(line);
+    else
+        Engine::Log::Info(line);
     if (Failing() != before) OnFailingChanged().Invoke(Failing());
 }
 
 void SaveGuard::ReportFailure(const std::string& error) {
-    if (_writeFailing) return;
-    const bool before = Failing();
-    _writeFailing = true;
-    Engine::Log::Error("save: " + error + "; the game goes on and tries again at the next save");
-    Announce(before);
+    if (!_writeFailing)
+        Change(_writeFailing, true, "save: " + error + "; the game goes on and tries again at the next save");
 }
 
 void SaveGuard::ReportSuccess() {
-    if (!_writeFailing) return;
-    const bool before = Failing();
-    _writeFailing = false;
-    Engine::Log::Info("save: saving works again");
-    Announce(before);
+    if (_writeFailing) Change(_writeFailing, false, "save: saving works again");
 }
 
 void SaveGuard::TurnSavingOff(const std::string& reason) {
     if (Engine::SaveStore::HasDefault()) Engine::SaveStore::Default().RefuseWrites(reason);
-    if (_off) return;
-    const bool before = Failing();
-    _off = true;
-    Engine::Log::Error("save: " + reason);
-    Announce(before);
+    Change(_off, true, "save: " + reason);
 }
 
 void SaveGuard::TurnSavingOn() {
     if (Engine::SaveStore::HasDefault()) Engine::SaveStore::Default().AcceptWrites();
-    if (!_off) return;
-    const bool before = Failing();
-    _off = false;
-    Engine::Log::Info("save: saving is on");
-    Announce(before);
+    Change(_off, false, "save: saving is on");
 }
 
 void SaveGuard::ReportStorageFailure(const std::string& error) {
-    if (_storageFailing) return;
-    const bool before = Failing();
-    _storageFailing = true;
-    Engine::Log::Error("save: " + error + "; the game goes on and tries again at the next save");
-    Announce(before);
+    if (!_storageFailing)
+        Change(_storageFailing, true,
+               "save: " + error + "; the game goes on and tries again at the next save");
 }
 
 void SaveGuard::ReportStorageSuccess() {
-    if (!_storageFailing) return;
-    const bool before = Failing();
-    _storageFailing = false;
-    Engine::Log::Info("save: the saves are stored again");
-    Announce(before);
+    if (_storageFailing) Change(_storageFailing, false, "save: the saves are stored again");
 }
 
 void SaveGuard::Reset() {

@@ -92,8 +92,9 @@ class SaveGuard {
     }
     static void ReportFailure(const std::string& error);
     static void ReportSuccess();
-    /// Raises OnFailingChanged when Failing differs from `before`.
-    static void Announce(bool before);
+    /// Sets one source of failure (the writes, saving off, the storage): logs `line` when it changes,
+    /// as an error when it starts failing, and raises OnFailingChanged when Failing changes.
+    static void Change(bool& source, bool failing, const std::string& line);
 
     static inline bool _writeFailing = false;
     static inline bool _off = false;
