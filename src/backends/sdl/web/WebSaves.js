@@ -225,30 +225,40 @@ mergeInto(LibraryManager.library, {
           cursor.continue();
         };
       }, function(error) {
-        if (!error) S.merge(stored);
+        if (!error) {
+          try {
+            S.merge(stored);
+          } catch (e) {
+            error = S.describe(e);  // a stored file where the page has a folder, or the like
+          }
+        }
         done(error);
       });
     },
     write: function(done) {
       var S = OrrerySaves;
       var known = S.known;
-      var local = S.localSet();
-      var changed = Object.keys(local).filter(function(path) {
-        return S.dirty[path] || known[path] !== local[path].timestamp;
-      });
-      var removed = Object.keys(known).filter(function(path) { return !local[path]; });
+      var local, changed, removed, records = {};
       var through = S.changes;
+      try {
+        local = S.localSet();
+        changed = Object.keys(local).filter(function(path) {
+          return S.dirty[path] || known[path] !== local[path].timestamp;
+        });
+        removed = Object.keys(known).filter(function(path) { return !local[path]; });
+        changed.forEach(function(path) {
+          var record = { timestamp: new Date(local[path].timestamp), mode: local[path].mode };
+          if (FS.isFile(local[path].mode)) record.contents = FS.readFile(path);
+          records[path] = record;
+        });
+      } catch (e) {
+        return done(S.describe(e));
+      }
       S.dirty = {};
       if (changed.length === 0 && removed.length === 0) {
         S.storedChanges = through;
         return done(null);
       }
-      var records = {};
-      changed.forEach(function(path) {
-        var record = { timestamp: new Date(local[path].timestamp), mode: local[path].mode };
-        if (FS.isFile(local[path].mode)) record.contents = FS.readFile(path);
-        records[path] = record;
-      });
       var conflict = false;
       S.transact("readwrite", function(store, tx) {
         var stored = {};
