@@ -92,7 +92,9 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
         return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
+                    {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
                     {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},
+                    {"restartButton", flow ? ButtonCentre(scene, flow->buttonRestart) : json(nullptr)},
                     {"overlay", flow ? Engine::EnumName(flow->CurOverlay()) : std::string("None")},
                     {"saveNotice", noticeShown && noticeShown->ActiveInHierarchy()},
                     {"savingOff", Source::SaveGuard::SavingOff()},

@@ -1,6 +1,6 @@
 // Progress and the browser's storage, in headless Chromium as a phone's browser, each case in a browser
-// context of its own: the game open in two tabs, a browser without IndexedDB, storage that refuses to
-// open, and storage that is full. Wherever progress cannot be kept the game still plays and shows its
+// context of its own: the game open in two tabs (with and without Web Locks), a browser without
+// IndexedDB, storage that refuses to open, and storage that is full. Wherever progress cannot be kept the game still plays and shows its
 // "Progress can't be saved" notice; storage that works again takes the next save; and progress already
 // stored is never replaced by another tab's older copy.
 //
@@ -48,6 +48,25 @@ const cases = {
     check(s.unlocked === 2, `the second tab took over with ${s.unlocked} levels unlocked, not the first tab's 2`);
     await savesStored(second);
     await reloadedAtLevel2(second);
+  },
+
+  async "two tabs without Web Locks"(state) {
+    // Both tabs save. The second one read the saves before the first one's win, and then saves its
+    // level again (a restart from the pause panel): its older copy must not replace the first one's.
+    const noLocks = () => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+    const first = await openGame(state, { prepare: noLocks });
+    const second = await openGame(state, { prepare: noLocks });
+    await first.page.bringToFront();
+    await winFirstLevel(first);
+    await tapButton(first, "continueButton", "MainMenu");
+    await savesStored(first);
+    await second.page.bringToFront();
+    await tapButton(second, "startButton", (x) => x.ui === "Play" && x.playing);
+    await tapButton(second, "pauseButton", (x) => x.overlay === "Pause");
+    await tapButton(second, "restartButton", (x) => x.overlay === "None" && x.ui === "Play");
+    await savesStored(second);
+    await second.close();
+    await reloadedAtLevel2(first);
   },
 
   async "no storage"(state) {
