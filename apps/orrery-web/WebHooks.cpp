@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -22,9 +23,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
+#include "game/services/SaveGuard.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelWin.h"
+#include "game/ui/MonoSaveNotice.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -83,10 +88,22 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         Engine::Scene& scene = game.GetApp().GetScene();
         const Source::MonoPanelWin* win = scene.FindObjectOfType<Source::MonoPanelWin>();
         const Source::MonoLevelController* level = Source::MonoLevelController::Current();
+        const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
+        const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
+        const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
         const Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
         return json{{"startButton", ButtonCentre(scene, Sim::Autoplay::StartButton(scene))},
                     {"intro", intro && intro->Shown()},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
+                    {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
+                    {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},
+                    {"restartButton", flow ? ButtonCentre(scene, flow->buttonRestart) : json(nullptr)},
+                    {"overlay", flow ? Engine::EnumName(flow->CurOverlay()) : std::string("None")},
+                    {"saveNotice", noticeShown && noticeShown->ActiveInHierarchy()},
+                    {"savingOff", Source::SaveGuard::SavingOff()},
+                    // as stored: the hook must not write (LevelProgress::UnlockedCount may)
+                    {"unlocked",
+                     Source::SaveGuard::Load<std::int32_t>(Source::LevelProgress::SaveKeyLevelsUnlocked, 0)},
                     {"levelName", level ? level->Owner().Name() : std::string()},
                     {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
                     {"level", layer ? layer->CurLevelIndex() : -1},
