@@ -95,7 +95,8 @@ void MonoPanelLevels::Refresh() {
     const int current = layer ? layer->CurLevelIndex() : 0;
     int group = 0;
     for (std::size_t g = 0; g < groups.size(); ++g)
-        if (std::ranges::find(groups[g].levelIndexes, current) != groups[g].levelIndexes.end())
+        if (std::find(groups[g].levelIndexes.begin(), groups[g].levelIndexes.end(), current) !=
+            groups[g].levelIndexes.end())
             group = static_cast<int>(g);
     shownGroup = -1;
     ShowGroup(group);
