@@ -5,35 +5,19 @@
 //
 //   {"type": "MonoIntroToggle", "button": ".#Button", "label": "./Label#RichTextLabel"}
 
-#include <string>
-
-#include "engine/content/ContentCheck.h"
-#include "engine/framework/CachedBehaviour.h"
-#include "engine/framework/Tickable.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RichTextLabel.h"
+#include "game/ui/MonoToggleButton.h"
 
 namespace Orrery::Source {
 
-class MonoIntroToggle : public Engine::CachedBehaviour, public Engine::ITick, public Engine::IContentCheck {
-    ORRERY_TYPE(MonoIntroToggle, Engine::CachedBehaviour)
-
-    Engine::Handle<Engine::Button> button;
-    Engine::Handle<Engine::RichTextLabel> label;
-
-    void Toggle();
-    /// Rewrites the label when the language changed since it was last written.
-    void Tick(float dt) override;
-    void CheckContent(Engine::ContentCheck& check) const override;
+class MonoIntroToggle : public MonoToggleButton {
+    ORRERY_TYPE(MonoIntroToggle, MonoToggleButton)
 
   protected:
-    void Setup() override;
-    void HandleEnable() override;
-
-  private:
-    void Refresh();
-
-    std::string shownLanguage;
+    /// On: the cards of won levels are skipped.
+    bool IsOn() const override;
+    void Flip() override;
+    const char* KeyOn() const override { return "intros_new"; }
+    const char* KeyOff() const override { return "intros_all"; }
 };
 
 }  // namespace Orrery::Source
