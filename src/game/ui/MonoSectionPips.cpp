@@ -20,6 +20,11 @@ std::string MonoSectionPips::PipsText(int current, int count) {
     return text;
 }
 
+Event<const std::string&>& MonoSectionPips::OnShown() noexcept {
+    static Event<const std::string&> event;
+    return event;
+}
+
 void MonoSectionPips::HandleEnable() {
     CachedBehaviour::HandleEnable();
     shownCurrent = shownCount = -1;
@@ -35,8 +40,10 @@ void MonoSectionPips::Tick(float /*dt*/) {
     if (current == shownCurrent && count == shownCount) return;
     shownCurrent = current;
     shownCount = count;
-    text->SetText(PipsText(current, count));
-    text->Owner().SetActive(count >= 2);
+    const std::string pips = PipsText(current, count);
+    text->SetText(pips);
+    text->Owner().SetActive(!pips.empty());
+    OnShown().Invoke(pips);
 }
 
 }  // namespace Orrery::Source

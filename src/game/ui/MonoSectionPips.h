@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
@@ -21,6 +22,8 @@ class MonoSectionPips : public Engine::CachedBehaviour, public Engine::ITick {
 
     /// Pips for section `current` (0-based) of `count`; empty for fewer than two sections.
     static std::string PipsText(int current, int count);
+    /// Raised with the pips whenever the label shows new ones (empty when hidden), for traces.
+    static Engine::Event<const std::string&>& OnShown() noexcept;
     void Tick(float dt) override;
 
   protected:
