@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/CborStringCheck.h"
 #include "engine/storage/DataSetReader.h"
 #include "engine/storage/Utf8Check.h"
 
@@ -97,7 +98,9 @@ DataSet DataSetFromBytes(std::span<const std::uint8_t> bytes, std::string origin
     CheckSize(bytes.size(), origin);
     // nlohmann reads a declared string length byte by byte until the input ends (it never reserves
     // the claimed size), and the reader refuses any container the shape cannot hold before its
-    // elements are read, so neither memory nor recursion can grow past what the bytes themselves hold.
+    // elements are read. The one recursion the shape cannot stop, strings in strings, is refused
+    // first. So neither memory nor recursion can grow past what the bytes themselves hold.
+    CheckCborStringChunks(bytes, origin);
     DataSetReader reader(std::move(origin));
     nlohmann::json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &reader,
                               nlohmann::json::input_format_t::cbor, true);

@@ -132,11 +132,29 @@ TEST(DataSetCodec, HostileBytesAreRejectedWithoutLargeAllocationsOrDeepRecursion
     for (int i = 0; i < 50000; ++i)
         deepMaps.insert(deepMaps.end(), {0xA1, 0x61, 'A'});
     cases.push_back(deepMaps);
+    // Indefinite-length strings nested 100,000 deep (the decoder would recurse once per level): as a
+    // value, as a tag, and at the top.
+    std::vector<std::uint8_t> nestedBytes = Entry(typeString, {});
+    nestedBytes.insert(nestedBytes.end(), 100000, 0x5F);
+    cases.push_back(nestedBytes);
+    std::vector<std::uint8_t> nestedTag = {0xA1};
+    nestedTag.insert(nestedTag.end(), 100000, 0x7F);
+    cases.push_back(nestedTag);
+    cases.push_back(std::vector<std::uint8_t>(100000, 0x5F));
+    cases.push_back({0xA1, 0x7F, 0x41, 'A', 0xFF, 0x01});  // a byte-string chunk in a text string
 
     for (const auto& bytes : cases) {
         const std::string message = StorageErrorOf([&] { DataSetFromBytes(bytes, "upload"); });
         EXPECT_EQ(message.rfind("upload: ", 0), 0u) << message;
     }
+}
+
+TEST(DataSetCodec, StringsInChunksDecode) {
+    // {"AB": {"type": "string", "value": "xy"}} with the tag and the value each in two chunks.
+    const std::vector<std::uint8_t> bytes = {0xA1, 0x7F, 0x61, 'A', 0x61, 'B',  0xFF, 0xA2, 0x64, 't',  'y',
+                                             'p',  'e',  0x66, 's', 't',  'r',  'i',  'n',  'g',  0x65, 'v',
+                                             'a',  'l',  'u',  'e', 0x7F, 0x61, 'x',  0x61, 'y',  0xFF};
+    EXPECT_EQ(DataSetFromBytes(bytes).Get<std::string>("AB"), "xy");
 }
 
 TEST(DataSetCodec, OversizedInputIsRefusedBeforeDecoding) {
