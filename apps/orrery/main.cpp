@@ -276,6 +276,9 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
 }
 
 int Run(const Options& options) {
+    // A recording that cannot be written is known before anything is played.
+    std::optional<Desktop::InputRecorder> recorder;
+    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
     Sdl::SdlPlatformOptions platformOptions;
     platformOptions.assetsRoot = options.assets;
     platformOptions.width = options.width;
@@ -321,8 +324,6 @@ int Run(const Options& options) {
         Sim::InputScript::Load(options.replay);  // a broken script stops here, every problem named
         autoplay.emplace(options.assets, options.replay);
     }
-    std::optional<Desktop::InputRecorder> recorder;
-    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
     std::optional<Source::LevelWatch> watch;
     if (options.watch && !options.demo)
         watch.emplace(Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
