@@ -41,6 +41,7 @@
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TickFailure.h"
+#include "engine/storage/SaveStore.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelWatch.h"
@@ -419,7 +420,10 @@ int main(int argc, char** argv) {
         // What failed and where (a missing font or image names its file; a failing tick names its object),
         // kept in the save folder and shown to the player.
         std::filesystem::path saveDir = options.saveDir;
-        if (saveDir.empty() && !options.demo) {
+        // An instance playing on another one's save folder writes nothing there: standard error only.
+        const bool folderOfAnother =
+            Engine::SaveStore::HasDefault() && !Engine::SaveStore::Default().Writable();
+        if (saveDir.empty() && !options.demo && !folderOfAnother) {
             try {
                 saveDir = DefaultSaveDir();
             } catch (const std::exception& noDir) {
@@ -429,7 +433,8 @@ int main(int argc, char** argv) {
         const std::string place = Engine::TickFailurePlace();
         // a message box only when someone plays: scripted, replayed and timed runs end on their own
         const bool watched = options.frames == 0 && options.replay.empty() && options.quitAfter <= 0.0;
-        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(), saveDir, watched);
+        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(),
+                               folderOfAnother ? std::filesystem::path() : saveDir, watched);
         status = 1;
     }
     SDL_Quit();

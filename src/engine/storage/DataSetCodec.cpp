@@ -149,9 +149,12 @@ std::string QuoteNonNumbers(std::string_view text) {
 DataSet DataSetFromJsonTolerant(std::string_view text, std::string origin,
                                 std::vector<SkippedEntry>& skipped) {
     CheckSize(text.size(), origin);
-    const std::string quoted = QuoteNonNumbers(text);
     DataSetReader reader(std::move(origin), skipped);
-    nlohmann::json::sax_parse(quoted, &reader, nlohmann::json::input_format_t::json, true);
+    if (text.find("NaN") == std::string_view::npos && text.find("Infinity") == std::string_view::npos) {
+        nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
+    } else {
+        nlohmann::json::sax_parse(QuoteNonNumbers(text), &reader, nlohmann::json::input_format_t::json, true);
+    }
     return reader.Take();
 }
 

@@ -58,6 +58,12 @@ std::optional<DataSet> SaveFile::TryLoad() const {
     return Decode(*text);
 }
 
+std::optional<DataSet> SaveFile::TryLoadTolerant(std::vector<SkippedEntry>& skipped) const {
+    const std::optional<std::string> text = AtomicFile::Read(path_, maxBytes_);
+    if (!text) return std::nullopt;
+    return DataSetFromJsonTolerant(*text, name_, skipped);
+}
+
 DataSet SaveFile::Load() const {
     if (std::optional<DataSet> data = TryLoad()) return std::move(*data);
     throw StorageError(name_ + ": file not found (" + path_.string() + ")");

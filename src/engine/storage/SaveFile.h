@@ -62,6 +62,9 @@ class SaveFile {
     DataSet Load() const;
     /// As Load, but nothing when the file is missing.
     std::optional<DataSet> TryLoad() const;
+    /// As TryLoad, but an entry that cannot be read is left out (and added to `skipped`) rather than
+    /// failing the whole file; StorageError when the file cannot be read as an object of tags at all.
+    std::optional<DataSet> TryLoadTolerant(std::vector<SkippedEntry>& skipped) const;
     /// True when the file exists and holds `tag`; StorageError when it exists but cannot be read.
     bool Exists(std::string_view tag) const;
 
