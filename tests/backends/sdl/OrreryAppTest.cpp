@@ -174,6 +174,18 @@ TEST(OrreryApp, AReplayedSolutionWinsAndWhatItRecordsReplaysToAWinToo) {
     EXPECT_TRUE(WonLevelOne(second.Path())) << "the recorded drag wins as the solution did\n" << again.output;
 }
 
+TEST(OrreryApp, ASaveFileOrFolderLinkedToItselfDoesNotStopTheGame) {
+    const Orrery::Testing::TempDirectory dir;
+    std::filesystem::create_directories(dir.Path() / "file");
+    std::filesystem::create_symlink("saves.txt", dir.Path() / "file" / "saves.txt");
+    std::filesystem::create_directory_symlink(dir.Path() / "folder", dir.Path() / "folder");
+    for (const char* saveDir : {"file", "folder"}) {
+        const RunResult r = RunApp("--frames 3 --save-dir '" + (dir.Path() / saveDir).string() + "'");
+        EXPECT_EQ(r.status, 0) << saveDir << "\n" << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "error.log")) << saveDir;
+    }
+}
+
 TEST(OrreryApp, AReplayScriptThatCannotBeReadStopsStartUpNamingTheProblem) {
     const Orrery::Testing::TempDirectory dir;
     const std::string broken = (dir.Path() / "broken.json").string();
