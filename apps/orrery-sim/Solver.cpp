@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -206,8 +207,15 @@ class Runner {
                 std::ifstream err(dir / "stderr.txt");
                 std::stringstream text;
                 text << err.rdbuf();
-                throw EngineError("--solve: a run failed (status " + std::to_string(status) + "):\n" +
-                                  text.str());
+                // How it ended, in words: a crash has nothing on standard error to say it.
+                const std::string how =
+                    WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                                              ::strsignal(WTERMSIG(status)) + ")"
+                                        : "ended with exit status " + std::to_string(WEXITSTATUS(status)) +
+                                              (exited ? " without playing the level" : "");
+                const std::string said = text.str();
+                throw EngineError("--solve: a run of level " + std::to_string(solve_.level) + " " + how +
+                                  (said.empty() ? "; it wrote nothing on standard error" : ":\n" + said));
             }
             std::filesystem::remove_all(dir);
         }
