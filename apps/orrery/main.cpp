@@ -41,6 +41,7 @@
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TickFailure.h"
+#include "engine/storage/SaveFolderLock.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
@@ -276,6 +277,17 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
 
+/// True when another running instance of the game holds `saveDir` (see SaveFolderLock): once the game has
+/// started, its store says; before that, the lock is tried and let go at once.
+bool FolderOfAnotherInstance(const std::filesystem::path& saveDir) {
+    if (Engine::SaveStore::HasDefault()) return !Engine::SaveStore::Default().Writable();
+    try {
+        return !Engine::SaveFolderLock::TryAcquire(saveDir).has_value();
+    } catch (const Engine::StorageError&) {
+        return false;  // no lock file can be made there: no instance holds it
+    }
+}
+
 int Run(const Options& options) {
     // A recording that cannot be written is known before anything is played.
     std::optional<Desktop::InputRecorder> recorder;
@@ -420,16 +432,15 @@ int main(int argc, char** argv) {
         // What failed and where (a missing font or image names its file; a failing tick names its object),
         // kept in the save folder and shown to the player.
         std::filesystem::path saveDir = options.saveDir;
-        // An instance playing on another one's save folder writes nothing there: standard error only.
-        const bool folderOfAnother =
-            Engine::SaveStore::HasDefault() && !Engine::SaveStore::Default().Writable();
-        if (saveDir.empty() && !options.demo && !folderOfAnother) {
+        if (saveDir.empty() && !options.demo) {
             try {
                 saveDir = DefaultSaveDir();
             } catch (const std::exception& noDir) {
                 std::fprintf(stderr, "orrery: %s\n", noDir.what());
             }
         }
+        // An instance playing on another one's save folder writes nothing there: standard error only.
+        const bool folderOfAnother = !saveDir.empty() && FolderOfAnotherInstance(saveDir);
         const std::string place = Engine::TickFailurePlace();
         // a message box only when someone plays: scripted, replayed and timed runs end on their own
         const bool watched = options.frames == 0 && options.replay.empty() && options.quitAfter <= 0.0;

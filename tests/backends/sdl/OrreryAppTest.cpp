@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/TempDirectory.h"
+#include "engine/storage/SaveFolderLock.h"
 
 namespace {
 
@@ -183,6 +185,21 @@ TEST(OrreryApp, ASaveFileOrFolderLinkedToItselfDoesNotStopTheGame) {
         const RunResult r = RunApp("--frames 3 --save-dir '" + (dir.Path() / saveDir).string() + "'");
         EXPECT_EQ(r.status, 0) << saveDir << "\n" << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "error.log")) << saveDir;
+    }
+}
+
+// A failure of an instance whose save folder another instance holds is said on standard error only: it
+// writes no error.log into that folder, whether it fails before the game starts or after.
+TEST(OrreryApp, AFailingInstanceOnAnotherInstancesFolderWritesNoLogThere) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::optional<Orrery::Engine::SaveFolderLock> held =
+        Orrery::Engine::SaveFolderLock::TryAcquire(dir.Path());
+    ASSERT_TRUE(held.has_value());
+    for (const char* failing : {"--font /no/such/font.ttf", "--replay /dev/zero"}) {
+        const RunResult r =
+            RunApp(std::string(failing) + " --frames 2 --save-dir '" + dir.Path().string() + "'");
+        EXPECT_EQ(r.status, 1) << failing << "\n" << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "error.log")) << failing << "\n" << r.output;
     }
 }
 
