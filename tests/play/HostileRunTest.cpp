@@ -125,6 +125,17 @@ const HostileCase Cases[] = {
                              R"({"name": "ScoresAdded")");
      },
      2, "/animatorScoresCounter (Canvas/Progress): the animator has no state \"ScoresAdd\""},
+    {"LateWithoutItsBase",
+     [](auto&) {
+         return std::vector<std::string>{"--autoplay", "--late", "1"};
+     },
+     2, "--late and --late-base go together"},
+    {"LateBaseThatIsNoFile",
+     [](const std::filesystem::path& work) {
+         return std::vector<std::string>{"--autoplay", "--late", "1", "--late-base",
+                                         (work / "nothing").string()};
+     },
+     2, "nothing: cannot read the trace"},
     {"ScriptFromADevice",
      [](auto&) {
          return std::vector<std::string>{"--script", "/dev/zero"};
@@ -147,6 +158,11 @@ const HostileCase Cases[] = {
      [](const std::filesystem::path& work) { return Script(work, "[" + std::string(4u << 20, ' ') + "]"); },
      2,
      "script.json: /: cannot read the script: 4194306 bytes, more than the 4194304 an input script may have"},
+    {"LateBaseFromADevice",
+     [](auto&) {
+         return std::vector<std::string>{"--autoplay", "--late", "1", "--late-base", "/dev/zero"};
+     },
+     2, "/dev/zero: cannot read the trace: is not a regular file (a FIFO, a device or a socket)"},
     {"ScriptPixelOutOfRange",
      [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1, "up": [1e39, 1]}])"); }, 2,
      "script.json: /0/up: expected pixels [x, y]"},
