@@ -81,7 +81,7 @@ json& ChildNamed(json& object, const std::string& name) {
 }
 
 /// Sets the scale of the object's transform and returns the pointer of its BoxCollider.
-std::function<std::string(json&, const std::filesystem::path&)> ScaledTo(json scale) {
+std::function<std::string(json&, const std::filesystem::path&)> ScaledTo(const json& scale) {
     return [scale](json& o, auto&) {
         o["transform"]["scale"] = scale;
         return ComponentOf(o, "BoxCollider");

@@ -7,24 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/FileDescriptor.h"
+
 namespace Orrery::Engine {
 
 namespace {
-
-// Owns a file descriptor for the read.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) noexcept : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Get() const noexcept { return fd_; }
-
-  private:
-    int fd_;
-};
 
 [[noreturn]] void Fail(const char* what, int error) {
     throw BoundedFile::Error(std::string(what) + ": " + std::strerror(error));
@@ -36,7 +23,7 @@ std::optional<std::string> BoundedFile::TryRead(const std::filesystem::path& pat
                                                 std::string_view what) {
     // Non-blocking, so that a FIFO or a device under the name cannot stall the open; the type is
     // checked on the open descriptor, so nothing can be swapped in between.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
         // A path through something that is not a folder names no file either.
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;

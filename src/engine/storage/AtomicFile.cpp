@@ -16,6 +16,7 @@
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Log.h"
 
 namespace Orrery::Engine {
@@ -23,28 +24,6 @@ namespace Orrery::Engine {
 namespace {
 
 constexpr std::string_view temporarySuffix = ".tmp";
-
-// Owns a file descriptor; closes it on every exit path.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Get() const noexcept { return fd_; }
-    bool Valid() const noexcept { return fd_ >= 0; }
-    /// Closes now and reports the result (a delayed write error can surface here).
-    int Close() noexcept {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw StorageError(what + " " + path.string() + ": " + std::strerror(error));

@@ -137,7 +137,7 @@ SaveFile::CheckRead SaveFile::ReadForCheck() const {
 }
 
 std::filesystem::path SaveFile::MoveAside() const {
-    const std::filesystem::path movedTo = CorruptPath(path_);
+    std::filesystem::path movedTo = CorruptPath(path_);
     AtomicFile::MoveNoReplace(path_, movedTo);
     return movedTo;
 }
