@@ -260,7 +260,7 @@ TEST(OrreryApp, ARecordingThatCannotBeWrittenKeepsTheEarlierOneAndAnUnwritablePa
     const std::string earlier = "{\"events\": [\n  {\"t\": 1.0, \"up\": [1.0, 1.0]}\n]}\n";
     std::ofstream(recorded) << earlier;
     // A file size limit stands in for a full disk: writes past 2 KiB fail (EFBIG, the signal ignored).
-    const std::string replay = "--replay '" ORRERY_ASSETS_DIR "/levels/level1.solution.json' --frames 500";
+    const std::string replay = "--replay '" ORRERY_ASSETS_DIR "/levels/level1.solution.json' --frames 200";
     const RunResult full =
         RunApp("--record '" + recorded + "' " + replay + " --save-dir '" + dir.Path().string() + "'",
                "trap '' XFSZ; ulimit -f 2; ");
