@@ -122,6 +122,51 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 // ---- ExactDispatcher -----------------------------------------------------------------------------
 
+namespace {
+
+/// How much nearer than measured two shapes may be for Bullet, whose sums round differently: well above
+/// the rounding of positions this far from the origin.
+float RoundingSlack(const btVector3& a, const btVector3& b) noexcept {
+    const btVector3 extent = a.absolute() + b.absolute();
+    return 1e-3f + 4e-6f * std::max({extent.x(), extent.y(), extent.z()});
+}
+
+/// How far the sphere's surface is from the box (0 when the centre is inside it). The box is the shape
+/// with its margin, which holds the rounded box Bullet collides, so Bullet never finds them farther apart.
+float SphereBoxGap(const btCollisionObject& sphere, const btCollisionObject& box) noexcept {
+    const float radius = static_cast<const btSphereShape&>(*sphere.getCollisionShape()).getRadius();
+    const btVector3 half =
+        static_cast<const btBoxShape&>(*box.getCollisionShape()).getHalfExtentsWithMargin();
+    const btVector3 local = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+    btVector3 outside(std::max(std::abs(local.x()) - half.x(), 0.0f),
+                      std::max(std::abs(local.y()) - half.y(), 0.0f),
+                      std::max(std::abs(local.z()) - half.z(), 0.0f));
+    return outside.length() - radius;
+}
+
+/// Whether the narrowphase would add no point to the pair's empty manifold: two spheres apart, or a sphere
+/// farther from a box than the manifold keeps points. (Bullet's sphere pair adds points only for spheres
+/// that overlap; its convex pair only points nearer than the breaking threshold.)
+bool PlainlyApart(const btCollisionObject& a, const btCollisionObject& b, float breakingThreshold) noexcept {
+    const int typeA = a.getCollisionShape()->getShapeType();
+    const int typeB = b.getCollisionShape()->getShapeType();
+    const btVector3& pa = a.getWorldTransform().getOrigin();
+    const btVector3& pb = b.getWorldTransform().getOrigin();
+    const float slack = RoundingSlack(pa, pb);
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
+        const float reach = static_cast<const btSphereShape&>(*a.getCollisionShape()).getRadius() +
+                            static_cast<const btSphereShape&>(*b.getCollisionShape()).getRadius() + slack;
+        return (pa - pb).length2() > reach * reach;
+    }
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        return SphereBoxGap(a, b) > breakingThreshold + slack;
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+        return SphereBoxGap(b, a) > breakingThreshold + slack;
+    return false;
+}
+
+}  // namespace
+
 ExactDispatcher::ExactDispatcher(btCollisionConfiguration* configuration)
     : btCollisionDispatcher(configuration) {
     manifolds_.reserve(16);
@@ -143,6 +188,10 @@ void ExactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher
             pair.m_algorithm->getAllContactManifolds(manifolds);
             for (int i = 0; i < manifolds.size(); ++i)
                 manifolds[i]->clearManifold();
+            // Most such pairs are a ball's with what its broadphase bounds reach ahead to: the narrowphase
+            // would leave the emptied manifold as it is.
+            if (manifolds.size() == 1 && PlainlyApart(*a, *b, manifolds[0]->getContactBreakingThreshold()))
+                return;
         }
     }
     defaultNearCallback(pair, dispatcher, info);
