@@ -173,6 +173,26 @@ bool SpherePassesSphere(const btVector3& from, const btVector3& to, float radius
     return (centre - (from + path * along)).length2() > reach * reach;
 }
 
+/// Whether a sphere of `radius` moving from `from` to `to` leaves `other`, a sphere too, so plainly that
+/// the cast would report nothing: Bullet's cast gives up on a move whose speed along the normal between the
+/// two does not exceed what the shapes' turning could add. Both casts keep their rotation, so that turning
+/// is rounding only (well under the bound taken here), and the normal is the line between the centres.
+bool SphereLeavesSphere(const btVector3& from, const btVector3& to, float radius,
+                        const btCollisionObject& other) noexcept {
+    constexpr float TurnBound = 0.005f;   // radians the rounding of an unchanged rotation could show
+    constexpr float NormalSlack = 0.01f;  // of the move's length, for the normal's rounding
+    constexpr float MinDistance = 0.01f;  // nearer centres give no reliable normal
+    const auto& sphere = static_cast<const btSphereShape&>(*other.getCollisionShape());
+    const btVector3 apart = from - other.getWorldTransform().getOrigin();
+    const float distance = apart.length();
+    if (!(distance > MinDistance)) return false;
+    const btVector3 motion = to - from;
+    // A shape's turning moves its surface by at most the turn times its bounding radius (under twice the
+    // sphere's radius).
+    const float turning = TurnBound * 2.0f * (radius + sphere.getRadius());
+    return motion.dot(apart) / distance >= NormalSlack * motion.length() + turning;
+}
+
 /// Events of one step are listed by (first id, second id).
 template <class Event, class First, class Second>
 void SortEvents(std::vector<Event>& events, First first, Second second) {
@@ -245,7 +265,8 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                 for (btCollisionObject* object : sweepCandidates) {
                     if (callback.m_closestHitFraction == 0.0f) break;
                     if (sphere && object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-                        SpherePassesSphere(start.getOrigin(), end.getOrigin(), radius, *object))
+                        (SpherePassesSphere(start.getOrigin(), end.getOrigin(), radius, *object) ||
+                         SphereLeavesSphere(start.getOrigin(), end.getOrigin(), radius, *object)))
                         continue;
                     btCollisionWorld::objectQuerySingle(shape, start, end, object,
                                                         object->getCollisionShape(),
