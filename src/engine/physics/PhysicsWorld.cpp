@@ -32,7 +32,7 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return (maskA & LayerBit(layerB)) != 0 && (maskB & LayerBit(layerA)) != 0;
 }
 
-constexpr const char* Owner = "PhysicsWorld";
+constexpr const char* Owner = PhysicsWorld::State::Owner;
 
 /// How far ahead of a moving object its broadphase bounds reach, as a fraction of its own half size:
 /// bounds are rebuilt (and new pairs looked for) only when an object leaves them, where a ball would cross
@@ -271,19 +271,6 @@ PhysicsWorld::State::~State() {
     world->getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
-BodyRecord& PhysicsWorld::State::BodyAt(BodyId id, const char* where) {
-    return Lookup(bodies, id, Owner, where, "body");
-}
-const BodyRecord& PhysicsWorld::State::BodyAt(BodyId id, const char* where) const {
-    return const_cast<State*>(this)->BodyAt(id, where);
-}
-ColliderRecord& PhysicsWorld::State::ColliderAt(ColliderId id, const char* where) {
-    return Lookup(colliders, id, Owner, where, "collider");
-}
-const ColliderRecord& PhysicsWorld::State::ColliderAt(ColliderId id, const char* where) const {
-    return const_cast<State*>(this)->ColliderAt(id, where);
-}
-
 BodyId PhysicsWorld::State::BodyIdOf(std::uint32_t slot) const noexcept {
     if (slot == NoSlot) return {};
     return BodyId{slot, bodies.Generation(slot)};
@@ -519,13 +506,6 @@ void PhysicsWorld::State::ReinsertBody(std::uint32_t bodySlot) {
     if (b.core) RebuildCore(bodySlot);
     for (std::uint32_t s : b.colliders)
         if (!IsCoreChild(colliders.At(s))) Insert(s);
-}
-
-void PhysicsWorld::State::QueueMove(std::uint32_t bodySlot) {
-    BodyRecord& b = bodies.At(bodySlot);
-    if (b.movePending) return;
-    b.movePending = true;
-    pendingMoves.push_back(bodySlot);
 }
 
 void PhysicsWorld::State::ForgetPairs(std::uint32_t colliderSlot) {
@@ -775,14 +755,14 @@ void PhysicsWorld::MovePosition(BodyId id, Vec3 position) {
     BodyRecord& b = state_->BodyAt(id, "MovePosition");
     b.movePosition = position;
     b.hasMovePosition = true;
-    state_->QueueMove(id.index);
+    state_->QueueMove(b, id.index);
 }
 
 void PhysicsWorld::MoveRotation(BodyId id, Quat rotation) {
     BodyRecord& b = state_->BodyAt(id, "MoveRotation");
     b.moveRotation = glm::normalize(rotation);
     b.hasMoveRotation = true;
-    state_->QueueMove(id.index);
+    state_->QueueMove(b, id.index);
 }
 
 void PhysicsWorld::MovePositionAndRotation(BodyId id, Vec3 position, Quat rotation) {
@@ -791,7 +771,7 @@ void PhysicsWorld::MovePositionAndRotation(BodyId id, Vec3 position, Quat rotati
     b.hasMovePosition = true;
     b.moveRotation = glm::normalize(rotation);
     b.hasMoveRotation = true;
-    state_->QueueMove(id.index);
+    state_->QueueMove(b, id.index);
 }
 
 void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {

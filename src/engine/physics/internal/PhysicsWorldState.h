@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/NeighbourList.h"
 #include "engine/physics/internal/PairTable.h"
+#include "engine/physics/internal/PhysicsChecks.h"
 #include "engine/physics/internal/SlotTable.h"
 
 namespace Orrery::Engine {
@@ -169,11 +170,22 @@ struct PhysicsWorld::State {
     explicit State(const PhysicsSettings& settings);
     ~State();
 
-    // lookups (throw EngineError naming `where` for a missing id)
-    PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where);
-    const PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) const;
-    PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where);
-    const PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) const;
+    /// The name errors give the world.
+    static constexpr const char* Owner = "PhysicsWorld";
+
+    // lookups (throw EngineError naming `where` for a missing id); inline, as a ball makes a few every step
+    PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) {
+        return PhysicsInternal::Lookup(bodies, id, Owner, where, "body");
+    }
+    const PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) const {
+        return const_cast<State*>(this)->BodyAt(id, where);
+    }
+    PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) {
+        return PhysicsInternal::Lookup(colliders, id, Owner, where, "collider");
+    }
+    const PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) const {
+        return const_cast<State*>(this)->ColliderAt(id, where);
+    }
     BodyId BodyIdOf(std::uint32_t slot) const noexcept;
     ColliderId ColliderIdOf(std::uint32_t slot) const noexcept;
     /// The collider behind a Bullet object (child index for cores with a compound), or NoSlot.
@@ -195,8 +207,12 @@ struct PhysicsWorld::State {
     void RebuildCore(std::uint32_t bodySlot);
     void ReinsertBody(std::uint32_t bodySlot);
     void ForgetPairs(std::uint32_t colliderSlot);
-    /// Adds the body to the bodies whose moves the next step applies (once).
-    void QueueMove(std::uint32_t bodySlot);
+    /// Adds the body (`b`, in `bodySlot`) to the bodies whose moves the next step applies (once).
+    void QueueMove(PhysicsInternal::BodyRecord& b, std::uint32_t bodySlot) {
+        if (b.movePending) return;
+        b.movePending = true;
+        pendingMoves.push_back(bodySlot);
+    }
     void PlaceBodyObjects(std::uint32_t bodySlot, bool teleport);
     /// The object's broadphase bounds for its current pose, as btCollisionWorld::updateSingleAabb takes them.
     void UpdateBounds(btCollisionObject& object);
