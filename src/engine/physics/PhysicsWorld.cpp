@@ -93,6 +93,33 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d) {
     return std::make_unique<btSphereShape>(d.radius);
 }
 
+/// btDbvtBroadphase::setAabb for a proxy in the tree of moving objects whose new box lies within its leaf's
+/// widened bounds, as most of a ball's steps are: the tree is left as it is, the proxy takes the box and
+/// moves to the current stage's list (Bullet's own list steps), the update is counted. False, with nothing
+/// changed, for any other case, which Bullet handles.
+bool SetAabbWithinLeaf(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle, const btVector3& min,
+                       const btVector3& max) noexcept {
+    auto& proxy = static_cast<btDbvtProxy&>(handle);
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;
+    if (!proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) return false;
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+    if (proxy.links[0])
+        proxy.links[0]->links[1] = proxy.links[1];
+    else
+        from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    proxy.m_aabbMin = min;
+    proxy.m_aabbMax = max;
+    proxy.stage = broadphase.m_stageCurrent;
+    btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    return true;
+}
+
 /// Changes a collider's size after checking that its shape has that size and the new value is valid.
 template <class Accepts, class Change>
 void Reshape(PhysicsWorld::State& s, ColliderId id, const char* where, const char* otherwise, Accepts accepts,
@@ -568,6 +595,7 @@ void PhysicsWorld::State::UpdateBounds(btCollisionObject& object) {
         world->updateSingleAabb(&object);
         return;
     }
+    if (SetAabbWithinLeaf(*broadphase, *proxy, min, max)) return;
     world->getBroadphase()->setAabb(proxy, min, max, world->getDispatcher());
 }
 
