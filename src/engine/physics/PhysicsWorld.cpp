@@ -249,6 +249,14 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::calculateSimulationIslands() {
+    if (!owner || !owner->dynamicBodies.empty()) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    if (!owner || !owner->dynamicBodies.empty()) btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
 void DynamicsWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];

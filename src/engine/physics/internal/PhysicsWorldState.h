@@ -123,9 +123,13 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     void updateAabbs() override;
     /// Motion states belong to kinematic objects only, whose poses Bullet never writes: nothing to do.
     void synchronizeMotionStates() override {}
+    /// Islands and the solver only ever hold dynamic bodies (the world adds no constraints): without any,
+    /// they are not built (the first step with one builds them afresh).
+    void solveConstraints(btContactSolverInfo& info) override;
     const PhysicsWorld::State* owner = nullptr;
 
   protected:
+    void calculateSimulationIslands() override;
     void createPredictiveContacts(btScalar timeStep) override;
     /// Kinematic objects take their poses from their motion states. Their velocities only serve the solver,
     /// for contacts with dynamic bodies: without any in the world they are not worked out (the step a
