@@ -193,6 +193,13 @@ bool SphereLeavesSphere(const btVector3& from, const btVector3& to, float radius
     return motion.dot(apart) / distance >= NormalSlack * motion.length() + turning;
 }
 
+/// Whether the cast of a sphere from `from` to `to` against `other`, a sphere too, would report nothing
+/// (it passes clear or leaves it).
+bool SphereMissesSphere(const btVector3& from, const btVector3& to, float radius,
+                        const btCollisionObject& other) noexcept {
+    return SpherePassesSphere(from, to, radius, other) || SphereLeavesSphere(from, to, radius, other);
+}
+
 /// Events of one step are listed by (first id, second id).
 template <class Event, class First, class Second>
 void SortEvents(std::vector<Event>& events, First first, Second second) {
@@ -265,8 +272,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                 for (btCollisionObject* object : sweepCandidates) {
                     if (callback.m_closestHitFraction == 0.0f) break;
                     if (sphere && object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-                        (SpherePassesSphere(start.getOrigin(), end.getOrigin(), radius, *object) ||
-                         SphereLeavesSphere(start.getOrigin(), end.getOrigin(), radius, *object)))
+                        SphereMissesSphere(start.getOrigin(), end.getOrigin(), radius, *object))
                         continue;
                     btCollisionWorld::objectQuerySingle(shape, start, end, object,
                                                         object->getCollisionShape(),
@@ -294,7 +300,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
 
 bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3 to) {
     // A ball: one sphere at the body's centre. Its boxes are Bullet's own for a sphere (centre ± radius,
-    // its margin), taken without the shape's virtual calls; the candidates and the spheres passed clear are
+    // its margin), taken without the shape's virtual calls; the candidates and the spheres it misses are
     // those the casts below would see.
     if (b.colliders.size() != 1) return false;
     const ColliderRecord& c = colliders.At(b.colliders[0]);
@@ -312,7 +318,7 @@ bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3
     if (!CollectCandidates(c, *broadphase, box, group, mask, sweepCandidates)) return false;
     return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), [&](const btCollisionObject* object) {
         return object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-               SpherePassesSphere(start, end, radius, *object);
+               SphereMissesSphere(start, end, radius, *object);
     });
 }
 
