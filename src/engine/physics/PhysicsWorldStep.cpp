@@ -135,14 +135,19 @@ void CollectNeighbourCandidates(const NeighbourList& neighbours, const btDbvtVol
             out.push_back(const_cast<btCollisionObject*>(object));
 }
 
+/// Whether the candidates of a sweep of `c` within `box` are among its neighbours: they are all listed and
+/// its own broadphase bounds hold the box.
+bool NeighboursCover(const ColliderRecord& c, const btDbvtVolume& box) noexcept {
+    return c.neighbours.Complete() &&
+           static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle())->leaf->volume.Contain(box);
+}
+
 /// Which objects a sweep of `c` within `box` could stop at (see the two above): from its neighbours when
-/// they are all listed and its own broadphase bounds hold the box, else from the trees. False when the trees
-/// are too deep to walk.
+/// they cover the box, else from the trees. False when the trees are too deep to walk.
 bool CollectCandidates(const ColliderRecord& c, const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
                        int group, int mask, std::vector<btCollisionObject*>& out) noexcept {
-    const auto* proxy = static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle());
     const int body = static_cast<int>(c.body);
-    if (c.neighbours.Complete() && proxy->leaf->volume.Contain(box)) {
+    if (NeighboursCover(c, box)) {
         CollectNeighbourCandidates(c.neighbours, box, group, mask, body, out);
         return true;
     }
@@ -315,11 +320,24 @@ bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3
     const btDbvtVolume box = SweptVolume(start - extent, start + extent, end - extent, end + extent);
     const int group = static_cast<int>(LayerBit(c.desc.layer));
     const int mask = static_cast<int>(matrix.Mask(c.desc.layer));
-    if (!CollectCandidates(c, *broadphase, box, group, mask, sweepCandidates)) return false;
-    return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), [&](const btCollisionObject* object) {
+    auto missed = [&](const btCollisionObject* object) {
         return object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
                SphereMissesSphere(start, end, radius, *object);
-    });
+    };
+    // The neighbours are looked at where they are listed (every ball, every step); the trees' candidates
+    // are collected first.
+    if (NeighboursCover(c, box)) {
+        const int body = static_cast<int>(c.body);
+        return std::all_of(c.neighbours.Objects().begin(), c.neighbours.Objects().end(),
+                           [&](const btCollisionObject* object) {
+                               return !SweepCandidate(*object->getBroadphaseHandle(), box, group, mask,
+                                                      body) ||
+                                      missed(object);
+                           });
+    }
+    if (!CollectSweepCandidates(*broadphase, box, group, mask, static_cast<int>(c.body), sweepCandidates))
+        return false;
+    return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), missed);
 }
 
 void PhysicsWorld::State::ApplyKinematicMoves(float) {
