@@ -556,7 +556,7 @@ void PhysicsWorld::State::ForgetPairs(std::uint32_t colliderSlot) {
 
 void PhysicsWorld::State::PlaceBodyObjects(std::uint32_t bodySlot, bool teleport) {
     BodyRecord& b = bodies.At(bodySlot);
-    const btTransform bodyPose = ToBt(b.desc.position, b.desc.rotation);
+    const btTransform bodyPose(b.Basis(b.desc.rotation), ToBt(b.desc.position));
     if (b.core && teleport) {
         b.core->setWorldTransform(bodyPose);
         b.core->setInterpolationWorldTransform(bodyPose);

@@ -219,7 +219,7 @@ void SortEvents(std::vector<Event>& events, First first, Second second) {
 // ---- moves -----------------------------------------------------------------------------------------
 
 Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) {
-    const BodyRecord& b = bodies.At(bodySlot);
+    BodyRecord& b = bodies.At(bodySlot);
     if (!b.desc.detectCollisions) return to;
     auto swept = [](const ColliderRecord& c) {
         return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
@@ -231,7 +231,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
     if (SpherePassesClear(b, from, to)) return from + (to - from);
 
     // Every cast of this move turns the shapes by the same rotation.
-    const btMatrix3x3 basis(ToBt(rotation));
+    const btMatrix3x3 basis = b.Basis(rotation);
 
     // Move until the first surface not touched before (stopping just inside it, so the step reports the
     // contact); slide along surfaces already touched instead of going into them.

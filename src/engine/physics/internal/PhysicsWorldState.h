@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,20 @@ struct BodyRecord {
     bool hasMoveRotation = false;
     Vec3 movePosition{0.0f};
     Quat moveRotation = Math::Identity();
+
+    /// A rotation of the body as a matrix, kept for the next placement with the same rotation (bit for bit):
+    /// a ball that is not turning is placed with the same one step after step.
+    const btMatrix3x3& Basis(Quat rotation) noexcept {
+        if (std::memcmp(&basisRotation, &rotation, sizeof rotation) != 0) {
+            basis = btMatrix3x3(ToBt(rotation));
+            basisRotation = rotation;
+        }
+        return basis;
+    }
+
+  private:
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+    Quat basisRotation = Math::Identity();
 };
 
 /// Bullet's dynamics world, with predictive contacts (continuous collision of dynamic bodies) kept in an
