@@ -205,6 +205,11 @@ bool SphereMissesSphere(const btVector3& from, const btVector3& to, float radius
     return SpherePassesSphere(from, to, radius, other) || SphereLeavesSphere(from, to, radius, other);
 }
 
+/// Whether a kinematic move sweeps the collider: a solid shape in the world that a cast can move.
+bool Swept(const ColliderRecord& c) noexcept {
+    return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
+}
+
 /// Events of one step are listed by (first id, second id).
 template <class Event, class First, class Second>
 void SortEvents(std::vector<Event>& events, First first, Second second) {
@@ -221,15 +226,15 @@ void SortEvents(std::vector<Event>& events, First first, Second second) {
 Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) {
     BodyRecord& b = bodies.At(bodySlot);
     if (!b.desc.detectCollisions) return to;
-    auto swept = [](const ColliderRecord& c) {
-        return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
-    };
     if (std::none_of(b.colliders.begin(), b.colliders.end(),
-                     [&](std::uint32_t s) { return swept(colliders.At(s)); }))
+                     [&](std::uint32_t s) { return Swept(colliders.At(s)); }))
         return to;
     // The same sum as a move that met nothing below.
     if (SpherePassesClear(b, from, to)) return from + (to - from);
+    return SweepAlong(b, from, rotation, to);
+}
 
+Vec3 PhysicsWorld::State::SweepAlong(BodyRecord& b, Vec3 from, Quat rotation, Vec3 to) {
     // Every cast of this move turns the shapes by the same rotation.
     const btMatrix3x3 basis = b.Basis(rotation);
 
@@ -246,7 +251,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
         bool isNew = false;
         for (std::uint32_t s : b.colliders) {
             const ColliderRecord& c = colliders.At(s);
-            if (!swept(c)) continue;
+            if (!Swept(c)) continue;
             btTransform start(basis, ToBt(position));
             btTransform end(basis, ToBt(position + remaining));
             if (!IsIdentity(c.desc.localPosition, c.desc.localRotation)) {

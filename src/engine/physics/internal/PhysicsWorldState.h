@@ -248,6 +248,8 @@ struct PhysicsWorld::State {
     void ApplyDynamicMoves();
     void ReadDynamicPoses();
     Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to);
+    /// The casts of SweepKinematic, apart from its quick answers (most moves of a ball take one of those).
+    [[gnu::noinline]] Vec3 SweepAlong(PhysicsInternal::BodyRecord& b, Vec3 from, Quat rotation, Vec3 to);
     /// Whether the body is a lone sphere whose move from `from` to `to` meets nothing it could stop at, so
     /// that it needs no cast (false when that is not known cheaply).
     bool SpherePassesClear(const PhysicsInternal::BodyRecord& b, Vec3 from, Vec3 to);
