@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the Bullet objects and tables behind PhysicsWorld. Included by the physics sources only;
-// nothing outside src/engine/physics sees Bullet.
+// nothing outside src/engine/physics sees Bullet. The state is built and kept in PhysicsWorldState.cpp,
+// stepped in PhysicsWorldStep.cpp; the adapters declared here plug into Bullet in PhysicsWorldBullet.cpp.
 //
 // How colliders map onto Bullet objects:
 //   - colliders without a body or on a static body: one static btCollisionObject each;
@@ -76,6 +77,13 @@ inline float InnerSize(const ColliderDesc& d) noexcept {
     }
     return 0.0f;
 }
+
+/// A collider's Bullet shape for its description (PhysicsWorldState.cpp).
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d);
+
+/// Bullet's filter of compound children (set as its global callback): each child shape carries its layer
+/// and its layer's mask, and two children meet as their layers do (PhysicsWorldBullet.cpp).
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b);
 
 /// The pose a kinematic object reads at the start of each step.
 class KinematicMotionState final : public btMotionState {
