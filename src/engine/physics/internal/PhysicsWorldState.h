@@ -19,7 +19,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -56,12 +55,19 @@ inline std::uint32_t LayerBit(int layer) noexcept {
     return 1u << static_cast<unsigned>(layer);
 }
 
+/// A float's bits (the web build's library has no std::bit_cast).
+inline std::uint32_t Bits(float v) noexcept {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 /// Whether a local pose is none: every position and rotation part 0 but w 1, as float comparisons tell it
 /// (either zero), taken on the bits without branches: every placement of a ball asks.
 inline bool IsIdentity(Vec3 p, Quat q) noexcept {
-    auto zero = [](float v) { return std::bit_cast<std::uint32_t>(v) << 1; };  // 0 for +0 and -0 only
+    auto zero = [](float v) { return Bits(v) << 1; };  // 0 for +0 and -0 only
     return (zero(p.x) | zero(p.y) | zero(p.z) | zero(q.x) | zero(q.y) | zero(q.z)) == 0 &&
-           std::bit_cast<std::uint32_t>(q.w) == std::bit_cast<std::uint32_t>(1.0f);
+           Bits(q.w) == Bits(1.0f);
 }
 
 /// Half the thickness of the thinnest part of a shape: how far it may move in one step without a sweep.
