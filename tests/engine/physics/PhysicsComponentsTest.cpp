@@ -40,16 +40,13 @@ class Bystander : public Behaviour {
     ORRERY_TYPE(Bystander, Behaviour)
 };
 
-/// Hears trigger entries, with the handler laid out apart from the behaviour and no type record of its
-/// own: it shares Bystander's record but not its layout.
+/// Hears trigger entries through an interface of its own, with no type record of its own: it shares
+/// Bystander's record but not its layout.
 class LateListener : public Bystander, public ITriggerHandler {
   public:
     void OnTriggerEnter(Collider& other) override {
         heard.push_back(Owner().Name() + " late " + other.Owner().Name());
     }
-
-  private:
-    char padding_[24] = {};
 };
 
 }  // namespace

@@ -135,7 +135,8 @@ struct BodyRecord {
     /// A rotation of the body as a matrix, kept for the next placement with the same rotation (bit for bit):
     /// a ball that is not turning is placed with the same one step after step.
     const btMatrix3x3& Basis(Quat rotation) noexcept {
-        if (std::memcmp(&basisRotation, &rotation, sizeof rotation) != 0) {
+        if (Bits(basisRotation.x) != Bits(rotation.x) || Bits(basisRotation.y) != Bits(rotation.y) ||
+            Bits(basisRotation.z) != Bits(rotation.z) || Bits(basisRotation.w) != Bits(rotation.w)) {
             basis = btMatrix3x3(ToBt(rotation));
             basisRotation = rotation;
         }
