@@ -180,8 +180,9 @@ bool SpherePassesSphere(const btVector3& from, const btVector3& to, float radius
 
 /// Whether a sphere of `radius` moving from `from` to `to` leaves `other`, a sphere too, so plainly that
 /// the cast would report nothing: Bullet's cast gives up on a move whose speed along the normal between the
-/// two does not exceed what the shapes' turning could add. Both casts keep their rotation, so that turning
-/// is rounding only (well under the bound taken here), and the normal is the line between the centres.
+/// two does not exceed what the shapes' turning could add. A cast keeps the moving shape's rotation and the
+/// other shape stays where it is, so the turning Bullet finds is rounding only (well under the bound taken
+/// here); between two spheres the normal is the line between their centres.
 bool SphereLeavesSphere(const btVector3& from, const btVector3& to, float radius,
                         const btCollisionObject& other) noexcept {
     constexpr float TurnBound = 0.005f;   // radians the rounding of an unchanged rotation could show
