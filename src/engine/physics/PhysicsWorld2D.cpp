@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/SlotTable.h"
 #include "engine/physics/internal/PhysicsChecks.h"
-#include "engine/physics/internal/SlotTable.h"
 
 namespace Orrery::Engine {
 
 using PhysicsInternal::Lookup;
-using PhysicsInternal::NoSlot;
 using PhysicsInternal::Positive;
-using PhysicsInternal::SlotTable;
 
 namespace {
 
