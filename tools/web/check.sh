@@ -3,8 +3,9 @@
 #   check.sh build            installs what is missing, builds the libraries (cached) and the web-test
 #                             preset's game and orrery-sim
 #   check.sh browser          the browser test (tools/web/browser-test.mjs) against build/web-test
-#   check.sh sim NATIVE_SIM   orrery-sim under node plays every level, twice with the same trace; the
-#                             trace is compared with the native runner's
+#   check.sh sim NATIVE_SIM   values that must agree with the desktop's (tests/web), then orrery-sim
+#                             under node plays every level, twice with the same trace; the trace is
+#                             compared with the native runner's
 # Each prints how long it took; a failure says what failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -20,7 +21,8 @@ case "${1:-}" in
     echo "web: libraries ready after $((SECONDS - start)) s"
     cmake --preset web-test -Wno-dev >build/web-test.configure.log 2>&1 ||
       { tail -n 30 build/web-test.configure.log; echo "web: configuring the web-test preset failed"; exit 1; }
-    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web orrery-sim >build/web-test.build.log 2>&1; then
+    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web orrery-sim orrery-same-on-every-build \
+      >build/web-test.build.log 2>&1; then
       grep -E "error|Error" build/web-test.build.log | head -n 40
       echo "web: building the web-test preset failed (build/web-test.build.log)"
       exit 1
@@ -35,6 +37,9 @@ case "${1:-}" in
     native="${2:?check.sh sim needs the native orrery-sim}"
     out="$(mktemp -d)"
     trap 'rm -rf "$out"' EXIT
+    # Values computed as on the desktop (the native build runs the same program as a test).
+    node --no-experimental-fetch build/web-test/tests/web/orrery-same-on-every-build.js ||
+      { echo "web: values differ from the desktop's"; exit 1; }
     args=(--autoplay --until levels:8 --seconds 600 --assets "$root/assets")
     for run in 1 2; do
       node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js "${args[@]}" \
