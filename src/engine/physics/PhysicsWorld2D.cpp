@@ -278,7 +278,7 @@ Collider2DId PhysicsWorld2D::CreateCollider(const ColliderDesc2D& desc, Body2DId
         b2BodyDef def;
         record.holder = s.world.CreateBody(&def);
     }
-    const std::uint32_t slot = s.colliders.Insert(std::move(record));
+    const std::uint32_t slot = s.colliders.Insert(record);
     if (body.Valid()) s.bodies.At(body.index).colliders.push_back(slot);
     s.AddFixture(slot);
     return Collider2DId{slot, s.colliders.Generation(slot)};

@@ -51,7 +51,7 @@ TweenSystem::Record& TweenSystem::Acquire(Kind kind, float duration, Tween& hand
         fresh = std::make_unique<Record>();
         // The side lists never need more than this, so a pool at its working size allocates nothing.
         dead_.reserve(records_.Size() + 1);
-        order_.reserve(2 * (records_.Size() + 1));
+        order_.reserve(2 * (std::size_t{records_.Size()} + 1));
     }
     const std::uint32_t slot = records_.Acquire();
     if (fresh) records_.At(slot) = std::move(fresh);

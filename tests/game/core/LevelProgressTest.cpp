@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -40,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Par10, LevelParStarsTest,
                          ::testing::Values(StarsCase{0.5, 3}, StarsCase{10.0, 3}, StarsCase{10.01, 2},
                                            StarsCase{20.0, 2}, StarsCase{20.01, 1}, StarsCase{500.0, 1}),
                          [](const ::testing::TestParamInfo<StarsCase>& param) {
-                             return "Ms" +
-                                    std::to_string(static_cast<int>(param.param.seconds * 1000.0 + 0.5));
+                             return "Ms" + std::to_string(std::lround(param.param.seconds * 1000.0));
                          });
 
 class LevelProgressTest : public Orrery::Testing::EngineFixture {
