@@ -66,8 +66,8 @@ TEST(Delegate, BoundLambdasAndMembersGoQuietWithTheirObject) {
 TEST(Delegate, MutableLambdasKeepOneStateAcrossCopies) {
     int seen = 0;
     const Delegate<void()> d([&seen, n = 0]() mutable { seen = ++n; });
-    const Delegate<void()> copy =
-        d;  // NOLINT(performance-unnecessary-copy-initialization): the copy is tested
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
+    const Delegate<void()> copy = d;
     d();
     copy();
     EXPECT_EQ(seen, 2);

@@ -52,7 +52,7 @@ const char* const damagedFiles[] = {
 TEST_F(SaveFileRecoveryTest, DamagedFileIsAnErrorAndIsNeverChanged) {
     for (const char* damaged : damagedFiles) {
         WriteRaw(saves, damaged);
-        for (auto call : std::initializer_list<std::function<void()>>{
+        for (const auto& call : std::initializer_list<std::function<void()>>{
                  [&] { store.Load(levelId, 0); },
                  [&] { store.Load<std::int32_t>(levelId); },
                  [&] { store.Exists(levelId); },
