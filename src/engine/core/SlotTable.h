@@ -1,8 +1,8 @@
 #pragma once
-// A table of records addressed by (slot, generation) ids: physics bodies and colliders, audio voices,
-// routines and tweens. When a record is removed its slot's generation moves on, so an id kept from before
-// finds nothing, not the record that reuses the slot. Generation 0 is never issued, so a zeroed id finds
-// nothing either.
+// A table of records addressed by (slot, generation) ids: the objects behind weak handles, physics
+// bodies and colliders, audio voices, routines and tweens. When a record is removed its slot's
+// generation moves on, so an id kept from before finds nothing, not the record that reuses the slot.
+// Generation 0 is never issued, so a zeroed id finds nothing either.
 //
 // Slots are handed out most recently freed first, else appended. Records live in one array: a reference
 // to one lasts until the table grows past its capacity (Reserve keeps it from growing). Freeing never
