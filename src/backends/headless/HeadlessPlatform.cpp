@@ -72,6 +72,7 @@ bool HeadlessPlatform::Poll(InputState& input, ScreenState& screen) {
     }
     screen.width = width_;
     screen.height = height_;
+    screen.insets = insets_;
     screen.orientation = orientation_;
     return !closeRequested_;
 }
