@@ -9,6 +9,7 @@ HeadlessPlatform::HeadlessPlatform(int width, int height) : width_(width), heigh
     ScreenState& s = Orrery::Engine::Screen::State();
     s.width = width;
     s.height = height;
+    s.insets = {};
     s.orientation = height >= width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
     orientation_ = s.orientation;
 }

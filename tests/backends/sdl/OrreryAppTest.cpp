@@ -66,9 +66,11 @@ TEST(OrreryApp, AMissingFontStopsStartUpNamingTheFile) {
 }
 
 TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments : {"--frobnicate", "--frames", "--frames none", "--balls -3",
-                                  "--quit-after nan", "--quit-after 0", "--size 960", "--size 960x",
-                                  "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999"}) {
+    for (const char* arguments :
+         {"--frobnicate", "--frames", "--frames none", "--balls -3", "--quit-after nan", "--quit-after 0",
+          "--size 960", "--size 960x", "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999",
+          "--safe-area 0,47,0", "--safe-area 0,47,0,34,1", "--safe-area 0,-1,0,0", "--safe-area 0,500,0,460",
+          "--safe-area 300,0,300,0"}) {
         const RunResult r = RunApp(arguments);
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: orrery"), std::string::npos) << arguments;

@@ -71,6 +71,34 @@ TEST_F(ScreenPointTest, OverlayAndCameraCanvasesMapTheScreenOntoTheirRectangle) 
                0.05f, "after the camera moved");
 }
 
+TEST_F(ScreenPointTest, ScreenCanvasesSpanTheSafeAreaOfAScreenWithInsets) {
+    // A notch of 160 pixels above and a home indicator of 80 below: the safe area is 1440 × 2320, so
+    // matching the width (scale 4/3) every canvas is 1080 × 1740 units over it.
+    platform.SetScreenSize(1440, 2560);
+    platform.SetInsets({.left = 0, .top = 160, .right = 0, .bottom = 80});
+    Frames(1);
+    Canvas& overlay = RootCanvas("Overlay");
+    Canvas& perspective = RootCanvas("Perspective");
+    perspective.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    perspective.SetWorldCamera(&MakeCamera(false));
+    Canvas& orthographic = RootCanvas("Orthographic");
+    orthographic.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    orthographic.SetWorldCamera(&MakeCamera(true));
+
+    const struct {
+        Vec2 screen;
+        Vec2 local;
+    } points[] = {
+        {{720, 1240}, {0, 0}}, {{0, 80}, {-540, -870}}, {{1440, 2400}, {540, 870}}, {{720, 0}, {0, -930}}};
+    for (const Canvas* canvas : {&overlay, &perspective, &orthographic}) {
+        SCOPED_TRACE(canvas->Owner().Name());
+        const RectTransform& rect = canvas->GetRectTransform();
+        EXPECT_NEAR(rect.Rect().height, 1740.0f, 0.01f);
+        for (const auto& p : points)
+            ExpectNear(Local(rect, p.screen, canvas->EventCamera()), p.local, 0.05f, "local point");
+    }
+}
+
 TEST_F(ScreenPointTest, WorldSpaceCanvasesAreSeenThroughTheirCamera) {
     SceneObject& eyeObject = GetScene().CreateObject("Eye");
     eyeObject.GetTransform().SetPosition(Vec3(0.0f, 0.0f, -10.0f));
