@@ -39,6 +39,11 @@ struct PhoneShape {
     /// Device pixels as CSS pixels.
     float Css(float devicePixels) const noexcept { return devicePixels / pixelRatio; }
     bool Landscape() const noexcept { return cssWidth > cssHeight; }
+    /// The same device turned a quarter to the left: the top edge (and its notch) becomes the left one.
+    PhoneShape Turned() const noexcept {
+        return {
+            name, cssHeight, cssWidth, pixelRatio, {insets.top, insets.right, insets.bottom, insets.left}};
+    }
     /// Runs the screen on `platform` from its next poll on.
     void ApplyTo(Headless::HeadlessPlatform& platform) const noexcept {
         platform.SetScreenSize(DeviceWidth(), DeviceHeight());
@@ -52,6 +57,10 @@ struct PhoneShape {
 /// A notch above and a home indicator below, and the same notch beside a phone held sideways.
 inline constexpr CssInsets PortraitNotch{0.0f, 47.0f, 0.0f, 34.0f};
 inline constexpr CssInsets LandscapeNotch{47.0f, 0.0f, 47.0f, 0.0f};
+/// The status bar of a phone without a notch, running as an installed web app. (A notch on the
+/// smallest phone would leave 320 × 487: too short for thirty level cells of readable text on a card,
+/// and no phone that small has one.)
+inline constexpr CssInsets StatusBar{0.0f, 20.0f, 0.0f, 0.0f};
 
 /// Phones, tablets and the foldable.
 inline const std::vector<PhoneShape>& PhoneShapes() {
@@ -60,7 +69,7 @@ inline const std::vector<PhoneShape>& PhoneShapes() {
         {"Phone390x844", 390, 844, 3.0f, PortraitNotch},
         {"Phone412x915", 412, 915, 2.625f, PortraitNotch},
         {"Phone375x667", 375, 667, 2.0f, PortraitNotch},
-        {"Phone320x568", 320, 568, 2.0f, PortraitNotch},
+        {"Phone320x568", 320, 568, 2.0f, StatusBar},
         {"Tablet768x1024", 768, 1024, 2.0f, {}},
         {"Tablet1024x768", 1024, 768, 2.0f, {}},
         {"Phone844x390", 844, 390, 3.0f, LandscapeNotch},
