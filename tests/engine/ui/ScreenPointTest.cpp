@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "common/UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +23,20 @@ class ScreenPointTest : public Orrery::Testing::UiFixture {
         return camera;
     }
 
+    /// A root canvas of each screen kind: an overlay, one before a perspective camera, one 7 units
+    /// before an orthographic camera.
+    std::array<Canvas*, 3> ScreenCanvases() {
+        Canvas& overlay = RootCanvas("Overlay");
+        Canvas& perspective = RootCanvas("Perspective");
+        perspective.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+        perspective.SetWorldCamera(&MakeCamera(false));
+        Canvas& orthographic = RootCanvas("Orthographic");
+        orthographic.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+        orthographic.SetPlaneDistance(7.0f);
+        orthographic.SetWorldCamera(&MakeCamera(true));
+        return {&overlay, &perspective, &orthographic};
+    }
+
     static Vec2 Local(const RectTransform& rect, Vec2 screen, const Camera* camera) {
         Vec2 local(-1.0e9f);
         EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, camera, local));
@@ -37,14 +53,9 @@ TEST_F(ScreenPointTest, OverlayAndCameraCanvasesMapTheScreenOntoTheirRectangle) 
     platform.SetScreenSize(1440, 2560);
     Frames(1);
     // Matching the width: scale 4/3, so every canvas is 1080 × 1920 units.
-    Canvas& overlay = RootCanvas("Overlay");
-    Canvas& perspective = RootCanvas("Perspective");
-    perspective.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    perspective.SetWorldCamera(&MakeCamera(false));
-    Canvas& orthographic = RootCanvas("Orthographic");
-    orthographic.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    orthographic.SetPlaneDistance(7.0f);
-    orthographic.SetWorldCamera(&MakeCamera(true));
+    const auto canvases = ScreenCanvases();
+    const Canvas& overlay = *canvases[0];
+    const Canvas& orthographic = *canvases[2];
 
     const struct {
         Vec2 screen;
@@ -53,7 +64,7 @@ TEST_F(ScreenPointTest, OverlayAndCameraCanvasesMapTheScreenOntoTheirRectangle) 
                   {{0, 0}, {-540, -960}},
                   {{1440, 2560}, {540, 960}},
                   {{360, 2000}, {-270, 540}}};
-    for (const Canvas* canvas : {&overlay, &perspective, &orthographic}) {
+    for (const Canvas* canvas : canvases) {
         SCOPED_TRACE(canvas->Owner().Name());
         const RectTransform& rect = canvas->GetRectTransform();
         for (const auto& p : points)
@@ -77,20 +88,13 @@ TEST_F(ScreenPointTest, ScreenCanvasesSpanTheSafeAreaOfAScreenWithInsets) {
     platform.SetScreenSize(1440, 2560);
     platform.SetInsets({.left = 0, .top = 160, .right = 0, .bottom = 80});
     Frames(1);
-    Canvas& overlay = RootCanvas("Overlay");
-    Canvas& perspective = RootCanvas("Perspective");
-    perspective.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    perspective.SetWorldCamera(&MakeCamera(false));
-    Canvas& orthographic = RootCanvas("Orthographic");
-    orthographic.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    orthographic.SetWorldCamera(&MakeCamera(true));
 
     const struct {
         Vec2 screen;
         Vec2 local;
     } points[] = {
         {{720, 1240}, {0, 0}}, {{0, 80}, {-540, -870}}, {{1440, 2400}, {540, 870}}, {{720, 0}, {0, -930}}};
-    for (const Canvas* canvas : {&overlay, &perspective, &orthographic}) {
+    for (const Canvas* canvas : ScreenCanvases()) {
         SCOPED_TRACE(canvas->Owner().Name());
         const RectTransform& rect = canvas->GetRectTransform();
         EXPECT_NEAR(rect.Rect().height, 1740.0f, 0.01f);
