@@ -3,8 +3,10 @@
 // a touch tap on Play puts the UI in Play; a touch drag moves the level's force field and the level's
 // solution, played with touch, wins it; sound runs after the tap; a hidden page pauses the game clock;
 // a reload and a browser restart with the same profile resume the saved level; the manifest and its
-// icons load, the service worker caches the build and the game starts offline; and it measures the
-// frame rate with 50 balls in play (?arena=50). Prints the figures it measured; exits non-zero with the failed check's message.
+// icons load, the service worker caches the build and the game starts offline; it measures the frame
+// rate with 50 balls in play (?arena=50); and level 1 is played by touch on a tall phone held both ways
+// with every button inside the window (phone-shapes.mjs). Prints the figures it measured; exits non-zero
+// with the failed check's message.
 //
 //   node browser-test.mjs BUILD_DIR ASSETS_DIR [--keep-profile DIR]
 import { spawn } from "node:child_process";
@@ -13,6 +15,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createRequire } from "node:module";
 import { inflateSync } from "node:zlib";
+import { playOnPhones } from "./phone-shapes.mjs";
 
 const require = createRequire(process.env.ORRERY_WEB_TOOLS + "/");
 const puppeteer = require("puppeteer-core");
@@ -103,12 +106,14 @@ async function launch() {
   });
 }
 
+const userAgent =
+  "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36";
 const log = [];
 async function open(browser, url) {
   const page = await browser.newPage();
   await page.emulate({
     viewport: { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-    userAgent: "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36",
+    userAgent,
   });
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
@@ -298,6 +303,9 @@ async function run() {
       frameMs: +last.frameMs.toFixed(2),
       ballsDrawn: last.balls,
     };
+
+    step = "phones";
+    figures.phones = await playOnPhones({ browser, url, assetsDir, userAgent, status, waitFor, ask, check });
 
     step = "installable and offline";
     const install = await page.evaluate(async () => {
