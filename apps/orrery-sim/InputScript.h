@@ -21,6 +21,8 @@ class SceneObject;
 
 namespace Orrery::Sim {
 
+class LateTiming;
+
 struct ScriptStep {
     enum class Kind { Down, Move, Up, Tap, Drag, Key };
     Kind kind = Kind::Down;
@@ -53,7 +55,8 @@ struct InputScript {
 /// Plays a script frame by frame on the headless platform.
 class ScriptPlayer {
   public:
-    void Start(InputScript script, double now);
+    /// Plays `script` from `now`; with `timing` (kept by the caller) its steps fall due when it says.
+    void Start(InputScript script, double now, const LateTiming* timing = nullptr);
     /// Queues the input due by `now`; call once per frame before the frame runs.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
     bool Done() const noexcept { return next_ >= script_.steps.size() && !dragging_ && !tapUp_; }
@@ -72,6 +75,7 @@ class ScriptPlayer {
     static Engine::SceneObject& ObjectAt(Engine::Scene& scene, const std::string& path);
 
     InputScript script_;
+    const LateTiming* timing_ = nullptr;
     double start_ = 0.0;
     std::size_t next_ = 0;
     bool running_ = false;

@@ -349,8 +349,17 @@ int Run(const Options& options) {
     }
     std::optional<Sim::Autoplay> autoplay;
     if (replay && !options.demo) {
-        Sim::InputScript::Load(options.replay);  // a broken script stops here, every problem named
+        // a broken script stops here, every problem named
+        const Sim::InputScript script = Sim::InputScript::Load(options.replay);
         autoplay.emplace(options.assets, options.replay);
+        // The level the script is for is played, wherever the save left off.
+        Source::LayerDefault& layer = Source::LayerDefault::Default();
+        const int level = Sim::Autoplay::LevelOf(script, app.GetScene());
+        if (level < 0)
+            std::printf("orrery: %s names no level's objects; replaying it on level %d, where the save is\n",
+                        options.replay.string().c_str(), layer.CurLevelIndex() + 1);
+        else if (level != layer.CurLevelIndex())
+            layer.ChooseLevel(level);
     }
     std::optional<Desktop::InputRecorder> recorder;
     if (!options.record.empty() && !options.demo) recorder.emplace(options.record);

@@ -32,6 +32,9 @@ struct Element {
     Rect rect;  // screen pixels
     /// Something other elements may be drawn on: an image that is not a button.
     bool plain;
+    /// A label's drop shadow: the same text drawn just before it, a few units off. It belongs to that
+    /// label and is not compared with the rest.
+    bool shadow = false;
 };
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -84,6 +87,16 @@ std::vector<Element> DrawnElements(const SceneObject& panel) {
         const bool plain = dynamic_cast<const Image*>(g) && !object.GetComponent<Button>();
         elements.push_back({&object, g, g->GetRectTransform().WorldRect(), plain});
     }
+    for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
+        const auto* label = dynamic_cast<const RichTextLabel*>(elements[i].graphic);
+        const auto* next = dynamic_cast<const RichTextLabel*>(elements[i + 1].graphic);
+        const Rect a = elements[i].rect, b = elements[i + 1].rect;
+        elements[i].shadow =
+            label && next && label->VisibleText() == next->VisibleText() &&
+            elements[i].object->GetTransform().Parent() == elements[i + 1].object->GetTransform().Parent() &&
+            std::abs(a.x - b.x) < 0.1f * b.width && std::abs(a.y - b.y) < 0.1f * b.height &&
+            std::abs(a.width - b.width) < Slack && std::abs(a.height - b.height) < Slack;
+    }
     return elements;
 }
 
@@ -114,6 +127,7 @@ void ExpectPlaced(const std::vector<Element>& elements, const PhoneShape& shape)
 /// Whether `a` and `b` (in either order) overlap as a fault: neither is drawn on the other, nor is one
 /// a backdrop. Elements earlier in the list are drawn first.
 bool Clash(const Element& a, const Element& b) {
+    if (a.shadow || b.shadow) return false;
     const Element& first = &a < &b ? a : b;
     const Element& next = &a < &b ? b : a;
     if (IsAncestor(*first.object, *next.object) || !Overlap(first.rect, next.rect)) return false;

@@ -5,7 +5,8 @@
 //   area, backdrops that cover the whole safe area aside, and inside the element it is drawn on (its
 //   nearest drawn ancestor: a button's caption inside the button, a card's parts inside the card);
 // - no two elements overlap, unless one lies wholly on the other and that one is a plain image drawn
-//   first (a band, a badge, a shade under the text and buttons on it);
+//   first (a band, a badge, a shade under the text and buttons on it); a label's drop shadow (the same
+//   text drawn just before it, a few units off) is part of the label;
 // - no text runs past its box or ends in an ellipsis it was not written with;
 // - every text is at least MinTextCss CSS pixels and every button at least MinButtonCss CSS pixels tall.
 //

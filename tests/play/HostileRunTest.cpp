@@ -124,6 +124,17 @@ const HostileCase Cases[] = {
                              R"({"name": "ScoresAdded")");
      },
      2, "/animatorScoresCounter (Canvas/Progress): the animator has no state \"ScoresAdd\""},
+    {"LateWithoutItsBase",
+     [](auto&) {
+         return std::vector<std::string>{"--autoplay", "--late", "1"};
+     },
+     2, "--late and --late-base go together"},
+    {"LateBaseThatIsNoFile",
+     [](const std::filesystem::path& work) {
+         return std::vector<std::string>{"--autoplay", "--late", "1", "--late-base",
+                                         (work / "nothing").string()};
+     },
+     2, "nothing: cannot read the trace"},
     {"ScriptPixelOutOfRange",
      [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1, "up": [1e39, 1]}])"); }, 2,
      "script.json: /0/up: expected pixels [x, y]"},

@@ -43,7 +43,6 @@ void HoldSaveFolder(const std::filesystem::path& saveDir) {
     const std::string reason = saveDir.string() +
                                ": another instance of the game is using this save folder; this one plays "
                                "without saving its progress";
-    SaveStore::Default().RefuseWrites(reason);
     SaveGuard::TurnSavingOff(reason);
 }
 
@@ -63,7 +62,10 @@ void GameBoot::Start(App& app, const GameBootOptions& options) {
                    "; progress will not be saved");
     SaveStore::SetSaveDirectory(options.saveDir);
     SaveGuard::Reset();
-    HoldSaveFolder(options.saveDir);
+    if (options.savingOff.empty())
+        HoldSaveFolder(options.saveDir);
+    else
+        SaveGuard::TurnSavingOff(options.savingOff);
     Analytics::SetService(std::make_unique<JsonLinesAnalytics>(options.saveDir / "events.jsonl"));
     auto layer = std::make_unique<LayerDefault>(*loaded.scene);
     app.Start(std::move(loaded.scene), std::move(layer), loaded.dataAssets);

@@ -164,11 +164,16 @@ TEST(OrreryApp, ALevelInPlayShowsItsBallsOnTheFloor) {
 
 namespace {
 
-bool WonLevelOne(const std::filesystem::path& saveDir) {
+bool WonLevel(const std::filesystem::path& saveDir, int level) {
     std::ifstream events(saveDir / "events.jsonl");
     std::stringstream text;
     text << events.rdbuf();
-    return text.str().find(R"("event":"level_complete","level":1)") != std::string::npos;
+    return text.str().find(R"("event":"level_complete","level":)" + std::to_string(level) + ",") !=
+           std::string::npos;
+}
+
+bool WonLevelOne(const std::filesystem::path& saveDir) {
+    return WonLevel(saveDir, 1);
 }
 
 }  // namespace
@@ -188,6 +193,27 @@ TEST(OrreryApp, AReplayedSolutionWinsAndWhatItRecordsReplaysToAWinToo) {
         RunApp("--replay '" + recorded + "' --frames 500 --save-dir '" + second.Path().string() + "'");
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_TRUE(WonLevelOne(second.Path())) << "the recorded drag wins as the solution did\n" << again.output;
+}
+
+TEST(OrreryApp, AReplayPlaysTheLevelItsScriptIsForOrSaysWhichItPlays) {
+    // A fresh save would start at level 1; level 2's solution wins at about 7.8 s.
+    const Orrery::Testing::TempDirectory fresh, pixels;
+    const RunResult own = RunApp("--replay '" ORRERY_ASSETS_DIR
+                                 "/levels/level2.solution.json' --frames 520 "
+                                 "--save-dir '" +
+                                 fresh.Path().string() + "'");
+    ASSERT_EQ(own.status, 0) << own.output;
+    EXPECT_TRUE(WonLevel(fresh.Path(), 2)) << own.output;
+
+    const std::string script = (pixels.Path() / "taps.json").string();
+    std::ofstream(script) << R"([{"t": 0.5, "down": [100, 100]}, {"t": 0.6, "up": [100, 100]}])";
+    const RunResult taps =
+        RunApp("--replay '" + script + "' --frames 60 --save-dir '" + pixels.Path().string() + "'");
+    ASSERT_EQ(taps.status, 0) << taps.output;
+    EXPECT_NE(
+        taps.output.find("taps.json names no level's objects; replaying it on level 1, where the save is"),
+        std::string::npos)
+        << taps.output;
 }
 
 TEST(OrreryApp, ABrokenReplayScriptStopsStartUpNamingTheProblem) {

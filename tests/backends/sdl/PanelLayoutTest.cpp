@@ -79,6 +79,13 @@ class PanelLayoutTest : public EngineFixture,
         GetScene().FindObjectOfType<MonoPanelStartMenu>()->HandleButtonStartClick();
         Frames(2);
     }
+    /// Plays level `index` (0-based; those before it won).
+    void PlayLevel(int index) {
+        for (int i = 0; i < index; ++i)
+            LevelProgress::RecordWin(i, 30.0f, 1);
+        EXPECT_TRUE(MonoGameFlow::Default().ChooseLevel(index));
+        Frames(2);
+    }
     void Win() {
         Play();
         LayerDefault& layer = LayerDefault::Default();
@@ -106,6 +113,7 @@ const std::vector<PanelCase>& Panels() {
     static const std::vector<PanelCase> panels = {
         {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
+        {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
         {"Pause", "Canvas/Pause",
          [](PanelLayoutTest& t) {
              t.Play();

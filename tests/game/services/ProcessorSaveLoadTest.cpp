@@ -501,4 +501,57 @@ TEST_F(SaveLoadTest, SavingTurnedOffTriesNoWriteAndSaysSoOnce) {
     SaveGuard::OnFailingChanged() -= record;
 }
 
+// Saving handed back (the other instance is gone) writes again, through the guard and the store
+// alike, and hides the notice.
+TEST_F(SaveLoadTest, SavingTurnedBackOnWritesAgain) {
+    using Orrery::Source::SaveGuard;
+    SaveGuard::Reset();
+    layer.Add<ProcessorSaveLoad>();
+    std::vector<bool> changes;
+    const Orrery::Engine::Event<bool>::Handler record = [&](bool failing) { changes.push_back(failing); };
+    SaveGuard::OnFailingChanged() += record;
+
+    SaveGuard::TurnSavingOff("another tab saves the progress");
+    EXPECT_THROW(SaveStore::Default().Save("saves.txt?tag=LastLevelIndex", 4), StorageError)
+        << "the store refuses writes that bypass the guard";
+    SaveGuard::TurnSavingOn();
+    SaveGuard::TurnSavingOn();
+    EXPECT_FALSE(SaveGuard::SavingOff());
+    EXPECT_FALSE(SaveGuard::Failing());
+    EXPECT_TRUE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 4));
+    EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("LastLevelIndex"), 4);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    SaveGuard::OnFailingChanged() -= record;
+}
+
+// Storage behind the save folder that fails (a browser's quota, a blocked database) keeps the notice up
+// while the writes into the folder itself succeed: only the storage's own success clears it. Each
+// source of failure clears on its own, and one error line marks a whole run of storage failures.
+TEST_F(SaveLoadTest, StorageFailuresKeepTheNoticeUntilTheStorageWorks) {
+    using Orrery::Source::SaveGuard;
+    SaveGuard::Reset();
+    layer.Add<ProcessorSaveLoad>();
+    Log::ClearMemory();
+    std::vector<bool> changes;
+    const Orrery::Engine::Event<bool>::Handler record = [&](bool failing) { changes.push_back(failing); };
+    SaveGuard::OnFailingChanged() += record;
+
+    SaveGuard::ReportStorageFailure("QuotaExceededError");
+    SaveGuard::ReportStorageFailure("QuotaExceededError");
+    EXPECT_EQ(TakeLines(LogSeverity::Error).size(), 1u) << "one error for the whole run of failures";
+    EXPECT_TRUE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 3)) << "the folder itself takes the write";
+    EXPECT_TRUE(SaveGuard::Failing()) << "but the progress is not stored yet";
+
+    SaveGuard::TurnSavingOff("another tab saves the progress");
+    SaveGuard::ReportStorageSuccess();
+    EXPECT_TRUE(SaveGuard::Failing()) << "saving is still off";
+    SaveGuard::ReportStorageFailure("QuotaExceededError");
+    SaveGuard::TurnSavingOn();
+    EXPECT_TRUE(SaveGuard::Failing()) << "the storage still fails";
+    SaveGuard::ReportStorageSuccess();
+    EXPECT_FALSE(SaveGuard::Failing());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    SaveGuard::OnFailingChanged() -= record;
+}
+
 }  // namespace

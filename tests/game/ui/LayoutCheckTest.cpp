@@ -85,12 +85,14 @@ class LayoutCheckTest : public UiFixture, public ::testing::WithParamInterface<F
 };
 
 TEST_F(LayoutCheckTest, ACardWithoutFaultsPasses) {
-    // A badge with a caption on it is no overlap either.
+    // A badge with a caption on it is no overlap either, nor is a caption's drop shadow.
     RectTransform& badge = Node("Badge", card.card);
     Place(badge, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(300.0f, 80.0f));
     badge.Owner().AddComponent<Image>();
+    RectTransform& shadow = Label("Shadow", "3/3", *card.card);
+    Place(shadow, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(4.0f, 56.0f), Vec2(280.0f, 72.0f));
     RectTransform& caption = Label("Caption", "3/3", *card.card);
-    Place(caption, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(280.0f, 80.0f));
+    Place(caption, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(280.0f, 72.0f));
     Frames(1);
     ExpectLaidOut(card.panel->Owner(), Phone());
 }
