@@ -45,7 +45,8 @@ class SectionFitTest : public Orrery::Testing::SpineFixture, public ::testing::W
         const Transform& view = Camera().GetTransform();
         const float size = Size();
         const Vec3 d = world - view.Position();
-        const Vec2 half(0.5f * Screen::Width(), 0.5f * Screen::Height());
+        const Vec2 half =
+            0.5f * Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         const float aspect = half.x / half.y;
         return half + Vec2(glm::dot(d, view.Right()) / (size * aspect), glm::dot(d, view.Up()) / size) * half;
     }
@@ -101,7 +102,7 @@ TEST_P(SectionFitTest, TheLevelFillsWhatTheUiLeavesOfTheSafeArea) {
     EXPECT_LE(hi.y, top - ends + slack);
     // As large as it fits (the arena is centred, so the nearer band of a pair decides), unless the
     // authored view is larger still.
-    const Vec2 centre(0.5f * shape.width, 0.5f * shape.height);
+    const Vec2 centre = 0.5f * Vec2(static_cast<float>(shape.width), static_cast<float>(shape.height));
     const float used = std::max(
         {(centre.x - lo.x) / (centre.x - left), (hi.x - centre.x) / (right - centre.x),
          (centre.y - lo.y) / (centre.y - bottom - ends), (hi.y - centre.y) / (top - ends - centre.y)});

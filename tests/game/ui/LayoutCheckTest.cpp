@@ -51,7 +51,7 @@ class LayoutCheckTest : public UiFixture, public ::testing::WithParamInterface<F
         Place(*c.panel, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
         RectTransform& shade = Node("Shade", c.panel);
         Place(shade, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-        shade.Owner().AddComponent<Image>().SetColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
+        shade.Owner().AddComponent<Image>().SetColor(Color{0.0f, 0.0f, 0.0f, 0.5f});
         c.card = &Node("Card", c.panel);
         Place(*c.card, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(800.0f));
         c.card->Owner().AddComponent<Image>();
