@@ -4,7 +4,6 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelEntry.h"
 #include "game/core/MonoLevelResult.h"
@@ -18,7 +17,6 @@ using namespace Orrery::Engine;
 ORRERY_DEFINE_TYPE(MonoWinActions, "Orrery.Source.MonoWinActions") {
     type.Field("buttonNext", &MonoWinActions::buttonNext);
     type.Field("buttonTryAgain", &MonoWinActions::buttonTryAgain);
-    type.Field("buttonContinue", &MonoWinActions::buttonContinue);
 }
 
 void MonoWinActions::Setup() {
@@ -26,7 +24,6 @@ void MonoWinActions::Setup() {
         b->OnClick() += Action::Member<&MonoWinActions::HandleButtonNextClick>(this);
     if (Button* b = buttonTryAgain.Get())
         b->OnClick() += Action::Member<&MonoWinActions::HandleButtonTryAgainClick>(this);
-    if (const Button* b = buttonContinue.Get()) continueBeside = RectTransform::Of(*b).AnchoredPosition();
     Tick(0.0f);
 }
 
@@ -40,10 +37,7 @@ void MonoWinActions::Tick(float /*dt*/) {
     const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
     const int stars = result && result->ResultCount() > 0 ? result->LastStars() : 0;
     const bool show = stars > 0 && stars < 3;
-    if (again->Owner().ActiveSelf() == show) return;
-    again->Owner().SetActive(show);
-    if (const Button* b = buttonContinue.Get())
-        RectTransform::Of(*b).SetAnchoredPosition(show ? continueBeside : Vec2(0.0f, continueBeside.y));
+    if (again->Owner().ActiveSelf() != show) again->Owner().SetActive(show);
 }
 
 void MonoWinActions::HandleButtonNextClick() {

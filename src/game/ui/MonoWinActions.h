@@ -5,10 +5,10 @@
 // through LevelEntry; a scene without an intro card begins play straight away.
 //
 //   {"type": "MonoWinActions", "buttonNext": "./Card/ButtonNextLevel#Button",
-//    "buttonTryAgain": "./Card/ButtonTryAgain#Button", "buttonContinue": "./Card/ButtonContinue#Button"}
+//    "buttonTryAgain": "./Card/ButtonTryAgain#Button"}
+// Try-again comes last on the card, so that hiding it leaves no gap.
 
 #include "engine/content/ContentCheck.h"
-#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
@@ -22,8 +22,6 @@ class MonoWinActions : public Engine::CachedBehaviour, public Engine::ITick, pub
     Engine::Handle<Engine::Button> buttonNext;
     /// Hidden after a three-star win (and for a level without a par).
     Engine::Handle<Engine::Button> buttonTryAgain;
-    /// The panel's continue button, beside try-again: centred while try-again is hidden.
-    Engine::Handle<Engine::Button> buttonContinue;
 
     void HandleButtonNextClick();
     void HandleButtonTryAgainClick();
@@ -37,8 +35,6 @@ class MonoWinActions : public Engine::CachedBehaviour, public Engine::ITick, pub
   private:
     /// The new level's intro card, or play at once without one.
     void Begin();
-
-    Engine::Vec2 continueBeside{0.0f};
 };
 
 }  // namespace Orrery::Source

@@ -24,6 +24,7 @@
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoSaveNotice.h"
@@ -86,8 +87,11 @@ class PanelLayoutTest : public EngineFixture,
         EXPECT_TRUE(MonoGameFlow::Default().ChooseLevel(index));
         Play();  // the tap on the level's intro card
     }
-    void Win() {
+    /// Wins level 1 after `seconds` of play (late enough, it earns fewer than three stars).
+    void Win(double seconds = 0.0) {
         Play();
+        for (double t = 0.0; t < seconds; t += 0.25)
+            Frames(1, 0.25);
         LayerDefault& layer = LayerDefault::Default();
         MonoLevelController& level = *MonoLevelController::Current();
         while (layer.Playing())
@@ -112,6 +116,7 @@ class PanelLayoutTest : public EngineFixture,
 const std::vector<PanelCase>& Panels() {
     static const std::vector<PanelCase> panels = {
         {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
+        {"Intro", "Canvas/Menu/Intro", [](PanelLayoutTest&) { MonoLevelIntro::DefaultOrNull()->Show(); }},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
         {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
         {"Pause", "Canvas/Pause",
@@ -123,6 +128,7 @@ const std::vector<PanelCase>& Panels() {
          [](PanelLayoutTest&) { MonoGameFlow::Default().OpenLevels(); }},
         {"Settings", "Canvas/Settings", [](PanelLayoutTest&) { MonoGameFlow::Default().OpenSettings(); }},
         {"Win", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(); }},
+        {"WinTryAgain", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(20.0); }},
         {"Failed", "Canvas/Failed",
          [](PanelLayoutTest& t) {
              t.Play();
