@@ -1,7 +1,7 @@
 // The player's way through the levels, played through the headless runner: each level's intro card
 // waits for its tap and the clock starts then, the card closes back to the menu and opens again from the
 // keyboard, and a setting lets won levels begin without it; the win panel's try-again and next-level
-// buttons lead straight to a card.
+// buttons lead straight to a card; the HUD's pips follow the sections.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,33 @@ TEST_F(PlayerPathTest, TryAgainReplaysATwoStarWinAndNextLevelGoesStraightToTheNe
     EXPECT_EQ(save.at("LevelStars1").at("value"), 3) << "the better of the two wins";
     EXPECT_LT(save.at("LevelBestTime1").at("value").get<float>(), 8.0f);
     EXPECT_EQ(save.at("LastLevelIndex").at("value"), 1);
+}
+
+TEST_F(PlayerPathTest, TheHudsPipsFollowTheSectionsAndALevelOfOneSectionShowsNone) {
+    const struct {
+        int level;  // 0-based
+        std::vector<std::string> pips;
+    } cases[] = {{2, {"●○", "●●"}}, {0, {""}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level + 1);
+        WriteLastLevelIndex(saves.Path(), c.level);
+        const SimRun run =
+            RunSim({"--autoplay", "--until", "win", "--seconds", "60", "--save-dir", saves.Path().string()},
+                   work.Path());
+        ASSERT_EQ(run.status, 0) << run.Describe();
+        std::vector<std::string> shown;
+        for (const json& line : run.OfType("pips"))
+            shown.push_back(line.at("pips").get<std::string>());
+        EXPECT_EQ(shown, c.pips);
+        // The second pip fills when the second section is chosen, not before.
+        if (c.pips.size() == 2) {
+            const double second = run.OfType("pips")[1].at("t").get<double>();
+            double chosen = -1.0;
+            for (const json& line : run.OfType("section"))
+                if (line.at("section") == 1) chosen = line.at("t").get<double>();
+            EXPECT_NEAR(second, chosen, 0.05);
+        }
+    }
 }
 
 TEST_F(PlayerPathTest, ScriptsThatOnlyTapStartHaveTheCardTappedForThem) {

@@ -1,13 +1,14 @@
 #include "game/ui/MonoParClock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/FieldTraits.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelPar.h"
 #include "game/core/MonoLevelResult.h"
 #include "game/ui/LevelTexts.h"
-#include "game/ui/MonoWinResult.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Source {
@@ -18,26 +19,55 @@ ORRERY_DEFINE_TYPE(MonoParClock, "Orrery.Source.MonoParClock") {
     type.Field("label", &MonoParClock::label);
 }
 
+namespace {
+// Stands for the time in a localized line, so that the line is worked out once and the time written
+// into it at every tenth without a new string.
+constexpr std::string_view TimeMark = "\x1f";
+}  // namespace
+
+void MonoParClock::Frame(const MonoLevelPar* par) {
+    const std::string line = par ? LocalizationManager::Localize("hud_par_time", {TimeMark, par->parSeconds})
+                                 : LocalizationManager::Localize("hud_time", {TimeMark});
+    const std::size_t mark = line.find(TimeMark);
+    beforeTime = line.substr(0, mark);
+    afterTime = mark == std::string::npos ? std::string() : line.substr(mark + TimeMark.size());
+    shown.reserve(64);
+}
+
 void MonoParClock::Tick(float /*dt*/) {
     RichTextLabel* text = label.Get();
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
     const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
     if (!text || !layer || !result) return;
     const float seconds = result->PlaySeconds();
-    // Tenths as shown: the stars change with the shown time, never a tenth before or after it.
-    const int tenths = static_cast<int>(std::floor(seconds * 10.0f));
+    // A hair over, so that a time summed from frame steps (39.9999 tenths) shows the tenth it has reached.
+    const int tenths = static_cast<int>(std::floor(seconds * 10.0f + 1e-3f));
     const int level = layer->CurLevelIndex();
-    const std::string& language = LocalizationManager::Language();
-    if (tenths == shownTenths && level == shownLevel && language == shownLanguage) return;
-    shownTenths = tenths;
-    shownLevel = level;
-    shownLanguage = language;
-    const float shown = static_cast<float>(tenths) / 10.0f;
-    const std::string time = MonoWinResult::SecondsText(shown);
     const MonoLevelPar* par = LevelTexts::Par(level);
-    text->SetText(par ? MonoWinResult::StarsText(par->StarsFor(shown)) + " " +
-                            LocalizationManager::Localize("hud_par_time", {time, par->parSeconds})
-                      : LocalizationManager::Localize("hud_time", {time}));
+    // The stars of the time itself, as the win will rate it, not of the tenth shown.
+    const int stars = par ? par->StarsFor(seconds) : 0;
+    const std::string& language = LocalizationManager::Language();
+    const bool framed = level == shownLevel && par == shownPar && language == shownLanguage;
+    if (framed && tenths == shownTenths && stars == shownStars) return;
+    if (!framed) {
+        Frame(par);
+        shownLevel = level;
+        shownPar = par;
+        shownLanguage = language;
+    }
+    shownTenths = tenths;
+    shownStars = stars;
+    // Written into one kept string: the clock changes ten times a second and allocates nothing.
+    shown.clear();
+    for (int i = 0; par && i < 3; ++i)
+        shown += i < stars ? "\u2605" : "\u2606";
+    if (par) shown += ' ';
+    shown += beforeTime;
+    char time[16];
+    const int written = std::snprintf(time, sizeof time, "%d.%d", tenths / 10, tenths % 10);
+    shown.append(time, static_cast<std::size_t>(std::max(written, 0)));
+    shown += afterTime;
+    text->SetText(shown);
 }
 
 }  // namespace Orrery::Source

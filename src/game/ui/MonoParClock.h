@@ -3,7 +3,7 @@
 // time beside the par ("★★★ 6.2 / 8 s"), to the tenth of a second. A level without a par shows the time
 // alone.
 //
-//   {"type": "MonoParClock", "label": "./Value#RichTextLabel"}
+//   {"type": "MonoParClock", "label": "./Clock/Value#RichTextLabel"}
 
 #include <string>
 
@@ -14,17 +14,25 @@
 
 namespace Orrery::Source {
 
+class MonoLevelPar;
+
 class MonoParClock : public Engine::CachedBehaviour, public Engine::ITick {
     ORRERY_TYPE(MonoParClock, Engine::CachedBehaviour)
 
     Engine::Handle<Engine::RichTextLabel> label;
 
-    /// Rewrites the label when the tenths, the level or the language changed.
+    /// Rewrites the label when the tenths, the stars, the level or the language changed.
     void Tick(float dt) override;
 
   private:
+    /// Works out the line's text around the time for the level's par in the current language.
+    void Frame(const MonoLevelPar* par);
+
+    std::string beforeTime, afterTime, shown;
     int shownTenths = -1;
+    int shownStars = -1;
     int shownLevel = -1;
+    const MonoLevelPar* shownPar = nullptr;
     std::string shownLanguage;
 };
 

@@ -1,7 +1,6 @@
 #include "game/ui/MonoSectionPips.h"
 
 #include "engine/core/FieldTraits.h"
-#include "engine/scene/SceneObject.h"
 #include "game/core/MonoLevelController.h"
 
 namespace Orrery::Source {
@@ -9,6 +8,7 @@ namespace Orrery::Source {
 using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoSectionPips, "Orrery.Source.MonoSectionPips") {
+    type.Field("view", &MonoSectionPips::view);
     type.Field("label", &MonoSectionPips::label);
 }
 
@@ -40,10 +40,13 @@ void MonoSectionPips::Tick(float /*dt*/) {
     if (current == shownCurrent && count == shownCount) return;
     shownCurrent = current;
     shownCount = count;
-    const std::string pips = PipsText(current, count);
+    std::string pips = PipsText(current, count);
     text->SetText(pips);
-    text->Owner().SetActive(!pips.empty());
-    OnShown().Invoke(pips);
+    SceneObject* shown = view.Get();
+    (shown ? *shown : text->Owner()).SetActive(!pips.empty());
+    if (shownPips == pips) return;
+    shownPips = std::move(pips);
+    OnShown().Invoke(*shownPips);
 }
 
 }  // namespace Orrery::Source

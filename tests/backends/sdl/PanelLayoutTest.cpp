@@ -119,6 +119,7 @@ const std::vector<PanelCase>& Panels() {
         {"Intro", "Canvas/Menu/Intro", [](PanelLayoutTest&) { MonoLevelIntro::DefaultOrNull()->Show(); }},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
         {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
+        {"HudWithSections", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(2); }},
         {"Pause", "Canvas/Pause",
          [](PanelLayoutTest& t) {
              t.Play();
