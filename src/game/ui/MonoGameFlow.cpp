@@ -138,8 +138,19 @@ void MonoGameFlow::Pause() {
     OnPauseChanged().Invoke(true);
 }
 
+void MonoGameFlow::ShowHud(bool show) {
+    // The level select and the settings are cards as large as the screen allows; over the pause panel
+    // the HUD steps aside for them rather than show through.
+    if (show == !hudHidden) return;
+    const MonoUI* ui = MonoUI::DefaultOrNull();
+    MonoPanel* hud = ui ? ui->panelProgress.Get() : nullptr;
+    hudHidden = !show && hud && hud->Owner().ActiveSelf();
+    if (hud && (hudHidden || show)) hud->Owner().SetActive(show);
+}
+
 void MonoGameFlow::Resume() {
     if (overlay == Overlay::Levels || overlay == Overlay::Settings) ShowOverlay(overlay, false);
+    ShowHud(true);
     if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
     SetOverlay(Overlay::None);
     if (!paused) return;
@@ -183,12 +194,14 @@ void MonoGameFlow::OpenOverlay(Overlay which) {
     if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
     if (overlay == Overlay::Levels || overlay == Overlay::Settings) ShowOverlay(overlay, false);
     ShowOverlay(which, true);
+    if (paused) ShowHud(false);
     SetOverlay(which);
 }
 
 void MonoGameFlow::CloseOverlay() {
     if (overlay != Overlay::Levels && overlay != Overlay::Settings) return;
     ShowOverlay(overlay, false);
+    ShowHud(true);
     if (paused) {
         Show(panelPause, "panelPause", true);
         SetOverlay(Overlay::Pause);

@@ -3,7 +3,8 @@
 // the Android Back key, P, or the window losing focus), resuming (the pause panel, the same keys,
 // Space), restarting the level (the pause panel, R) and the level select (from the main menu and the
 // pause panel), the settings (likewise) and the sound (M mutes and unmutes). The overlay panels open above
-// whatever MonoUI shows; MonoUI's state stays as it was. On the menu, Space opens the level's intro card
+// whatever MonoUI shows; MonoUI's state stays as it was, and while the level select or the settings is
+// open over the pause panel the HUD steps aside. On the menu, Space opens the level's intro card
 // (MonoLevelIntro) and begins play from it, and the keys that pause close it.
 //
 // While paused the game clock stops (time scale 0: no physics steps, no spawns, no receiver decay, no
@@ -94,6 +95,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     void Show(const Engine::Handle<MonoPanel>& handle, const char* field, bool show);
     /// Opens or closes the panel of a level-select or settings overlay.
     void ShowOverlay(Overlay which, bool show);
+    /// Hides the HUD (while paused, under the level select or the settings) or shows it again.
+    void ShowHud(bool show);
     void HandleBack();
     void HandleSpace();
     void StartPlay();
@@ -102,6 +105,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
 
     Overlay overlay = Overlay::None;
     bool paused = false;
+    /// The HUD was hidden by ShowHud(false) and comes back with ShowHud(true).
+    bool hudHidden = false;
     float resumeTimeScale = 1.0f;
     static inline Engine::Handle<MonoGameFlow> _default;
 };

@@ -26,6 +26,7 @@
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoLoadingScreen.h"
+#include "game/ui/MonoPanelLevels.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoSaveNotice.h"
 #include "game/ui/MonoUI.h"
@@ -127,6 +128,23 @@ const std::vector<PanelCase>& Panels() {
          }},
         {"LevelSelect", "Canvas/Level Select",
          [](PanelLayoutTest&) { MonoGameFlow::Default().OpenLevels(); }},
+        // The other sets: their names, and cells all locked.
+        {"LevelSelectSet2", "Canvas/Level Select",
+         [](PanelLayoutTest& t) {
+             MonoGameFlow::Default().OpenLevels();
+             t.Find<MonoPanelLevels>().ShowGroup(1);
+         }},
+        {"LevelSelectSet3", "Canvas/Level Select",
+         [](PanelLayoutTest& t) {
+             MonoGameFlow::Default().OpenLevels();
+             t.Find<MonoPanelLevels>().ShowGroup(2);
+         }},
+        {"LevelSelectFromPause", "Canvas/Level Select",
+         [](PanelLayoutTest& t) {
+             t.Play();
+             MonoGameFlow::Default().Pause();
+             MonoGameFlow::Default().OpenLevels();
+         }},
         {"Settings", "Canvas/Settings", [](PanelLayoutTest&) { MonoGameFlow::Default().OpenSettings(); }},
         {"Win", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(); }},
         {"WinTryAgain", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(20.0); }},
