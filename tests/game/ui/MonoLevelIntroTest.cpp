@@ -74,7 +74,7 @@ TEST_F(MonoLevelIntroTest, TheCardSaysWhichLevelWhatIsNewAndTheTargetsInEachLang
     } cases[] = {
         {"English", "First Steps", "Level 3", "Crossfire", "★★★ within " + Seconds(par) + " s",
          "★★ within " + Seconds(2.0f * par) + " s"},
-        {"Russian", "Первые шаги", "Уровень 3", "Перекрёстный огонь", "★★★ за " + Seconds(par) + " с",
+        {"Russian", "Первые шаги", "Уровень 3", "Под огнём", "★★★ за " + Seconds(par) + " с",
          "★★ за " + Seconds(2.0f * par) + " с"},
     };
     for (const auto& c : cases) {
