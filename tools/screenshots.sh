@@ -28,7 +28,7 @@ shot() {
         --screenshot "$out/$name.png" "$@" >/dev/null 2>&1
     echo "$out/$name.png"
 }
-swirl=(--replay assets/levels/level5.solution.json --frames 224)  # a ball has just entered the teleport
+swirl=(--replay assets/levels/level5.solution.json --frames 256)  # a ball has just entered the teleport
 for level in 6 23; do
     mkdir -p "$work/at$level"
     printf '{"LastLevelIndex": {"type": "int", "value": %d}}\n' $((level - 1)) >"$work/at$level/saves.txt"
