@@ -37,8 +37,9 @@ std::vector<SolutionDrag> SolutionDrags::Parse(std::string_view text, std::strin
         base = "/events";
     }
     if (!events || !events->is_array()) {
-        problems.Add(file, base.empty() ? "/" : base, "a script is an array of steps, or an object with "
-                                                      "an \"events\" array");
+        problems.Add(file, base.empty() ? "/" : base,
+                     "a script is an array of steps, or an object with "
+                     "an \"events\" array");
         problems.ThrowIfAny();
     }
     for (std::size_t i = 0; i < events->size(); ++i) {

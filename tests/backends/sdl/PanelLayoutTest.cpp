@@ -23,6 +23,7 @@
 #include "game/core/LevelProgress.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintOffer.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
@@ -114,6 +115,11 @@ const std::vector<PanelCase>& Panels() {
         {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
         {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
+        {"HudWithHintOffer", "Canvas/Progress",
+         [](PanelLayoutTest& t) {
+             t.PlayLevel(22);  // beside the budget
+             t.Find<MonoHintOffer>().after = 0.0f;
+         }},
         {"Pause", "Canvas/Pause",
          [](PanelLayoutTest& t) {
              t.Play();
