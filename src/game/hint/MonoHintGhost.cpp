@@ -154,7 +154,7 @@ void MonoHintGhost::ShowGhost(const HintPath::Pose& pose) {
         if (object->ActiveSelf() != on) object->SetActive(on);
         if (!on) continue;
         object->GetTransform().SetPosition(pose.at + Vec3(0.0f, Lift, 0.0f));
-        const Color tint(1.0f, 1.0f, 1.0f, ghostAlpha * pose.alpha);
+        const Color tint{1.0f, 1.0f, 1.0f, ghostAlpha * pose.alpha};
         for (const Handle<Renderer>& r : ghost.renderers)
             if (Renderer* renderer = r.Get()) renderer->SetColor(tint);
     }

@@ -59,7 +59,7 @@ class PanelLayoutTest : public EngineFixture,
 
   public:
     /// Boots the shipped game on the shape with five levels won, the results the level select shows
-    /// (when it opens) at their widest: three stars, three-digit times.
+    /// (when it opens) at their widest: three stars, three-digit times, two stars won after a hint.
     void Boot(SystemLanguage language) {
         Runtime::SetSystemLanguage(language);
         std::get<PhoneShape>(GetParam()).ApplyTo(platform);
@@ -72,6 +72,7 @@ class PanelLayoutTest : public EngineFixture,
             float seconds;
             int stars;
         } wins[] = {{7.7f, 3}, {188.8f, 3}, {17.2f, 2}, {99.9f, 1}, {42.0f, 0}};
+        LevelProgress::RecordHint(2);  // two stars and the hint's mark
         for (int i = 0; i < 5; ++i)
             LevelProgress::RecordWin(i, wins[i].seconds, wins[i].stars);
         Frames(60);  // the menu has opened, the camera has settled
