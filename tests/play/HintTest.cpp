@@ -161,7 +161,6 @@ TEST_F(HintTest, EverySectionOfEveryLevelHasAHint) {
 // Two drags of one field in one section: the second starts where the first let go. A solution that is
 // not a script costs the level its hint, with a line naming the file and the place.
 TEST_F(HintTest, AScriptsLaterDragStartsWhereItsEarlierOneEndedAndABrokenScriptGivesNoHint) {
-    AssetDatabase::SetRoot(ORRERY_ASSETS_DIR);
     Play(0);
     AssetDatabase::Add("levels/level1.solution.json", std::make_unique<TextAsset>(R"({"events": [
         {"t": 1, "drag": "/Levels/Level 1/Section 0/Field A", "to": [2, -2], "seconds": 0.5},
