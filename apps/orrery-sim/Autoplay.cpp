@@ -1,12 +1,11 @@
 #include "Autoplay.h"
 
-#include <cctype>
-
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/Scene.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/SolutionDrags.h"
 #include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
@@ -27,14 +26,6 @@ const Button* Autoplay::StartButton(const Scene& scene) {
     if (const MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull()) return intro->buttonPlay.Get();
     const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
     return menu ? menu->buttonStart.Get() : nullptr;
-}
-
-std::string Autoplay::SolutionPath(const std::string& levelName) {
-    std::string key;
-    for (char c : levelName)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "levels/" + key + ".solution.json";
 }
 
 int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
@@ -59,8 +50,9 @@ void Autoplay::CheckSolutions(const Scene& scene) const {
     for (const LayerDefault::Level& level : layer->levels) {
         const MonoLevelController* controller = level.levelCtrl.Get();
         if (!controller) continue;
-        const std::filesystem::path path =
-            solutionFile_.empty() ? assets_ / SolutionPath(controller->Owner().Name()) : solutionFile_;
+        const std::filesystem::path path = solutionFile_.empty()
+                                               ? assets_ / SolutionDrags::FileFor(controller->Owner().Name())
+                                               : solutionFile_;
         if (solutionFile_.empty() && !std::filesystem::exists(path)) continue;
         try {
             InputScript::Load(path).CheckTargets(scene);
@@ -104,7 +96,8 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 phase_ = Phase::Playing;
                 const MonoLevelController* level = MonoLevelController::Current();
                 const std::filesystem::path path =
-                    solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
+                    solutionFile_.empty() ? assets_ / SolutionDrags::FileFor(level->Owner().Name())
+                                          : solutionFile_;
                 playStart_ = now;
                 if (!solutionFile_.empty() || std::filesystem::exists(path)) {
                     InputScript script = InputScript::Load(path);

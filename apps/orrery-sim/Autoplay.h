@@ -24,8 +24,6 @@ class Autoplay {
     /// What a person taps on the main menu to play: the menu's Play button, then the level's intro card
     /// when the scene has one; the start button otherwise. nullptr when there is none.
     static const Engine::Button* StartButton(const Engine::Scene& scene);
-    /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
-    static std::string SolutionPath(const std::string& levelName);
     /// The level (0-based place in the cycle) whose objects the script's steps name first; -1 when they
     /// name none (a recording of pointer positions, say).
     static int LevelOf(const InputScript& script, const Engine::Scene& scene);

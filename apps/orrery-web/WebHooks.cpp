@@ -28,6 +28,8 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintButton.h"
+#include "game/hint/MonoHintGhost.h"
 #include "game/services/SaveGuard.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLevelIntro.h"
@@ -94,6 +96,10 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
         const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
         const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
+        const Engine::SceneObject* hintObject = scene.Find("Canvas/Pause/Card/ButtonPauseHint");
+        const Source::MonoHintButton* hint =
+            hintObject ? hintObject->GetComponent<Source::MonoHintButton>() : nullptr;
+        const Source::MonoHintGhost* ghost = Source::MonoHintGhost::DefaultOrNull();
         const Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
         return json{{"startButton", ButtonCentre(scene, Sim::Autoplay::StartButton(scene))},
                     {"intro", intro && intro->Shown()},
@@ -101,6 +107,8 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
                     {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
                     {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},
                     {"restartButton", flow ? ButtonCentre(scene, flow->buttonRestart) : json(nullptr)},
+                    {"hintButton", hint ? ButtonCentre(scene, hint->button) : json(nullptr)},
+                    {"hint", ghost && ghost->Playing()},
                     {"overlay", flow ? Engine::EnumName(flow->CurOverlay()) : std::string("None")},
                     {"saveNotice", noticeShown && noticeShown->ActiveInHierarchy()},
                     {"savingOff", Source::SaveGuard::SavingOff()},

@@ -60,6 +60,7 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
         float seconds;
         int stars;
     } wins[] = {{7.7f, 3}, {188.8f, 3}, {17.2f, 2}, {99.9f, 1}, {42.0f, 0}};
+    Orrery::Source::LevelProgress::RecordHint(2);  // its stars carry the hint's mark
     for (int i = 0; i < static_cast<int>(std::size(wins)); ++i)
         Orrery::Source::LevelProgress::RecordWin(i, wins[i].seconds, wins[i].stars);
     // Every panel shown, so that the labels of hidden ones are laid out and fitted too.
@@ -83,6 +84,12 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
         const std::string what = label->Owner().Name() + " '" + label->VisibleText() + "'";
         EXPECT_LE(text.x, box.width + 0.5f) << what;
         EXPECT_LE(text.y, box.height + 0.5f) << what;
+        // A text fitted to its box is never cut short with an ellipsis it does not have itself.
+        if (const BestFitText* fit = label->Owner().GetComponent<BestFitText>()) {
+            EXPECT_EQ(label->VisibleText().find("\u2026") == std::string::npos,
+                      fit->SourceText().find("\u2026") == std::string::npos)
+                << what << " from '" << fit->SourceText() << "'";
+        }
         // CSS pixels per label unit: the canvas scale, every scale above the label, the pixel ratio.
         const float css =
             shape.Css(label->FontSize() * label->GetRectTransform().WorldRect().height / box.height);

@@ -1,23 +1,22 @@
 // The shipped level select. On a fresh save level 1 is open and the others locked: a locked cell shows
-// its lock and the "Locked" caption in "Result" (or in a "Locked" label of its own, when a cell has
-// one). A won level's stars go into its "Stars" label and its best time into "Result"; a cell without
+// its lock and the "Locked" caption in a "Locked" label of its own (in "Result", when a cell has no such
+// label). A won level's stars go into its "Stars" label and its best time into "Result"; a cell without
 // "Stars" shows both in "Result", stars above the time. The levels are shown a set at a time, with the
 // set's name and star total, opening on the set of the level being played; a tap on a locked cell
 // shakes it, plays the refusal sound unless the game's sounds are held, and says which level to win.
-// Over the pause panel the HUD steps aside for it.
+// Stars earned after a hint carry the hint's mark. Over the pause panel the HUD steps aside for it.
 
 #include "game/ui/MonoPanelLevels.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "common/SpineFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/SaveStore.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/BestFitText.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/LevelProgress.h"
 #include "game/services/ProcessorSoundPool.h"
@@ -80,20 +79,20 @@ TEST_F(MonoPanelLevelsTest, LockedCellsShowTheirLockAndTheLockedCaption) {
         const Button& cell = *levels.Cells()[i].Get();
         SCOPED_TRACE(cell.Owner().Name());
         EXPECT_EQ(Shows(cell, "Lock"), i > 0);
-        EXPECT_EQ(Label(cell, "Result")->Text(), i > 0 ? locked : "");
+        // The shipped cell has a "Locked" label of its own, beside the lock.
+        ASSERT_NE(Label(cell, "Locked"), nullptr);
+        EXPECT_EQ(Shows(cell, "Locked"), i > 0);
+        EXPECT_EQ(Label(cell, "Locked")->Text(), locked);
+        EXPECT_EQ(Label(cell, "Result")->Text(), "");
         EXPECT_FALSE(Label(cell, "Name")->Text().empty()) << "every shipped level has a name";
     }
 
-    // A cell given a "Locked" label of its own: the caption goes there, on locked cells only.
+    // A cell without a "Locked" label: the caption goes into "Result".
     const Button& third = *levels.Cells()[2].Get();
-    auto node = std::make_unique<RectTransform>();
-    SceneObject& own = GetScene().CreateObject("Locked", &third.GetTransform(), std::move(node));
-    RichTextLabel& caption = own.AddComponent<RichTextLabel>();
-    caption.SetText("(its own words)");
+    GetScene().Destroy(third.GetTransform().Find("Locked")->Owner());
+    Frames(1);
     levels.Refresh();
-    EXPECT_TRUE(own.ActiveSelf());
-    EXPECT_EQ(caption.Text(), "(its own words)");
-    EXPECT_EQ(Label(third, "Result")->Text(), "");
+    EXPECT_EQ(Label(third, "Result")->Text(), locked);
 }
 
 TEST_F(MonoPanelLevelsTest, WonLevelsShowStarsAndBestTimeOnLinesOfTheirOwn) {
@@ -214,6 +213,26 @@ TEST_F(MonoPanelLevelsTest, TheHudStepsAsideForTheLevelSelectAndTheSettingsWhile
         flow.Resume();
         Frames(2);
     }
+}
+
+TEST_F(MonoPanelLevelsTest, StarsEarnedAfterAHintCarryTheHintsMark) {
+    StartGame();
+    Frames(2);
+    LevelProgress::RecordHint(0);
+    LevelProgress::RecordWin(0, 7.7f, 3);
+    LevelProgress::RecordHint(1);
+    LevelProgress::RecordWin(1, 12.0f, 0);  // a level without a par: the mark alone
+    LevelProgress::RecordWin(2, 9.0f, 3);
+    MonoGameFlow::Default().OpenLevels();
+    Frames(3);
+    const MonoPanelLevels& levels = *GetScene().FindObjectOfType<MonoPanelLevels>();
+    const std::string mark = levels.hintMark;
+    const std::string expected[] = {"\u2605\u2605\u2606 " + mark, mark, "\u2605\u2605\u2605"};
+    // As given to the label: the fitting of the text measurer of the tests may drop its markup.
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(Label(*levels.Cells()[i].Get(), "Stars")->Owner().GetComponent<BestFitText>()->SourceText(),
+                  expected[i])
+            << "level " << i + 1;
 }
 
 }  // namespace
