@@ -5,7 +5,8 @@
 //               glossy (a sun highlight and a rim), or a soft footprint (contact shadows, particles);
 //               in three variants (FragmentVariant): the general one, Solid for untextured opaque
 //               meshes and Shapes (UI, contact shadows, particles) with the soft shapes as well;
-//   Sky       — the full-screen vertical gradient behind the scene.
+//   Sky       — the full-screen vertical gradient behind the scene;
+//   Stretch   — a texture over the whole target (the scene drawn at a lower resolution, upscaled).
 // Attribute locations match InstanceBatches.cpp.
 
 #include <string>
@@ -194,6 +195,25 @@ in float v_height;
 out vec4 o_color;
 void main() {
     o_color = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_height));
+}
+)";
+
+inline constexpr const char* StretchVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* StretchFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_texture, v_uv);
 }
 )";
 
