@@ -3,6 +3,7 @@
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
+//          [--render-scale S|auto]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -72,6 +73,8 @@ constexpr const char* Usage =
     "                     last 10 s (tools/measure.sh); with --play also the mean frame time, frames\n"
     "                     drawn back to back\n"
     "  --size WxH         the window's size in screen points (default 540x960; 960x540 is landscape)\n"
+    "  --render-scale S   draw the 3D scene at S (0 < S <= 1) of the window's resolution, the UI at all of\n"
+    "                     it; auto follows the frame time as the web build does (default 1)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
@@ -101,6 +104,8 @@ struct Options {
     std::string scene = "scenes/game.json";
     int balls = 7;
     int width = 540, height = 960;
+    float renderScale = 1.0f;
+    bool adaptiveRenderScale = false;
     bool overlay = false;
     bool help = false;
     bool version = false;
@@ -148,6 +153,19 @@ void ParseSize(std::string_view option, const char* text, int& width, int& heigh
                          "'");
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+}
+
+/// "auto", or a fraction of the window's resolution above 0 and at most 1.
+void ParseRenderScale(std::string_view option, const char* text, float& scale, bool& adaptive) {
+    adaptive = std::string_view(text) == "auto";
+    if (adaptive) return;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    // Written so that NaN fails the range check too.
+    if (end == text || *end != '\0' || !(value > 0.0 && value <= 1.0))
+        throw UsageError(std::string(option) + " wants auto or a number above 0 and at most 1, not '" + text +
+                         "'");
+    scale = static_cast<float>(value);
 }
 
 Options Parse(int argc, char** argv) {
@@ -202,6 +220,8 @@ Options Parse(int argc, char** argv) {
             o.scene = value();
         } else if (arg == "--size") {
             ParseSize(arg, value(), o.width, o.height);
+        } else if (arg == "--render-scale") {
+            ParseRenderScale(arg, value(), o.renderScale, o.adaptiveRenderScale);
         } else if (arg == "--balls") {
             o.balls = ParseCount(arg, value(), 0);
         } else {
@@ -280,6 +300,8 @@ int Run(const Options& options) {
     platformOptions.assetsRoot = options.assets;
     platformOptions.width = options.width;
     platformOptions.height = options.height;
+    platformOptions.sceneScale = options.renderScale;
+    platformOptions.adaptiveSceneScale = options.adaptiveRenderScale;
     if (options.font) platformOptions.defaultFont = *options.font;
     const bool scripted = options.frames > 0;
     if (scripted || (options.measure && options.play)) {

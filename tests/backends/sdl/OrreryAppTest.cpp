@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TempDirectory.h"
@@ -66,9 +67,11 @@ TEST(OrreryApp, AMissingFontStopsStartUpNamingTheFile) {
 }
 
 TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments : {"--frobnicate", "--frames", "--frames none", "--balls -3",
-                                  "--quit-after nan", "--quit-after 0", "--size 960", "--size 960x",
-                                  "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999"}) {
+    for (const char* arguments :
+         {"--frobnicate", "--frames", "--frames none", "--balls -3", "--quit-after nan", "--quit-after 0",
+          "--size 960", "--size 960x", "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999",
+          "--render-scale 0", "--render-scale 1.5", "--render-scale nan", "--render-scale fast",
+          "--render-scale"}) {
         const RunResult r = RunApp(arguments);
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: orrery"), std::string::npos) << arguments;
@@ -118,6 +121,18 @@ TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
+}
+
+TEST(OrreryApp, AHalfRenderScaleKeepsTheMenuAndItsButtonsWhereTheyAre) {
+    const Orrery::Testing::TempDirectory dir;
+    const Picture full = Shoot("--frames 40", dir);
+    const Picture half = Shoot("--frames 40 --render-scale 0.5", dir);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    // The Play button (the interface, at full resolution) in its colour; the sky above the same.
+    for (const auto& [x, y] : {std::pair{195, 960 - 35}, std::pair{270, 5}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(half.At(x, y)[c], full.At(x, y)[c], 6) << x << ", " << y << " channel " << c;
 }
 
 TEST(OrreryApp, SizeOpensALandscapeWindow) {
