@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--web" ]; then
   # the web build, served on 127.0.0.1 (PORT, default 8080)
   tools/web/build.sh web
-  exec python3 tools/web/serve.py build/web --port "${PORT:-8080}"
+  exec python3 tools/web/serve.py build/web/site --port "${PORT:-8080}"
 fi
 # Without a display SDL would open an invisible offscreen window that never closes.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then

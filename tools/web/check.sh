@@ -2,7 +2,7 @@
 # The web build's checks, as CTest runs them (tests/CMakeLists.txt):
 #   check.sh build            installs what is missing, builds the libraries (cached) and the web-test
 #                             preset's game and orrery-sim
-#   check.sh browser          the browser test (tools/web/browser-test.mjs) against build/web-test
+#   check.sh browser          the browser test (tools/web/browser-test.mjs) against build/web-test's site
 #   check.sh sim NATIVE_SIM   orrery-sim under node plays every level, twice with the same trace; the
 #                             trace is compared with the native runner's
 # Each prints how long it took; a failure says what failed.
@@ -20,7 +20,7 @@ case "${1:-}" in
     echo "web: libraries ready after $((SECONDS - start)) s"
     cmake --preset web-test -Wno-dev >build/web-test.configure.log 2>&1 ||
       { tail -n 30 build/web-test.configure.log; echo "web: configuring the web-test preset failed"; exit 1; }
-    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web orrery-sim >build/web-test.build.log 2>&1; then
+    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web-site orrery-sim >build/web-test.build.log 2>&1; then
       grep -E "error|Error" build/web-test.build.log | head -n 40
       echo "web: building the web-test preset failed (build/web-test.build.log)"
       exit 1
@@ -28,7 +28,7 @@ case "${1:-}" in
     echo "web: built in $((SECONDS - start)) s"
     ;;
   browser)
-    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/browser-test.mjs build/web-test assets
+    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/browser-test.mjs build/web-test/site assets
     echo "web: browser test took $((SECONDS - start)) s"
     ;;
   sim)

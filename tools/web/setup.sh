@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the web build and its browser tests need: Debian's emscripten, chromium and the tools
-# to unpack source packages (apt), and puppeteer-core (npm, into build/web-tools). Quiet and quick
-# when everything is already present.
+# Installs what the web build and its browser tests need: Debian's emscripten, chromium, the tools to
+# unpack source packages, fontTools (the fonts cut to the game's characters) and brotli and zopfli (the
+# site's precompressed files) from apt, and puppeteer-core (npm, into build/web-tools). Quiet and
+# quick when everything is already present.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-packages=(emscripten chromium dpkg-dev xz-utils)
+packages=(emscripten chromium dpkg-dev xz-utils python3-fonttools python3-brotli zopfli)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
