@@ -3,6 +3,9 @@
 #   check.sh build            installs what is missing, builds the libraries (cached) and the web-test
 #                             preset's game and orrery-sim
 #   check.sh browser          the browser test (tools/web/browser-test.mjs) against build/web-test's site
+#   check.sh site             the site folder, its server and zip, and a first visit on a slow line
+#                             (tools/web/site-test.mjs)
+#   check.sh perf             the frame rate of levels 1 and 30 on a phone's screen (tools/web/perf-test.mjs)
 #   check.sh sim NATIVE_SIM   orrery-sim under node plays every level, twice with the same trace; the
 #                             trace is compared with the native runner's
 # Each prints how long it took; a failure says what failed.
@@ -31,6 +34,19 @@ case "${1:-}" in
     ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/browser-test.mjs build/web-test/site assets
     echo "web: browser test took $((SECONDS - start)) s"
     ;;
+  site)
+    tools/web/package.sh web-test --no-build
+    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/site-test.mjs build/web-test/site \
+      build/web-test/orrery-web-*.zip
+    echo "web: site test took $((SECONDS - start)) s"
+    ;;
+  perf)
+    # exit 77: the machine cannot judge the frame rate (CTest counts it as skipped)
+    status=0
+    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/perf-test.mjs build/web-test/site || status=$?
+    echo "web: frame-rate test took $((SECONDS - start)) s"
+    exit $status
+    ;;
   sim)
     native="${2:?check.sh sim needs the native orrery-sim}"
     out="$(mktemp -d)"
@@ -55,7 +71,7 @@ case "${1:-}" in
     echo "web: sim check took $((SECONDS - start)) s"
     ;;
   *)
-    echo "usage: check.sh build | browser | sim NATIVE_SIM" >&2
+    echo "usage: check.sh build | browser | site | perf | sim NATIVE_SIM" >&2
     exit 2
     ;;
 esac
