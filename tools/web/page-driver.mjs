@@ -94,3 +94,26 @@ export async function tapButton(page, device, button, ui) {
     }
   }
 }
+
+/// Ends a test once `running` settles: prints its figures ("web NAME: {...}"), then "passed",
+/// "skipped: why" (exit 77, CTest's skip) or the step that failed, why, and the page's last console
+/// lines (exit 1). `state()` gives { figures, step, log, skipped } as they are then.
+export function finish(name, running, state) {
+  running.then(
+    () => {
+      const { figures, skipped } = state();
+      console.log(`web ${name}: ${JSON.stringify(figures)}`);
+      if (skipped) {
+        console.log(`web ${name} test: skipped: ${skipped}`);
+        process.exit(77);
+      }
+      console.log(`web ${name} test: passed`);
+    },
+    (e) => {
+      const { figures, step, log } = state();
+      console.log(`web ${name}: ${JSON.stringify(figures)}`);
+      console.error(`web ${name} test failed at "${step}": ${e.message}`);
+      console.error("last console lines:\n  " + log.slice(-10).join("\n  "));
+      process.exit(1);
+    });
+}

@@ -14,7 +14,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { ask, check, launch, phonePage, serve, sleep, status, tapButton, waitFor } from "./page-driver.mjs";
+import { ask, check, finish, launch, phonePage, serve, sleep, status, tapButton, waitFor } from "./page-driver.mjs";
 
 const [siteDir] = process.argv.slice(2);
 const phone = { width: 390, height: 844, scale: 3 };
@@ -149,18 +149,4 @@ async function run() {
   }
 }
 
-run().then(
-  () => {
-    console.log("web perf: " + JSON.stringify(figures));
-    if (skipped) {
-      console.log("web perf test: skipped: " + skipped);
-      process.exit(77);
-    }
-    console.log("web perf test: passed");
-  },
-  (e) => {
-    console.log("web perf: " + JSON.stringify(figures));
-    console.error(`web perf test failed at "${step}": ${e.message}`);
-    console.error("last console lines:\n  " + log.slice(-10).join("\n  "));
-    process.exit(1);
-  });
+finish("perf", run(), () => ({ figures, step, log, skipped }));

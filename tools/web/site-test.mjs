@@ -14,7 +14,7 @@ import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
-import { check, launch, phonePage, serve, sleep, status } from "./page-driver.mjs";
+import { check, finish, launch, phonePage, serve, sleep, status } from "./page-driver.mjs";
 
 const [siteDir, zipFile] = process.argv.slice(2);
 const published = ["index.html", "orrery.js", "orrery.wasm", "orrery.data", "manifest.webmanifest", "sw.js",
@@ -205,14 +205,4 @@ async function run() {
   }
 }
 
-run().then(
-  () => {
-    console.log("web site: " + JSON.stringify(figures));
-    console.log("web site test: passed");
-  },
-  (e) => {
-    console.log("web site: " + JSON.stringify(figures));
-    console.error(`web site test failed at "${step}": ${e.message}`);
-    console.error("last console lines:\n  " + log.slice(-10).join("\n  "));
-    process.exit(1);
-  });
+finish("site", run(), () => ({ figures, step, log }));

@@ -72,7 +72,7 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
       instanced_(gl_, "instanced", Shaders::FragmentVariant::General),
       solid_(gl_, "solid", Shaders::FragmentVariant::Solid),
       shapes_(gl_, "shapes", Shaders::FragmentVariant::Shapes),
-      skyProgram_(gl_, "sky", Shaders::SkyVertex, Shaders::SkyFragment) {
+      skyProgram_(gl_, "sky", Shaders::FullScreenVertex, Shaders::SkyFragment) {
     gl_.GenVertexArrays(1, &emptyVao_);
     skyTop_ = skyProgram_.Uniform("u_top");
     skyBottom_ = skyProgram_.Uniform("u_bottom");

@@ -8,7 +8,7 @@
 namespace Orrery::Sdl {
 
 SceneTarget::SceneTarget(const GlApi& gl)
-    : gl_(&gl), program_(gl, "stretch", Shaders::StretchVertex, Shaders::StretchFragment) {
+    : gl_(&gl), program_(gl, "stretch", Shaders::FullScreenVertex, Shaders::StretchFragment) {
     texture_ = program_.Uniform("u_texture");
     gl_->GenVertexArrays(1, &vao_);
 }
