@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
 # level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
-# and the settings, each in English and Russian, level 1's tutorial pointer, and the menu, play and the
-# pointer in a landscape window. Saves are made fresh in a temporary folder; the level select shows the
+# and the settings, each in English and Russian, a teaching cue (level 6's trampoline) and the Failed
+# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, and the menu,
+# play and the gesture in a landscape window. Saves are made fresh in a temporary folder; the level select shows the
 # progress of five levels won by autoplay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +28,10 @@ shot() {
     echo "$out/$name.png"
 }
 swirl=(--replay assets/levels/level5.solution.json --frames 224)  # a ball has just entered the teleport
+for level in 6 23; do
+    mkdir -p "$work/at$level"
+    printf '{"LastLevelIndex": {"type": "int", "value": %d}}\n' $((level - 1)) >"$work/at$level/saves.txt"
+done
 for lang in en ru; do
     locale=en_US.UTF-8 suffix=
     if [ "$lang" = ru ]; then locale=ru_RU.UTF-8 suffix=-ru; fi
@@ -36,8 +41,10 @@ for lang in en ru; do
     shot "pause-$lang" $locale fresh --frames 90 --play --pause
     shot "level-select-$lang" $locale "$work/won5" --frames 60 --levels
     shot "settings-$lang" $locale fresh --frames 60 --settings
+    shot "teaching-cue-$lang" $locale "$work/at6" --frames 150 --play
+    shot "failed-panel-$lang" $locale "$work/at23" --frames 800 --play  # the seventh ball lost at 11.5 s
 done
-shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's pointer on its way from the field
+shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's drag gesture at the field
 shot landscape-tutorial en_US.UTF-8 fresh --size 960x540 --frames 125 --play
 shot landscape-menu en_US.UTF-8 fresh --size 960x540 --frames 60
 shot landscape-play en_US.UTF-8 "$work/won5" --size 960x540 "${swirl[@]}"

@@ -37,6 +37,21 @@ std::string Autoplay::SolutionPath(const std::string& levelName) {
     return "levels/" + key + ".solution.json";
 }
 
+int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
+    const LayerDefault* layer = LayerDefault::DefaultOrNull();
+    if (!layer) return -1;
+    for (const ScriptStep& step : script.steps) {
+        std::string_view path = step.target;
+        if (path.starts_with("/")) path.remove_prefix(1);
+        const SceneObject* target = path.empty() ? nullptr : scene.Find(path);
+        const MonoLevelController* owner =
+            target ? target->GetComponentInParent<MonoLevelController>() : nullptr;
+        for (std::size_t i = 0; owner && i < layer->levels.size(); ++i)
+            if (layer->levels[i].levelCtrl.Get() == owner) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void Autoplay::CheckSolutions(const Scene& scene) const {
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return;
@@ -91,9 +106,14 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 const MonoLevelController* level = MonoLevelController::Current();
                 const std::filesystem::path path =
                     solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
-                if (!solutionFile_.empty() || std::filesystem::exists(path))
-                    solution_.Start(InputScript::Load(path), now);
+                playStart_ = now;
+                if (!solutionFile_.empty() || std::filesystem::exists(path)) {
+                    InputScript script = InputScript::Load(path);
+                    if (late_) late_->Start(script, scene);
+                    solution_.Start(std::move(script), now, late_ ? &*late_ : nullptr);
+                }
             }
+            if (late_) late_->Frame(now - playStart_);
             solution_.Frame(platform, scene, now);
             return;
         case MonoUI::State::Win: {

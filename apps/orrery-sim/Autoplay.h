@@ -3,9 +3,11 @@
 // script (assets/levels/<level>.solution.json), taps continue on the win panel, level after level.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "InputScript.h"
+#include "LateTiming.h"
 
 namespace Orrery::Sim {
 
@@ -14,10 +16,15 @@ class Autoplay {
     /// `solution`, when given, is played for every level instead of the level's own script.
     explicit Autoplay(std::filesystem::path assets, std::filesystem::path solution = {})
         : assets_(std::move(assets)), solutionFile_(std::move(solution)) {}
+    /// Plays every drag late as `timing` says (a slower player), instead of on time.
+    void PlayLate(LateTiming timing) { late_ = std::move(timing); }
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
     /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
     static std::string SolutionPath(const std::string& levelName);
+    /// The level (0-based place in the cycle) whose objects the script's steps name first; -1 when they
+    /// name none (a recording of pointer positions, say).
+    static int LevelOf(const InputScript& script, const Engine::Scene& scene);
     /// Loads every level's solution and checks its targets against `scene`, before play; a ContentError
     /// listing the problems otherwise.
     void CheckSolutions(const Engine::Scene& scene) const;
@@ -29,6 +36,8 @@ class Autoplay {
     std::filesystem::path assets_;
     std::filesystem::path solutionFile_;
     ScriptPlayer solution_;
+    std::optional<LateTiming> late_;
+    double playStart_ = 0.0;
     Phase phase_ = Phase::Idle;
     double waitUntil_ = 0.0;
     bool tapUp_ = false;

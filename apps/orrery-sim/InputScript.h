@@ -4,6 +4,7 @@
 // the moment the script starts. Format: docs/sim.md. Reading (InputScript.cpp) needs nothing of the
 // engine but its key and vector types; checking targets and playing (ScriptPlayer.cpp) need the scene.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class SceneObject;
 }  // namespace Orrery::Engine
 
 namespace Orrery::Sim {
+
+class LateTiming;
 
 struct ScriptStep {
     enum class Kind { Down, Move, Up, Tap, Drag, Key };
@@ -43,8 +46,12 @@ struct InputScript {
     std::vector<ScriptStep> steps;
     /// The file the script was read from.
     std::filesystem::path file;
-    /// Reads a script file; problems are a ContentError of "file: /pointer: message" lines.
-    static InputScript Load(const std::filesystem::path& file);
+    /// Largest script file read (4 MiB: some half an hour of recorded dragging), so that no file named
+    /// as a script can take the runner's memory.
+    static constexpr std::size_t maxBytes = std::size_t{4} << 20;
+    /// Reads a script file of at most `limit` bytes; problems (a file that is not a regular file, is
+    /// larger, or is not a script) are a ContentError of "file: /pointer: message" lines.
+    static InputScript Load(const std::filesystem::path& file, std::size_t limit = maxBytes);
     /// Checks, before play, that every tap names a UI object of `scene` (active or not) and every drag
     /// a scene object; a ContentError of "file: /pointer: message" lines otherwise.
     void CheckTargets(const Engine::Scene& scene) const;
@@ -53,7 +60,8 @@ struct InputScript {
 /// Plays a script frame by frame on the headless platform.
 class ScriptPlayer {
   public:
-    void Start(InputScript script, double now);
+    /// Plays `script` from `now`; with `timing` (kept by the caller) its steps fall due when it says.
+    void Start(InputScript script, double now, const LateTiming* timing = nullptr);
     /// Queues the input due by `now`; call once per frame before the frame runs.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
     bool Done() const noexcept { return next_ >= script_.steps.size() && !dragging_ && !tapUp_; }
@@ -72,6 +80,7 @@ class ScriptPlayer {
     static Engine::SceneObject& ObjectAt(Engine::Scene& scene, const std::string& path);
 
     InputScript script_;
+    const LateTiming* timing_ = nullptr;
     double start_ = 0.0;
     std::size_t next_ = 0;
     bool running_ = false;

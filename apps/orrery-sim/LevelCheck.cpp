@@ -3,19 +3,21 @@
 #include <cstdio>
 #include <exception>
 
+#include "ParRule.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Errors.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/scene/LayerTable.h"
 #include "engine/scene/Scene.h"
+#include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/core/MonoLevelPar.h"
 #include "game/core/MonoLevelSection.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoSpawner.h"
+#include "game/level/SectionFloor.h"
 #include "game/util/Functions.h"
 
 namespace Orrery::Sim {
@@ -27,32 +29,6 @@ namespace {
 
 // A ball launched closer than this to the floor's edge rolls off before the player can do anything.
 constexpr float LaunchRunway = 2.0f;
-
-/// The world (x, z) rectangle a section's floor covers.
-struct Footprint {
-    Vec2 min{0.0f}, max{0.0f};
-    bool Contains(Vec3 p) const noexcept {
-        return p.x >= min.x && p.x <= max.x && p.z >= min.y && p.z <= max.y;
-    }
-};
-
-/// The first object on the "Floor" layer with a box collider among the section's children.
-const SceneObject* FindFloor(const SceneObject& section, int floorLayer) {
-    const Transform& t = section.GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i) {
-        const SceneObject& child = t.GetChild(i).Owner();
-        if (child.Layer() == floorLayer && child.GetComponent<BoxCollider>()) return &child;
-    }
-    return nullptr;
-}
-
-Footprint FootprintOf(const SceneObject& floor) {
-    const BoxCollider& box = *floor.GetComponent<BoxCollider>();
-    const Transform& t = floor.GetTransform();
-    const Vec3 centre = t.TransformPoint(box.Center());
-    const Vec3 half = box.Size() * t.LossyScale() * 0.5f;
-    return {Vec2(centre.x - half.x, centre.z - half.z), Vec2(centre.x + half.x, centre.z + half.z)};
-}
 
 /// Every level controller of the scene, inactive levels too, in tree order.
 std::vector<MonoLevelController*> AllLevels(const Scene& scene) {
@@ -76,7 +52,6 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
     auto report = [&](const SceneObject& at, const std::string& message) {
         problems.push_back(sceneFile + ": " + PathOf(at) + ": " + message);
     };
-    const int floorLayer = LayerTable::NameToLayer("Floor");
     for (const MonoLevelController* level : AllLevels(scene)) {
         std::vector<MonoLevelSection*> sections;
         level->Owner().GetComponentsInChildren(sections, true);
@@ -88,12 +63,12 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
                 if (r->requireToReceive > static_cast<int>(r->seats.size()))
                     report(r->Owner(), "requireToReceive " + std::to_string(r->requireToReceive) +
                                            " is above its " + std::to_string(r->seats.size()) + " seats");
-            const SceneObject* floor = FindFloor(owner, floorLayer);
+            const SceneObject* floor = FindSectionFloor(owner);
             if (!floor) {
                 report(owner, "a section needs a floor: a child on the \"Floor\" layer with a BoxCollider");
                 continue;
             }
-            const Footprint area = FootprintOf(*floor);
+            const FloorArea area = FloorAreaOf(*floor);
             std::vector<MonoSpawner*> spawners;
             owner.GetComponentsInChildren(spawners, true);
             for (const MonoSpawner* s : spawners) {
@@ -117,6 +92,49 @@ std::vector<std::string> CheckLevels(const Scene& scene, const std::string& scen
     return problems;
 }
 
+namespace {
+/// Plays every level that has a par: its solution with every drag 1.0 s late must earn three stars, 2.0 s
+/// late two. A line on standard output per level.
+std::vector<std::string> CheckStars(const Scene& scene, const std::string& sceneFile,
+                                    const SimOptions& options) {
+    const LayerLevels* cycle = scene.FindObjectOfType<LayerLevels>();
+    if (!cycle) return {};
+    std::vector<int> rated;
+    std::vector<float> pars;
+    for (std::size_t i = 0; i < cycle->levels.size(); ++i) {
+        const MonoLevelController* level = cycle->levels[i].levelCtrl.Get();
+        const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
+        if (!par) continue;
+        rated.push_back(static_cast<int>(i));
+        pars.push_back(par->parSeconds);
+    }
+    std::vector<std::string> problems;
+    const std::vector<SolutionReplays> replays =
+        ReplaySolutions(options, rated, {ThreeStarLateness, TwoStarLateness});
+    for (std::size_t i = 0; i < replays.size(); ++i) {
+        const SolutionReplays& r = replays[i];
+        const Replay& late1 = *r.Late(ThreeStarLateness);
+        const Replay& late2 = *r.Late(TwoStarLateness);
+        const SceneObject& level = cycle->levels[static_cast<std::size_t>(r.levelIndex)].levelCtrl->Owner();
+        std::printf("%s: par %g s; on time %s; every drag 1.0 s late %s; 2.0 s late %s\n",
+                    PathOf(level).c_str(), static_cast<double>(pars[i]), Describe(r.onTime).c_str(),
+                    Describe(late1).c_str(), Describe(late2).c_str());
+        auto report = [&](const Replay& replay, int stars) {
+            if (replay.won && replay.stars >= stars) return;
+            char par[32];
+            std::snprintf(par, sizeof par, "%g", static_cast<double>(pars[i]));
+            problems.push_back(sceneFile + ": " + PathOf(level) + ": par " + par + " s: with every drag " +
+                               (stars == 3 ? "1.0" : "2.0") + " s late its solution " +
+                               (replay.won ? "wins in " + Describe(replay) : std::string("is lost")) +
+                               ", not " + (stars == 3 ? "three stars" : "two"));
+        };
+        report(late1, 3);
+        report(late2, 2);
+    }
+    return problems;
+}
+}  // namespace
+
 int Check(const SimOptions& options) {
     App app(Headless::MakeDevices().devices);
     try {
@@ -124,7 +142,9 @@ int Check(const SimOptions& options) {
             throw ContentError(options.assets.string() + ": the assets folder does not exist");
         AssetDatabase::SetRoot(options.assets);
         SceneLoader::LoadedScene loaded = SceneLoader::LoadScene(options.scene);
-        const std::vector<std::string> problems = CheckLevels(*loaded.scene, options.scene);
+        std::vector<std::string> problems = CheckLevels(*loaded.scene, options.scene);
+        // Stars are rated by playing, which only a sound layout is worth.
+        if (problems.empty()) problems = CheckStars(*loaded.scene, options.scene, options);
         for (const std::string& line : problems)
             std::fprintf(stderr, "%s\n", line.c_str());
         if (!problems.empty()) return 2;
@@ -132,6 +152,9 @@ int Check(const SimOptions& options) {
         return 0;
     } catch (const ContentError& e) {
         std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    } catch (const EngineError& e) {
+        std::fprintf(stderr, "orrery-sim: %s\n", e.what());
         return 2;
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "InputScript.h"
+#include "LateTiming.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/core/Errors.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -84,8 +85,9 @@ SceneObject& ScriptPlayer::ObjectAt(Scene& scene, const std::string& path) {
     return *object;
 }
 
-void ScriptPlayer::Start(InputScript script, double now) {
+void ScriptPlayer::Start(InputScript script, double now, const LateTiming* timing) {
     script_ = std::move(script);
+    timing_ = timing;
     start_ = now;
     next_ = 0;
     running_ = true;
@@ -110,8 +112,10 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
         return;
     }
     const double elapsed = now - start_;
-    while (next_ < script_.steps.size() && script_.steps[next_].t <= elapsed + 1e-9 && !dragging_ &&
-           !tapUp_) {
+    const auto due = [&](std::size_t i) {
+        return timing_ ? timing_->Due(i, script_.steps[i].t) : script_.steps[i].t;
+    };
+    while (next_ < script_.steps.size() && due(next_) <= elapsed + 1e-9 && !dragging_ && !tapUp_) {
         const ScriptStep& s = script_.steps[next_++];
         switch (s.kind) {
             case ScriptStep::Kind::Down:

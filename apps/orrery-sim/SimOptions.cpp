@@ -34,8 +34,11 @@ const char* SimUsage() {
            "  --trace FILE        JSON-lines trace (default: standard output); a write error is exit 3\n"
            "  --script FILE       timed input (docs/sim.md)\n"
            "  --autoplay          play as a person would, with each level's solution script\n"
-           "  --check             load the scene and check every level without playing\n"
+           "  --check             check every level: its layout, and its stars with every drag late\n"
            "  --solution FILE     autoplay plays this script for every level instead\n"
+           "  --late S            autoplay plays every drag S seconds late, counted from its section's\n"
+           "    --late-base TRACE   opening in the on-time run of TRACE\n"
+           "  --par N             play level N's solution on time and late; print its par\n"
            "  --solve N           search drags of level N's force fields for a fast winning solution\n"
            "    --grid S          grid spacing of the drag targets (default 1)\n"
            "    --jobs N          runs at once (default 4)\n"
@@ -71,14 +74,25 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         } else if (a == "--solution" || a == "--out") {
             if (!value(v)) return std::nullopt;
             (a == "--solution" ? o.solution : o.solve.out) = v;
-        } else if (a == "--solve" || a == "--jobs") {
+        } else if (a == "--late-base") {
+            if (!value(v)) return std::nullopt;
+            o.lateBase = v;
+        } else if (a == "--late") {
+            if (!value(v)) return std::nullopt;
+            double d = 0.0;
+            if (!ParseNumber(v, d) || d < 0.0 || d > 60.0) {
+                error = a + " needs a number of seconds from 0 to 60, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.late = d;
+        } else if (a == "--solve" || a == "--jobs" || a == "--par") {
             if (!value(v)) return std::nullopt;
             double n = 0.0;
             if (!ParseNumber(v, n) || n < 1.0 || n > 1000.0 || n != std::floor(n)) {
                 error = a + " needs a whole number of at least 1, not \"" + v + "\"";
                 return std::nullopt;
             }
-            (a == "--solve" ? o.solve.level : o.solve.jobs) = static_cast<int>(n);
+            (a == "--solve" ? o.solve.level : a == "--par" ? o.par : o.solve.jobs) = static_cast<int>(n);
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
             o.assets = v;
@@ -137,6 +151,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if ((o.late >= 0.0) != !o.lateBase.empty()) {
+        error = "--late and --late-base go together";
+        return std::nullopt;
     }
     return o;
 }

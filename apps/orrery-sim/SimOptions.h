@@ -42,6 +42,12 @@ struct SimOptions {
     bool autoplay = false;
     /// Autoplay plays this script for every level instead of the level's own solution.
     std::filesystem::path solution;
+    /// Autoplay plays every drag this many seconds late, counted from its section's opening in the
+    /// on-time run traced in `lateBase` (negative: on time).
+    double late = -1.0;
+    std::filesystem::path lateBase;
+    /// Rate level N's solution (1-based; 0: none): its win with every drag late, and the par that gives.
+    int par = 0;
     SolveOptions solve;
     /// Load the scene and check every level's layout, without playing.
     bool check = false;

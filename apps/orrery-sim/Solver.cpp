@@ -1,10 +1,5 @@
 #include "Solver.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ChildRuns.h"
+#include "ParRule.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/core/Errors.h"
@@ -26,8 +23,6 @@
 #include "game/core/MonoLevelSection.h"
 #include "game/level/MonoForceField.h"
 #include "game/util/Functions.h"
-
-extern char** environ;
 
 namespace Orrery::Sim {
 
@@ -86,16 +81,10 @@ struct Outcome {
     double wonAt = 0.0;  // from launch
 };
 
-void WriteSave(const std::filesystem::path& saveDir, int levelIndex) {
-    std::filesystem::create_directories(saveDir);
-    const json save = {{"LastLevelIndex", {{"type", "int"}, {"value", levelIndex}}}};
-    std::ofstream(saveDir / "saves.txt", std::ios::binary) << save.dump(2) << "\n";
-}
-
 /// Loads the game at the level in this process to read its sections, fields and clamp rectangle.
 LevelInfo Describe(const SimOptions& sim, int level, const std::filesystem::path& work) {
     const std::filesystem::path saves = work / "describe";
-    WriteSave(saves, level - 1);
+    WriteLevelSave(saves, level - 1);
     Log::SetStderrEnabled(false);
     App app(Headless::MakeDevices().devices);
     GameBoot::Start(app, {sim.assets, saves, sim.scene});
@@ -143,14 +132,10 @@ nlohmann::ordered_json ScriptOf(const std::vector<Drag>& drags) {
     return {{"events", events}};
 }
 
-Outcome ReadOutcome(const std::filesystem::path& traceFile, int level, std::size_t searched) {
+Outcome ReadOutcome(const std::vector<json>& trace, int level, std::size_t searched) {
     Outcome o;
-    std::ifstream in(traceFile);
     bool playing = false;
-    for (std::string text; std::getline(in, text);) {
-        if (text.empty()) continue;
-        const json line = json::parse(text, nullptr, false);
-        if (line.is_discarded()) continue;
+    for (const json& line : trace) {
         const std::string type = line.value("type", "");
         const double t = line.value("t", 0.0);
         if (type == "ui_state" && line.value("state", "") == "Play" && !playing) {
@@ -174,96 +159,34 @@ Outcome ReadOutcome(const std::filesystem::path& traceFile, int level, std::size
     return o;
 }
 
-/// Runs candidate scripts as child processes of this program, `jobs` at a time.
+/// Runs candidate scripts as child processes of this program.
 class Runner {
   public:
-    Runner(const SimOptions& sim, const SolveOptions& solve, std::filesystem::path work)
-        : sim_(sim),
-          solve_(solve),
-          work_(std::move(work)),
-          self_(std::filesystem::read_symlink("/proc/self/exe")) {}
+    Runner(const SimOptions& sim, const SolveOptions& solve, const std::filesystem::path& work)
+        : solve_(solve), children_(sim, work, solve.jobs) {}
 
     std::vector<Outcome> Run(const std::vector<std::vector<Drag>>& candidates, double seconds,
                              std::size_t searched) {
-        std::vector<Outcome> outcomes(candidates.size());
-        std::map<pid_t, std::size_t> running;
-        std::size_t next = 0;
-        while (next < candidates.size() || !running.empty()) {
-            while (next < candidates.size() && static_cast<int>(running.size()) < solve_.jobs) {
-                running[Spawn(next, candidates[next], seconds)] = next;
-                ++next;
-            }
-            int status = 0;
-            const pid_t pid = ::waitpid(-1, &status, 0);
-            auto it = running.find(pid);
-            if (it == running.end()) throw EngineError("--solve: lost a child run");
-            const std::size_t i = it->second;
-            running.erase(it);
-            const std::filesystem::path dir = Dir(i);
-            outcomes[i] = ReadOutcome(dir / "trace.jsonl", solve_.level, searched);
-            const bool exited = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-            if (!exited || !outcomes[i].ran) {
-                std::ifstream err(dir / "stderr.txt");
-                std::stringstream text;
-                text << err.rdbuf();
-                throw EngineError("--solve: a run failed (status " + std::to_string(status) + "):\n" +
-                                  text.str());
-            }
-            std::filesystem::remove_all(dir);
+        std::vector<ChildRun> runs;
+        for (const std::vector<Drag>& drags : candidates)
+            runs.push_back({solve_.level - 1,
+                            {"--autoplay", "--solution", "{dir}/script.json", "--until", "win", "--seconds",
+                             std::to_string(seconds)},
+                            {{"script.json", ScriptOf(drags).dump() + "\n"}}});
+        const std::vector<ChildResult> results = children_.Run(runs);
+        std::vector<Outcome> outcomes;
+        for (const ChildResult& r : results) {
+            outcomes.push_back(ReadOutcome(r.trace, solve_.level, searched));
+            if (!outcomes.back().ran) throw EngineError("--solve: a run never started play");
         }
-        runs_ += candidates.size();
         return outcomes;
     }
 
-    std::size_t Runs() const noexcept { return runs_; }
+    std::size_t Runs() const noexcept { return children_.Runs(); }
 
   private:
-    std::filesystem::path Dir(std::size_t i) const { return work_ / ("run" + std::to_string(i)); }
-
-    pid_t Spawn(std::size_t i, const std::vector<Drag>& drags, double seconds) {
-        const std::filesystem::path dir = Dir(i);
-        WriteSave(dir / "saves", solve_.level - 1);
-        std::ofstream(dir / "script.json") << ScriptOf(drags).dump() << "\n";
-        std::vector<std::string> args{self_.string(),
-                                      "--assets",
-                                      sim_.assets.string(),
-                                      "--scene",
-                                      sim_.scene,
-                                      "--frame-time",
-                                      std::to_string(sim_.frameTime),
-                                      "--autoplay",
-                                      "--solution",
-                                      (dir / "script.json").string(),
-                                      "--until",
-                                      "win",
-                                      "--seconds",
-                                      std::to_string(seconds),
-                                      "--save-dir",
-                                      (dir / "saves").string(),
-                                      "--trace",
-                                      (dir / "trace.jsonl").string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string errors = (dir / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) throw EngineError("--solve: cannot start " + self_.string());
-        return pid;
-    }
-
-    const SimOptions& sim_;
     const SolveOptions& solve_;
-    std::filesystem::path work_;
-    std::filesystem::path self_;
-    std::size_t runs_ = 0;
+    ChildRuns children_;
 };
 
 /// Better: completes the searched section, sooner; otherwise counts more balls, sooner; then fewer
@@ -285,22 +208,6 @@ std::vector<float> Axis(float centre, float extent, double step) {
     return points;
 }
 
-/// The solver's scratch folder (saves, scripts and traces of the runs), removed however the search ends.
-struct WorkDir {
-    std::filesystem::path path;
-    WorkDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-solve-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw StorageError(pattern + ": cannot create a work folder");
-        path = pattern;
-    }
-    ~WorkDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-};
-
 /// The drags after the first `from`, for progress lines.
 std::string Summary(const std::vector<Drag>& drags, std::size_t from) {
     if (drags.size() <= from) return "no drag";
@@ -319,7 +226,7 @@ std::string Summary(const std::vector<Drag>& drags, std::size_t from) {
 
 int Solve(const SimOptions& sim, const SolveOptions& solve) {
     const auto wallStart = std::chrono::steady_clock::now();
-    const WorkDir scratch;
+    const WorkDir scratch("orrery-solve");
     const std::filesystem::path& work = scratch.path;
     const LevelInfo level = Describe(sim, solve.level, work);
     Runner runner(sim, solve, work);
@@ -398,18 +305,35 @@ int Solve(const SimOptions& sim, const SolveOptions& solve) {
         return 1;
     }
     // The limit leaves room for slower machines' frame pacing: a quarter more and five seconds, in
-    // whole fives; the par is the win counted from the start of play, rounded up.
+    // whole fives; the par is the rule's (ParRule.h), from the script played late.
     const double limit = std::ceil((last.wonAt * 1.25 + 5.0) / 5.0) * 5.0;
     const nlohmann::ordered_json script = ScriptOf(best);
+    const std::filesystem::path scriptFile = work / "solution.json";
+    std::ofstream(scriptFile) << script.dump() << "\n";
+    const SolutionReplays rated =
+        ReplaySolutions(sim, {solve.level - 1}, {ThreeStarLateness, ParLateness, TwoStarLateness}, scriptFile)
+            .front();
+    const int par = ParOf(rated);
+    for (const Replay& late : rated.late)
+        std::fprintf(stderr, "%s: with every drag %.1f s late: %s\n", level.name.c_str(), late.late,
+                     Describe(late).c_str());
+    if (par == 0) {
+        std::fprintf(stderr, "%s: the solution is lost when its drags come late; no par\n",
+                     level.name.c_str());
+        return 1;
+    }
+    const Replay* late2 = rated.Late(TwoStarLateness);
+    if (!late2->won || late2->seconds > 2.0 * par)
+        std::fprintf(stderr, "%s: with every drag %.1f s late the solution earns fewer than two stars\n",
+                     level.name.c_str(), TwoStarLateness);
     std::ostringstream text;
-    text << "{\n  \"timeLimit\": " << limit << ",\n  \"par\": " << std::ceil(last.wonAt - last.playStart)
-         << ",\n  \"events\": [";
+    text << "{\n  \"timeLimit\": " << limit << ",\n  \"par\": " << par << ",\n  \"events\": [";
     for (std::size_t i = 0; i < script["events"].size(); ++i)
         text << (i ? ",\n    " : "\n    ") << script["events"][i].dump(-1).c_str();
     text << "\n  ]\n}\n";
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::fprintf(stderr, "%s: won at %.2f s from launch (%.2f s of play), %zu runs, %.1f s\n",
-                 level.name.c_str(), last.wonAt, last.wonAt - last.playStart, runner.Runs(), wall);
+    std::fprintf(stderr, "%s: won at %.2f s from launch (%.2f s of play), par %d s, %zu runs, %.1f s\n",
+                 level.name.c_str(), last.wonAt, last.wonAt - last.playStart, par, runner.Runs(), wall);
     if (solve.out.empty()) {
         std::fputs(text.str().c_str(), stdout);
     } else {

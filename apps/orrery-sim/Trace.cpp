@@ -6,9 +6,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "game/camera_input/MonoTeachingCue.h"
 #include "game/core/DataGameMain.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/core/MonoLevelResult.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoForceField.h"
@@ -46,6 +48,20 @@ void Trace::Frame(Scene& scene) {
     if (data && data->Scores() != score_) {
         score_ = data->Scores();
         Write("score", {{"score", score_}});
+    }
+    const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
+    if (result && result->ResultCount() != results_) {
+        results_ = result->ResultCount();
+        Write("result", {{"level", result->LastLevelIndex() + 1},
+                         {"seconds", Rounded(result->LastSeconds())},
+                         {"stars", result->LastStars()}});
+    }
+    MonoTeachingCue* cue = MonoTeachingCue::Shown();
+    if (cue != cue_.Get()) {
+        if (const MonoTeachingCue* gone = cue_.Get())
+            Write("teaching", {{"caption", gone->captionKey}, {"shown", false}});
+        if (cue) Write("teaching", {{"caption", cue->captionKey}, {"shown", true}});
+        cue_.Reset(cue);
     }
     if (!player_.Get()) player_.Reset(scene.FindObjectOfType<MonoPlayerController>());
     const MonoPlayerController* player = player_.Get();

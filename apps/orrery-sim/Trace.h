@@ -1,8 +1,7 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
-// Types: analytics, ui_state, section, drag, ball_spawned, ball_removed, ball_counted, score, pause,
-// log, summary
-// (docs/sim.md).
+// Types: analytics, ui_state, section, drag, ball_spawned, ball_removed, ball_counted, score, result,
+// teaching, pause, log, summary (docs/sim.md).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@ class Scene;
 namespace Orrery::Source {
 class MonoForceField;
 class MonoPlayerController;
+class MonoTeachingCue;
 }  // namespace Orrery::Source
 
 namespace Orrery::Sim {
@@ -28,8 +28,8 @@ class Trace {
     void Connect();
     void Disconnect();
     void Write(std::string_view type, nlohmann::json fields);
-    /// Writes what is watched rather than announced (the score, a dragged field let go); call after
-    /// every frame.
+    /// Writes what is watched rather than announced (the score, a win's result, a dragged field let go);
+    /// call after every frame.
     void Frame(Engine::Scene& scene);
 
     int LevelsWon() const noexcept { return levelsWon_; }
@@ -45,8 +45,10 @@ class Trace {
     bool writing_ = false;
     bool writeFailed_ = false;
     int score_ = 0;
+    int results_ = 0;
     Engine::Handle<Source::MonoPlayerController> player_;
     Engine::Handle<Source::MonoForceField> dragging_;
+    Engine::Handle<Source::MonoTeachingCue> cue_;
 };
 
 }  // namespace Orrery::Sim

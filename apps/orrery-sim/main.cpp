@@ -14,8 +14,11 @@
 
 #include "Autoplay.h"
 #include "BuildInfo.h"
+#include "ChildRuns.h"
 #include "InputScript.h"
+#include "LateTiming.h"
 #include "LevelCheck.h"
+#include "ParRule.h"
 #include "SimOptions.h"
 #include "Solver.h"
 #include "Trace.h"
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     }
     if (options.check) return Sim::Check(options);
     if (options.solve.level > 0) return BeforePlay([&] { return Sim::Solve(options, options.solve); });
+    if (options.par > 0) return BeforePlay([&] { return Sim::PrintPar(options, options.par); });
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -139,6 +143,9 @@ int main(int argc, char** argv) {
             script.Start(std::move(input), 0.0);
         }
         if (options.autoplay) autoplay.CheckSolutions(app.GetScene());
+        if (options.late >= 0.0)
+            autoplay.PlayLate(Sim::LateTiming(
+                options.late, Sim::LateTiming::OpeningsOf(Sim::ReadTraceFile(options.lateBase))));
         return 0;
     });
     if (started != 0) return started;

@@ -103,6 +103,28 @@ TEST_F(GameFlowTest, RestartReplaysTheLevelStraightIntoPlay) {
     EXPECT_EQ(ReadLastLevelIndex(saves.Path()), 0);
 }
 
+TEST_F(GameFlowTest, TheBestTimeCountsFromTheLastRestart) {
+    // Restarted by key and from the pause panel, each straight back into play; then won.
+    const SimRun run = Run(json::parse(R"([
+        {"t": 0.2, "tap": "ButtonStart"},
+        {"t": 4.0, "key": "R"},
+        {"t": 6.0, "tap": "ButtonPause"},
+        {"t": 6.5, "tap": "ButtonRestartLevel"},
+        {"t": 7.5, "drag": "/Levels/Level 1/Section 0/Field A", "to": [0.5, -2.0], "seconds": 0.6}])"),
+                           30.0, {"--until", "win"});
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    const std::vector<json> results = run.OfType("result");
+    ASSERT_EQ(results.size(), 1u) << run.Describe();
+    double restartedAt = 0.0, wonAt = 0.0;
+    for (const json& line : run.OfType("ui_state"))
+        if (line.at("state") == "Play") restartedAt = line.at("t").get<double>();
+    for (const json& line : run.OfType("analytics"))
+        if (line.at("event") == "level_complete") wonAt = line.at("t").get<double>();
+    const double seconds = results.front().at("seconds").get<double>();
+    EXPECT_NEAR(seconds, wonAt - restartedAt, 0.05) << "timed from the second restart, not the start";
+    EXPECT_NEAR(ReadSave(saves.Path()).at("LevelBestTime1").at("value").get<double>(), seconds, 0.001);
+}
+
 TEST_F(GameFlowTest, LevelSelectPlaysUnlockedLevelsAndRefusesLockedOnes) {
     // A save written before progress was kept: the player had got to level 3.
     WriteLastLevelIndex(saves.Path(), 2);

@@ -1,7 +1,7 @@
 // The main menu and the HUD in play leave the level in view: the menu's title band, hint and buttons,
-// and the HUD's bar, score, level number and pause button, lie where no object of the level shows (the
-// floor aside), on every shipped level and every section of it, in a portrait and a landscape window,
-// and the HUD moves out of the way as soon as the window turns.
+// and the HUD's bar, score, level number, pause button and lost-ball budget, lie where no object of the
+// level shows (the floor aside), on every shipped level and every section of it, in a portrait and a
+// landscape window, and the HUD moves out of the way as soon as the window turns.
 
 #include <gtest/gtest.h>
 
@@ -97,8 +97,11 @@ TEST_P(MenuLayoutTest, TheBandAndTheButtonsHideNoObjectOfAnyLevel) {
 }
 
 TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
+    // The balls a level lets the player lose show on such levels only; where they would show, they hide
+    // nothing on any level.
     const std::vector<std::string> hud = {"Canvas/Progress/Bar", "Canvas/Progress/Score",
-                                          "Canvas/Progress/Level", "Canvas/Progress/ButtonPause"};
+                                          "Canvas/Progress/Level", "Canvas/Progress/ButtonPause",
+                                          "Canvas/Progress/Budget"};
     const int levels = static_cast<int>(ShippedLevels().size());
     for (int level = 0; level < levels; ++level) {
         TempDirectory saves;

@@ -2,10 +2,9 @@
 # The web build's checks, as CTest runs them (tests/CMakeLists.txt):
 #   check.sh build            installs what is missing, builds the libraries (cached) and the web-test
 #                             preset's game and orrery-sim
-#   check.sh browser          the browser test (tools/web/browser-test.mjs) against build/web-test's site
-#   check.sh site             the site folder, its server and zip, and a first visit on a slow line
-#                             (tools/web/site-test.mjs)
-#   check.sh perf             the frame rate of levels 1 and 30 on a phone's screen (tools/web/perf-test.mjs)
+#   check.sh browser [TEST [ARGS...]]   a browser test against build/web-test's site: tools/web/TEST
+#                             (browser-test.mjs unless named) with ARGS after the build and assets
+#                             folders; its exit code (77: skipped) is check.sh's
 #   check.sh sim NATIVE_SIM   orrery-sim under node plays every level, twice with the same trace; the
 #                             trace is compared with the native runner's
 # Each prints how long it took; a failure says what failed.
@@ -31,20 +30,10 @@ case "${1:-}" in
     echo "web: built in $((SECONDS - start)) s"
     ;;
   browser)
-    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/browser-test.mjs build/web-test/site assets
-    echo "web: browser test took $((SECONDS - start)) s"
-    ;;
-  site)
-    tools/web/package.sh web-test --no-build
-    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/site-test.mjs build/web-test/site \
-      build/web-test/orrery-web-*.zip
-    echo "web: site test took $((SECONDS - start)) s"
-    ;;
-  perf)
-    # exit 77: the machine cannot judge the frame rate (CTest counts it as skipped)
+    test="${2:-browser-test.mjs}"
     status=0
-    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/perf-test.mjs build/web-test/site || status=$?
-    echo "web: frame-rate test took $((SECONDS - start)) s"
+    ORRERY_WEB_TOOLS="$root/build/web-tools" node "tools/web/$test" build/web-test/site assets "${@:3}" || status=$?
+    echo "web: $test ${*:3} took $((SECONDS - start)) s"
     exit $status
     ;;
   sim)
@@ -71,7 +60,7 @@ case "${1:-}" in
     echo "web: sim check took $((SECONDS - start)) s"
     ;;
   *)
-    echo "usage: check.sh build | browser | site | perf | sim NATIVE_SIM" >&2
+    echo "usage: check.sh build | browser [TEST [ARGS...]] | sim NATIVE_SIM" >&2
     exit 2
     ;;
 esac

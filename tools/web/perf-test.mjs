@@ -9,15 +9,12 @@
 // in it but a stretched picture (the least any game can do there) cannot judge the game; the test
 // then says so and exits 77, which CTest counts as skipped.
 //
-//   node perf-test.mjs SITE_DIR
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-
-import { ask, check, finish, launch, phonePage, serve, sleep, status, tapButton, waitFor } from "./page-driver.mjs";
+//   node perf-test.mjs SITE_DIR ASSETS_DIR
+import { check, launch, serve, sleep } from "./browsers.mjs";
+import { ask, status, tapButton, waitFor } from "./game.mjs";
 
 const [siteDir] = process.argv.slice(2);
-const phone = { width: 390, height: 844, scale: 3 };
+const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
 // The least a frame on the phone's screen can cost: a picture of a third of its size each way,
 // stretched over the whole canvas.
 const referencePage = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -57,11 +54,10 @@ const referencePage = `<!doctype html><meta name="viewport" content="width=devic
 </script>`;
 const levels = [1, 30];
 const settleSeconds = 3, measureSeconds = 10, minimumFps = 55;
-const profile = mkdtempSync(join(tmpdir(), "orrery-perf-"));
-const log = [];
 const figures = {};
 let step = "starting";
 let skipped = "";
+const tabs = [];
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -83,15 +79,15 @@ async function perSecond(frames, seconds) {
   return counts;
 }
 
-async function measure(page, level) {
+async function measure(tab, level) {
   step = `level ${level}`;
-  const chosen = await ask(page, "OrreryWebChooseLevel", level - 1);
+  const chosen = await ask(tab, "OrreryWebChooseLevel", level - 1);
   check(chosen.level === level - 1, `level ${level} was not chosen: ${JSON.stringify(chosen)}`);
-  await waitFor(page, `level ${level}'s menu`, (x) => x.ui === "MainMenu" && x.level === level - 1, 30);
-  await tapButton(page, phone, "startButton", "Play");
+  await waitFor(tab, `level ${level}'s menu`, (x) => x.ui === "MainMenu" && x.level === level - 1, 30);
+  await tapButton(tab, "startButton", "Play");
   await sleep(settleSeconds * 1000);
   // The page's own frames, beside the game's: their intervals are what a player sees.
-  await page.evaluate(() => {
+  await tab.evaluate(() => {
     window.orreryFrameTimes = [];
     const tick = (t) => {
       window.orreryFrameTimes.push(t);
@@ -99,9 +95,9 @@ async function measure(page, level) {
     };
     requestAnimationFrame(tick);
   });
-  const counts = await perSecond(async () => (await status(page)).frames, measureSeconds);
-  const last = await status(page);
-  const times = await page.evaluate(() => window.orreryFrameTimes);
+  const counts = await perSecond(async () => (await status(tab)).frames, measureSeconds);
+  const last = await status(tab);
+  const times = await tab.evaluate(() => window.orreryFrameTimes);
   const intervals = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
   const result = {
     fps: median(counts),
@@ -116,37 +112,52 @@ async function measure(page, level) {
 }
 
 async function run() {
-  const { server, url } = await serve(siteDir);
-  const browser = await launch(profile);
+  const server = await serve(siteDir);
+  const browser = await launch("chromium");
   try {
     step = "the machine's own frame rate";
-    const calibration = await phonePage(browser, phone, log);
-    await calibration.setContent(referencePage);
+    const reference = await browser.newTab(phone);
+    tabs.push(reference);
+    await reference.page.setContent(referencePage);
     await sleep(1000);
-    figures.referenceFps = median(await perSecond(() => calibration.evaluate(() => window.frameCount), 5));
-    await calibration.close();
+    figures.referenceFps = median(await perSecond(() => reference.evaluate(() => window.frameCount), 5));
+    await reference.close();
     if (figures.referenceFps < minimumFps) {
       skipped = `this machine refreshes an empty canvas of the phone's size at ${figures.referenceFps} fps, ` +
         `under ${minimumFps}: too busy or too slow to judge the game on it`;
       return;
     }
     step = "the first frame";
-    const page = await phonePage(browser, phone, log);
-    await page.goto(url + "index.html", { waitUntil: "load" });
-    const s = await waitFor(page, "the first frame", (x) => x.frames > 0 && x.startButton, 60);
-    check(s.width === phone.width * phone.scale,
-      `the drawable is ${s.width} pixels wide, not the phone's ${phone.width * phone.scale}`);
-    for (const level of levels) await measure(page, level);
+    const tab = await browser.newTab(phone);
+    tabs.push(tab);
+    await tab.goto(server.url + "index.html");
+    const s = await waitFor(tab, "the first frame", (x) => x.frames > 0 && x.startButton, 60);
+    check(s.width === phone.width * phone.deviceScaleFactor,
+      `the drawable is ${s.width} pixels wide, not the phone's ${phone.width * phone.deviceScaleFactor}`);
+    for (const level of levels) await measure(tab, level);
     step = "the frame rates";
     for (const level of levels) {
       const r = figures[`level${level}`];
       check(r.fps >= minimumFps, `level ${level} plays at ${r.fps} fps (median of ${measureSeconds} s), under ${minimumFps}`);
     }
   } finally {
-    await browser.close().catch(() => {});
-    server.kill();
-    rmSync(profile, { recursive: true, force: true });
+    await browser.close();
+    server.stop();
   }
 }
 
-finish("perf", run(), () => ({ figures, step, log, skipped }));
+try {
+  await run();
+  console.log(`web perf test: ${JSON.stringify(figures)}`);
+  if (skipped) {
+    console.log(`web perf test: skipped: ${skipped}`);
+    process.exit(77);
+  }
+  console.log("web perf test: passed");
+} catch (e) {
+  console.log(`web perf test: ${JSON.stringify(figures)}`);
+  console.error(`web perf test: failed at "${step}": ${e.message}`);
+  const lines = tabs.flatMap((t) => t.lines);
+  if (lines.length) console.error("  last console lines:\n    " + lines.slice(-12).join("\n    "));
+  process.exitCode = 1;
+}

@@ -80,6 +80,10 @@ void App::Stop() {
 
 void App::RunFixedSteps(float dt) {
     Clock& clock = Time::Main();
+    if (clock.realignFixedSteps) {
+        accumulator_ = 0.0;
+        clock.realignFixedSteps = false;
+    }
     accumulator_ += dt;
     const double step = clock.fixedDeltaTime;
     // A little slack keeps float frame times that add up to whole steps from losing one.

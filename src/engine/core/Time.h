@@ -27,6 +27,8 @@ struct Clock {
     std::int64_t frameCount = 0;
     std::int64_t fixedStepCount = 0;
     bool inFixedStep = false;
+    /// Set by RealignFixedSteps; the frame loop clears it when it drops the carried-over step time.
+    bool realignFixedSteps = false;
 };
 
 class Time {
@@ -44,6 +46,9 @@ class Time {
     static double Now() noexcept { return Main().time; }
     static double UnscaledNow() noexcept { return Main().unscaledTime; }
     static std::int64_t FrameCount() noexcept { return Main().frameCount; }
+    /// The next frame counts its physics steps from its own start: the part of a step carried over from
+    /// earlier frames is dropped, so what runs from then on does not depend on how long ran before.
+    static void RealignFixedSteps() noexcept { Main().realignFixedSteps = true; }
     /// Puts the clock back to its start state (new application, new test).
     static void Reset() noexcept { Main() = Clock{}; }
 };

@@ -1,10 +1,7 @@
 #include "game/camera_input/MonoTutorialUntilDrag.h"
 
 #include "engine/core/FieldTraits.h"
-#include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
-#include "game/level/MonoForceField.h"
-#include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SaveGuard.h"
 #include "game/ui/MonoUI.h"
@@ -14,11 +11,6 @@ namespace Orrery::Source {
 using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoTutorialUntilDrag, "Orrery.Source.MonoTutorialUntilDrag") {}
-
-namespace {
-// Less than this from where it was picked is a touch, not a drag.
-constexpr float MinimumDrag = 0.5f;
-}  // namespace
 
 void MonoTutorialUntilDrag::Setup() {
     if (SaveGuard::LoadPP<bool>(SaveKeyTutorialDragDone, false)) Owner().SetActive(false);
@@ -33,14 +25,7 @@ void MonoTutorialUntilDrag::Tick(float /*dt*/) {
         SceneObject& child = own.GetChild(i).Owner();
         if (child.ActiveSelf() != playing) child.SetActive(playing);
     }
-    if (!player.Get()) player.Reset(GetScene().FindObjectOfType<MonoPlayerController>());
-    const MonoPlayerController* controller = player.Get();
-    MonoForceField* now = controller ? controller->CurDragging() : nullptr;
-    MonoForceField* before = dragged.Get();
-    if (now && now != before) pickedAt = now->GetTransform().Position();
-    dragged.Reset(now);
-    if (!before || before == now) return;
-    if (glm::length(before->GetTransform().Position() - pickedAt) < MinimumDrag) return;
+    if (!drags.Update(GetScene())) return;
     SaveGuard::SavePP<bool>(SaveKeyTutorialDragDone, true);
     Owner().SetActive(false);
 }

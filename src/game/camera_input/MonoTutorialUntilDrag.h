@@ -7,15 +7,11 @@
 
 #include <string_view>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
+#include "game/camera_input/FieldDragWatch.h"
 
 namespace Orrery::Source {
-
-class MonoForceField;
-class MonoPlayerController;
 
 class MonoTutorialUntilDrag : public Engine::CachedBehaviour, public Engine::ITick {
     ORRERY_TYPE(MonoTutorialUntilDrag, Engine::CachedBehaviour)
@@ -29,9 +25,7 @@ class MonoTutorialUntilDrag : public Engine::CachedBehaviour, public Engine::ITi
     void Setup() override;
 
   private:
-    Engine::Handle<MonoPlayerController> player;
-    Engine::Handle<MonoForceField> dragged;
-    Engine::Vec3 pickedAt{0.0f};
+    FieldDragWatch drags;
 };
 
 }  // namespace Orrery::Source

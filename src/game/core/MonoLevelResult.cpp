@@ -25,7 +25,8 @@ void MonoLevelResult::Tick(float dt) {
     LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return;
     const bool playing = layer->Playing();
-    if (playing && !wasPlaying) playSeconds = 0.0f;
+    if (playing && (!wasPlaying || restarted)) playSeconds = 0.0f;
+    if (playing) restarted = false;
     if (playing) playSeconds += dt;
     wasPlaying = playing;
     const bool won = layer->PlayerWon();

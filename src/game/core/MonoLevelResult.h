@@ -1,15 +1,16 @@
 #pragma once
-// Times each run of a level (game seconds from the start of play; a paused game adds nothing) and, when
-// the level is won, rates the time against the level's MonoLevelPar and records it in LevelProgress.
-// One per game scene; the win panel shows its last result.
+// Times each run of a level (game seconds from the start of play, or from the last restart; a paused
+// game adds nothing) and, when the level is won, rates the time against the level's MonoLevelPar and
+// records it in LevelProgress. One per game scene; the win panel shows its last result.
 
 #include "engine/core/Object.h"
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
+#include "game/core/IResettable.h"
 
 namespace Orrery::Source {
 
-class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick {
+class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick, public IResettable {
     ORRERY_TYPE(MonoLevelResult, Engine::CachedBehaviour)
 
     MonoLevelResult();
@@ -19,6 +20,10 @@ class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick {
     static MonoLevelResult* DefaultOrNull() noexcept { return _default.Get(); }
 
     void Tick(float dt) override;
+    /// A restart starts the run's time again, also one that goes straight back into play within the
+    /// frame (the play flag is then never seen down).
+    void ResetOnRestart() override { restarted = true; }
+    void ResetOnGameEnd() override {}
 
     /// Seconds of the run under way (or of the last one, once it ended).
     float PlaySeconds() const noexcept { return playSeconds; }
@@ -39,6 +44,7 @@ class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick {
 
     float playSeconds = 0.0f;
     bool wasPlaying = false;
+    bool restarted = false;
     bool wasWon = false;
     int lastLevelIndex = -1;
     float lastSeconds = 0.0f;

@@ -181,6 +181,26 @@ TEST_F(FrameworkTest, FixedStepsFollowTheAccumulatorWithACap) {
     EXPECT_FLOAT_EQ(Time::Main().unscaledDeltaTime, 0.02f);
 }
 
+TEST_F(FrameworkTest, RealignedFixedStepsCountFromTheNextFrameWhateverCameBefore) {
+    // 60 Hz frames against 50 Hz steps: how many steps the next frames take depends on the time
+    // carried over, unless the steps are realigned; then any history gives the same steps.
+    std::vector<std::int64_t> stepsAfter;
+    for (int before : {0, 1, 2, 4}) {
+        app.Start(std::make_unique<Scene>(), nullptr);
+        Time::Reset();
+        Frames(before, 1.0 / 60.0);
+        Time::RealignFixedSteps();
+        const std::int64_t start = Time::Main().fixedStepCount;
+        std::vector<std::int64_t> perFrame;
+        for (int i = 0; i < 6; ++i) {
+            Frames(1, 1.0 / 60.0);
+            perFrame.push_back(Time::Main().fixedStepCount - start);
+        }
+        EXPECT_EQ(perFrame, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5})) << before << " frames before";
+        EXPECT_FALSE(Time::Main().realignFixedSteps) << "a realignment is spent by one frame";
+    }
+}
+
 TEST_F(FrameworkTest, ValueObserverReportsChangesOnly) {
     Layer& layer = StartLayer();
     int value = 1;

@@ -75,24 +75,4 @@ TEST_F(ArrowTest, ThePhaseCarriesOnAcrossADisable) {
     EXPECT_FLOAT_EQ(arrow->AccumulatedPeriod(), 0.5f);
 }
 
-class ShippedArrowTest : public Orrery::Testing::SpineFixture {
-  protected:
-    ShippedArrowTest() { assets = ORRERY_ASSETS_DIR; }
-};
-
-TEST_F(ShippedArrowTest, LevelOnesPointerIsAShadowedDiscNotAPlainSquare) {
-    StartGame();
-    Frames(2);
-    std::vector<MonoArrowTutorial*> arrows;
-    Level(0).Owner().GetComponentsInChildren(arrows, true);
-    ASSERT_FALSE(arrows.empty()) << "level 1 has a tutorial";
-    for (const MonoArrowTutorial* a : arrows) {
-        const Sprite* sprite = a->view.Get() ? a->view.Get()->GetSprite() : nullptr;
-        ASSERT_NE(sprite, nullptr);
-        EXPECT_FALSE(sprite->HasTexture());
-        EXPECT_GE(2.0f * sprite->CornerRadius(), std::min(sprite->Size().x, sprite->Size().y)) << "round";
-        EXPECT_GT(sprite->ShadowOpacity(), 0.0f);
-    }
-}
-
 }  // namespace
