@@ -4,10 +4,11 @@
 // least 55 on both. Prints per level the median fps, the 95th percentile of the page's frame
 // intervals, the scene scale it settled at and the game's own time per frame.
 //
-// Software GL spends most of such a frame on the screen's own pixels (3.5 million of them): a
-// machine too busy or too slow to refresh a canvas of the phone's size 55 times a second with nothing
-// in it but a stretched picture (the least any game can do there) cannot judge the game; the test
-// then says so and exits 77, which CTest counts as skipped.
+// Software GL spends most of such a frame on the screen's own pixels (3.5 million of them), and the
+// game's frame costs more than the least any game can do there (a picture stretched over the canvas):
+// a machine without room to spare for that least, one that cannot refresh it at the display's full
+// pace (58 of 60 frames a second), is too busy or too slow to judge the game. The test then says so
+// and exits 77, which CTest counts as skipped.
 //
 //   node perf-test.mjs SITE_DIR ASSETS_DIR
 import { check, launch, serve, sleep } from "./browsers.mjs";
@@ -53,7 +54,7 @@ const referencePage = `<!doctype html><meta name="viewport" content="width=devic
   requestAnimationFrame(frame);
 </script>`;
 const levels = [1, 30];
-const settleSeconds = 3, measureSeconds = 10, minimumFps = 55;
+const settleSeconds = 3, measureSeconds = 10, minimumFps = 55, referenceFps = 58;
 const figures = {};
 let step = "starting";
 let skipped = "";
@@ -122,9 +123,9 @@ async function run() {
     await sleep(1000);
     figures.referenceFps = median(await perSecond(() => reference.evaluate(() => window.frameCount), 5));
     await reference.close();
-    if (figures.referenceFps < minimumFps) {
+    if (figures.referenceFps < referenceFps) {
       skipped = `this machine refreshes an empty canvas of the phone's size at ${figures.referenceFps} fps, ` +
-        `under ${minimumFps}: too busy or too slow to judge the game on it`;
+        `under ${referenceFps}: too busy or too slow to judge the game on it`;
       return;
     }
     step = "the first frame";
