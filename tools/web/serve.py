@@ -89,8 +89,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}-{encoding or "identity"}"'
         # Unchanged since the browser's copy: it keeps it (a reload costs no download).
         unchanged = tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
-        with open(chosen, "rb") as f:
-            body = b"" if unchanged else f.read()
+        body = b""
+        if not unchanged:
+            with open(chosen, "rb") as f:
+                body = f.read()
         self.send_response(304 if unchanged else 200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(full)[1], "application/octet-stream"))
         if encoding:
@@ -115,6 +117,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-answer (a closed tab, a cancelled download) is no fault.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
@@ -126,7 +138,7 @@ def main():
               file=sys.stderr)
         return 1
     Handler.root = root
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler) as server:
+    with Server(("127.0.0.1", args.port), Handler) as server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
         try:
             server.serve_forever()
