@@ -10,6 +10,7 @@ counts the bytes as they arrive); the service worker's list of files is checked 
 Prints the sizes (raw, gzip, brotli) on its last line; with --budget, a site whose files add up to
 more bytes than that (each in its smallest form) fails. Needs Debian's python3-brotli and zopfli (the
 .gz files are zopfli's: a twentieth smaller than gzip -9's, and as fast to unpack)."""
+import concurrent.futures
 import json
 import os
 import re
@@ -37,11 +38,19 @@ def fail(message):
 def zopfli(path):
     """The gzip form of a file (zopfli writes no name and no date: the same build, the same bytes)."""
     try:
-        return subprocess.run(["zopfli", "-c", path], check=True, capture_output=True).stdout
+        # Five iterations: within a thousandth of the default fifteen's size in half the time.
+        return subprocess.run(["zopfli", "--i5", "-c", path], check=True, capture_output=True).stdout
     except FileNotFoundError:
         fail("zopfli is missing (Debian's zopfli; tools/web/setup.sh installs it)")
     except subprocess.CalledProcessError as e:
         fail(f"zopfli {path}: {e.stderr.decode(errors='replace').strip()}")
+
+
+def pack(path, encoding):
+    if encoding == "gzip":
+        return zopfli(path)
+    with open(path, "rb") as f:
+        return brotli.compress(f.read(), quality=11)
 
 
 def main():
@@ -86,21 +95,26 @@ def main():
         if name not in ("./", "") and not os.path.isfile(os.path.join(staging, name)):
             fail(f"sw.js caches \"{name}\", which the site does not have")
 
-    totals = {"raw": 0, "gzip": 0, "brotli": 0}
-    for name in sorted(os.listdir(staging)):
-        path = os.path.join(staging, name)
-        with open(path, "rb") as f:
-            data = f.read()
-        variants = {"gzip": zopfli(path), "brotli": brotli.compress(data, quality=11)}
-        totals["raw"] += len(data)
-        for encoding, packed in variants.items():
-            # Compressed files (the PNG icons) are served as they are.
-            if len(packed) < len(data) * 0.95:
-                with open(path + (".gz" if encoding == "gzip" else ".br"), "wb") as f:
-                    f.write(packed)
-                totals[encoding] += len(packed)
-            else:
-                totals[encoding] += len(data)
+    # Every file in both encodings at once (zopfli runs as a process of its own, brotli lets go of
+    # Python's lock): the slowest file's time rather than the sum of all.
+    names = sorted(os.listdir(staging))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        packing = {(name, encoding): pool.submit(pack, os.path.join(staging, name), encoding)
+                   for name in names for encoding in ("gzip", "brotli")}
+        totals = {"raw": 0, "gzip": 0, "brotli": 0}
+        for name in names:
+            path = os.path.join(staging, name)
+            size = os.path.getsize(path)
+            totals["raw"] += size
+            for encoding in ("gzip", "brotli"):
+                packed = packing[(name, encoding)].result()
+                # Compressed files (the PNG icons) are served as they are.
+                if len(packed) < size * 0.95:
+                    with open(path + (".gz" if encoding == "gzip" else ".br"), "wb") as f:
+                        f.write(packed)
+                    totals[encoding] += len(packed)
+                else:
+                    totals[encoding] += size
 
     mb = lambda n: f"{n / 1e6:.3f} MB"
     sizes = f"{mb(totals['raw'])}; {mb(totals['gzip'])} gzip, {mb(totals['brotli'])} brotli"
