@@ -91,16 +91,16 @@ export async function tapButton(tab, button, arrived, seconds = 10) {
   }
 }
 
-/// Plays the level in play with its solution's drags, by touch: those due within `until` game seconds
-/// (all of them by default). Returns the status it started from and the solution.
-export async function playSolution(tab, assetsDir, until = Infinity) {
-  const start = await waitFor(tab, "a level in play", (x) => x.ui === "Play" && x.playing, 10);
-  const key = start.levelName.toLowerCase().replace(/[^a-z0-9]/g, "");
+/// Plays the level in play to a win with its solution's drags, by touch, and waits for the win panel.
+/// Returns the status at the win and the game seconds it took.
+export async function winLevel(tab, assetsDir) {
+  let s = await waitFor(tab, "a level in play", (x) => x.ui === "Play" && x.playing, 10);
+  const key = s.levelName.toLowerCase().replace(/[^a-z0-9]/g, "");
   const solution = JSON.parse(readFileSync(join(assetsDir, "levels", key + ".solution.json"), "utf8"));
+  const t0 = s.time;
   for (const e of solution.events) {
-    if (e.t > until) break;
     check(e.drag, `${key}.solution.json: the browser tests play drags only`);
-    await waitFor(tab, "the solution's time", (x) => x.time - start.time >= e.t, 30);
+    await waitFor(tab, "the solution's time", (x) => x.time - t0 >= e.t, 30);
     const before = await ask(tab, "OrreryWebPositionOf", e.drag);
     const from = (await ask(tab, "OrreryWebScreenOf", e.drag)).screen;
     const to = (await ask(tab, "OrreryWebFloorScreen", e.to[0], e.to[1])).screen;
@@ -110,15 +110,8 @@ export async function playSolution(tab, assetsDir, until = Infinity) {
     const moved = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
     check(moved > 0.5, `the drag did not move ${e.drag} (moved ${moved.toFixed(2)})`);
   }
-  return { start, solution };
-}
-
-/// Plays the level in play to a win with its solution's drags, by touch, and waits for the win panel.
-/// Returns the status at the win and the game seconds it took.
-export async function winLevel(tab, assetsDir) {
-  const { start, solution } = await playSolution(tab, assetsDir);
-  const s = await waitFor(tab, "the level won", (x) => x.ui === "Win", solution.timeLimit * 3 + 10);
-  return { status: s, seconds: s.time - start.time };
+  s = await waitFor(tab, "the level won", (x) => x.ui === "Win", solution.timeLimit * 3 + 10);
+  return { status: s, seconds: s.time - t0 };
 }
 
 /// Waits until every save the game made is in the browser's storage.
