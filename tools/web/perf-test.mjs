@@ -1,7 +1,7 @@
 // The frame rate on a phone's screen: the site in headless Chromium (software GL) as a 390 × 844
 // phone at 3 pixels per point, levels 1 and 30 each put into play; after 1.5 s for the scene scale to
-// settle, 10 s of play are measured. Passes when the median of the ten one-second frame counts is at
-// least 55 on both. Prints per level the median fps, the 95th percentile of the page's frame
+// settle, 10 s of play are measured. Passes when the scene is drawn at no more than 2 pixels per point
+// (the UI at all 3) and the median of the ten one-second frame counts is at least 55 on both. Prints per level the median fps, the 95th percentile of the page's frame
 // intervals, the scene scale it settled at and the game's own time per frame.
 //
 // Software GL spends most of such a frame on the screen's own pixels (3.5 million of them), and the
@@ -142,6 +142,9 @@ async function run() {
     step = "the frame rates";
     for (const level of levels) {
       const r = figures[`level${level}`];
+      // The scene at no more than 2 pixels per point (the UI at all 3: the drawable checked above).
+      check(r.sceneScale !== null && r.sceneScale <= 2 / 3 + 1e-3,
+        `level ${level}'s scene is drawn at ${r.sceneScale === null ? "the full" : r.sceneScale} scale of the screen, above 2 pixels per point`);
       check(r.fps >= minimumFps, `level ${level} plays at ${r.fps} fps (median of ${measureSeconds} s), under ${minimumFps}`);
     }
   } finally {
