@@ -11,7 +11,7 @@
 - JSON files are written without indentation (the loader names places by JSON pointer, which stays).
 - 16-bit PCM sounds become G.711 mu-law (half the bytes, a quarter of the compressed size; the engine's
   WAV reader turns them back into 16-bit samples).
-- Level solutions (tests and tools play them; the game never reads them) stay out.
+- Level solutions are kept, minified like every JSON file: the game's "Show me" hint plays them.
 Everything else is copied as it is. OUT is replaced. Needs fontTools (Debian: python3-fonttools)."""
 import argparse
 import io
@@ -220,7 +220,7 @@ def stage(assets, out, default_font):
     json_files = {}
     for folder, _, files in os.walk(assets):
         for file in files:
-            if file.endswith(".json") and not file.endswith(".solution.json"):
+            if file.endswith(".json"):
                 path = os.path.join(folder, file)
                 name = os.path.relpath(path, assets).replace(os.sep, "/")
                 json_files[name] = read_json(path, name)
@@ -235,8 +235,6 @@ def stage(assets, out, default_font):
         for file in sorted(files):
             name = os.path.normpath(os.path.join(relative, file)).replace(os.sep, "/")
             source, target = os.path.join(folder, file), os.path.join(out, relative, file)
-            if file.endswith(".solution.json"):
-                continue
             if name in json_files:
                 with open(target, "w", encoding="utf-8") as f:
                     json.dump(json_files[name], f, ensure_ascii=False, separators=(",", ":"))
