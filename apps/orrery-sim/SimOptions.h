@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the headless runner.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +50,17 @@ struct SimOptions {
     /// Rate level N's solution (1-based; 0: none): its win with every drag late, and the par that gives.
     int par = 0;
     SolveOptions solve;
+    /// A level file played as the game's only level (empty: the scene's levels).
+    std::filesystem::path level;
+    /// Measure level N's difficulty (1-based; 0: none), or every level (-1); `record` writes the result
+    /// into the levels' ratings file.
+    int rate = 0;
+    bool record = false;
+    /// Make a level from a seed at a difficulty (hundredths), or the daily level of a date ("2026-03-01").
+    bool generate = false;
+    std::uint64_t seed = 0;
+    std::int32_t difficulty = 300;
+    std::string daily;
     /// Load the scene and check every level's layout, without playing.
     bool check = false;
     bool help = false;

@@ -15,10 +15,13 @@
 #include "Autoplay.h"
 #include "BuildInfo.h"
 #include "ChildRuns.h"
+#include "Generate.h"
 #include "InputScript.h"
 #include "LateTiming.h"
 #include "LevelCheck.h"
+#include "LevelFile.h"
 #include "ParRule.h"
+#include "Rating.h"
 #include "SimOptions.h"
 #include "Solver.h"
 #include "Trace.h"
@@ -108,9 +111,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.generate || !options.daily.empty()) return BeforePlay([&] { return Sim::Generate(options); });
+    if (!options.level.empty()) {
+        const int used = BeforePlay([&] {
+            Sim::UseLevelFile(options);
+            return 0;
+        });
+        if (used != 0) return used;
+    }
     if (options.check) return Sim::Check(options);
     if (options.solve.level > 0) return BeforePlay([&] { return Sim::Solve(options, options.solve); });
     if (options.par > 0) return BeforePlay([&] { return Sim::PrintPar(options, options.par); });
+    if (options.rate != 0) return BeforePlay([&] { return Sim::Rate(options); });
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {

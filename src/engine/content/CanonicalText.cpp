@@ -151,6 +151,21 @@ std::string CanonicalText::Number(double value) {
     return Json(value).dump();
 }
 
+std::uint64_t CanonicalText::Hash(std::string_view text) noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string CanonicalText::HashText(std::uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 std::string CanonicalText::Write(const Json& object) {
     Writer writer;
     writer.Block(object, 0);

@@ -16,6 +16,7 @@
 // The writer is pure: the same JSON gives the same bytes in every build (no locale, no library float
 // printing that differs between platforms), and canonical text written again is unchanged.
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class CanonicalText {
     static std::string Of(std::string_view text, std::string_view file);
     /// The number as the canonical text writes it.
     static std::string Number(double value);
+    /// A 64-bit hash of text (FNV-1a), for telling canonical texts apart.
+    static std::uint64_t Hash(std::string_view text) noexcept;
+    /// A hash as 16 lower-case hex digits.
+    static std::string HashText(std::uint64_t hash);
 };
 
 }  // namespace Orrery::Engine

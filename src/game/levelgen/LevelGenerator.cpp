@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/content/CanonicalText.h"
 #include "engine/core/Errors.h"
@@ -353,6 +354,7 @@ struct Grid {
 
 /// Every move of a grid (or, for pairs, every pair of the two fields' moves) and the way each goes.
 struct Sweep {
+    const ModelSection* section = nullptr;
     const Grid* grid = nullptr;
     bool pairs = false;
     std::vector<Candidate> probes;
@@ -361,6 +363,7 @@ struct Sweep {
 
 Sweep SweepOf(const ModelSection& s, const Grid& grid, bool pairs = false) {
     Sweep sweep;
+    sweep.section = &s;
     sweep.grid = &grid;
     sweep.pairs = pairs;
     if (pairs) {
@@ -389,6 +392,9 @@ double Apart(double ax, double az, double bx, double bz) {
     return std::sqrt((ax - bx) * (ax - bx) + (az - bz) * (az - bz));
 }
 
+// A field let go this near another would be picked up in its place by the next drag (their pick boxes
+// are 1.92 wide), or push along with it: moves keep fields this far apart.
+constexpr double FieldsApart = 2.5;
 // Nudged targets must win as well: all four of a single move's, seven of a pair's eight.
 constexpr int SingleNudgesWon = 4;
 constexpr int PairNudgesWon = 7;
@@ -439,6 +445,27 @@ struct LevelGenerator::State {
         return TracePath(s, rules, fx, fz, trail);
     }
 
+    /// Whether the fields the move drags end clear of every other field, so that each drag picks up the
+    /// field it names and no two fields stand on each other.
+    bool PicksClear(const ModelSection& s, const Candidate& c) const {
+        std::vector<double> fx, fz;
+        for (const ModelField& field : s.fields) {
+            fx.push_back(field.x);
+            fz.push_back(field.z);
+        }
+        for (const auto& [f, x, z] : {std::tuple{c.field, c.x, c.z}, std::tuple{c.field2, c.x2, c.z2}}) {
+            if (f < 0) continue;
+            const auto i = static_cast<std::size_t>(f);
+            double ex = x, ez = z;
+            DragEnd(rules, s.fields[i].x, s.fields[i].z, ex, ez);
+            for (std::size_t other = 0; other < fx.size(); ++other)
+                if (other != i && Apart(ex, ez, fx[other], fz[other]) < FieldsApart) return false;
+            fx[i] = ex;
+            fz[i] = ez;
+        }
+        return true;
+    }
+
     /// How many of the move's nudges (±0.3 on each axis of each target) still win.
     int NudgesWon(const ModelSection& s, const Candidate& c) {
         int won = 0;
@@ -477,7 +504,7 @@ struct LevelGenerator::State {
         const int cells = grid.Size(), columns = grid.Columns();
         std::vector<Candidate> candidates;
         for (std::size_t i = 0; i < sweep.paths.size(); ++i) {
-            if (!Sure(sweep.paths[i])) continue;
+            if (!Sure(sweep.paths[i]) || !PicksClear(*sweep.section, sweep.probes[i])) continue;
             Candidate c = sweep.probes[i];
             c.steps = sweep.paths[i].steps;
             const int index = static_cast<int>(i);
@@ -555,7 +582,7 @@ struct LevelGenerator::State {
             const ModelField& moved = open.fields[static_cast<std::size_t>(c.field)];
             DragEnd(rules, moved.x, moved.z, ex, ez);
             if (Apart(ex, ez, open.spawnX, open.spawnZ) < SpawnerParking + 0.5 ||
-                Apart(ex, ez, moved.x, moved.z) < 1.5)
+                Apart(ex, ez, moved.x, moved.z) < 1.5 || !PicksClear(open, c))
                 continue;
             std::vector<double> trail;
             const ModelPath path = Trace(open, c, &trail);

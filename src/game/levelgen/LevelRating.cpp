@@ -38,6 +38,14 @@ std::int32_t SectionRating::ForgivenessPermille() const noexcept {
     return static_cast<std::int32_t>((static_cast<std::int64_t>(completed) * 1000 + tried / 2) / tried);
 }
 
+std::string SectionRating::Text() const {
+    const std::int32_t permille = ForgivenessPermille();
+    return std::to_string(completed) + " of " + std::to_string(tried) +
+           (moves > 1 ? " pairs of drags complete it (" : " single drags complete it (") +
+           std::to_string(permille / 10) + "." + std::to_string(permille % 10) +
+           " %): " + HundredthsText(BitsHundredths()) + " bits";
+}
+
 std::int32_t LevelRating::Moves() const noexcept {
     std::int32_t moves = 0;
     for (const SectionRating& s : sections)

@@ -28,6 +28,8 @@ struct SectionRating {
     std::int32_t BitsHundredths() const noexcept;
     /// The share of moves that complete it, in tenths of a percent.
     std::int32_t ForgivenessPermille() const noexcept;
+    /// "19 of 144 single drags complete it (13.2 %): 2.92 bits".
+    std::string Text() const;
 };
 
 struct LevelRating {
