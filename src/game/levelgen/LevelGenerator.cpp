@@ -157,7 +157,7 @@ SectionSpec DrawStart(SeededRandom& rng, std::int32_t bits, int floor) {
     }
     s.required = 3 + (bits >= 300 ? 1 : 0) + (bits >= 600 && rng.Chance(50) ? 1 : 0);
     s.period = bits < 300 ? 150 : bits < 600 ? 130 : 120;
-    const int fieldCount = (bits >= 650 && rng.Chance(70)) || (bits >= 350 && rng.Chance(25)) ? 2 : 1;
+    const int fieldCount = (bits >= 650 && rng.Chance(85)) || (bits >= 350 && rng.Chance(25)) ? 2 : 1;
     for (int f = 0, tries = 0; f < fieldCount && tries < 40; ++tries) {
         const int yawPick = static_cast<int>(rng.Below(5));
         const FieldSpec field{5 * rng.Between(-8, 8), 5 * rng.Between(-15, 15),
@@ -319,6 +319,8 @@ constexpr std::int32_t LevelTolerance = 60;
 constexpr double FirstMoveAt = 1.0;
 constexpr double LaterMoveAfter = 1.2;
 constexpr double SecondMoveAfter = 0.6;
+// Late replays are also played this much earlier and later.
+constexpr double LateNudge = 0.1;
 // From launch to play (menus), for the time limit.
 constexpr double MenuAllowance = 2.0;
 
@@ -561,7 +563,7 @@ struct LevelGenerator::State {
     /// drawn lead nowhere a receiver may stand.
     bool PlaceReceiver(SeededRandom& rng, SectionSpec& spec, std::int32_t aim, int index, const Grid& single,
                        const Grid& pairs, Candidate& intended) {
-        const bool twoMoves = spec.fields.size() >= 2 && aim >= 650 && rng.Chance(60);
+        const bool twoMoves = spec.fields.size() >= 2 && aim >= 620 && rng.Chance(aim >= 700 ? 85 : 50);
         const Grid& grid = twoMoves ? pairs : single;
         ModelRules unused;
         const ModelSection open = ModelOfSection(SectionJson(pieces, spec, index), unused);
@@ -684,6 +686,22 @@ struct LevelGenerator::State {
         return moves;
     }
 
+    /// The slowest win of the solution played `late` seconds late and a tenth of a second either side (a
+    /// late drag crosses balls in flight, where a hair's difference in the game's physics can cost a
+    /// ball); −1 when one of them is lost.
+    double SlowestLateWin(const std::vector<ChosenSection>& chosen, const ModelRun& onTime,
+                          double late) const {
+        const std::vector<ModelSection> models = Models(chosen);
+        const std::vector<ModelMove> moves = MovesOf(chosen, onTime);
+        double slowest = 0.0;
+        for (const double nudge : {-LateNudge, 0.0, LateNudge}) {
+            const ModelRun run = PlayLevel(models, rules, moves, late + nudge, &onTime);
+            if (!run.won) return -1.0;
+            slowest = std::max(slowest, run.completedAt.back());
+        }
+        return slowest;
+    }
+
     std::vector<ModelSection> Models(const std::vector<ChosenSection>& chosen) const {
         std::vector<ModelSection> models;
         for (const ChosenSection& c : chosen)
@@ -788,14 +806,12 @@ SlicedWork LevelGenerator::State::Run() {
         if (gap >= bestGap) continue;
         // The par rule, with the solution played late in the model.
         co_await SlicedWork::Pause{};
-        const std::vector<ModelSection> models = Models(chosen);
-        const std::vector<ModelMove> moves = MovesOf(chosen, run);
-        const ModelRun late1 = PlayLevel(models, rules, moves, ThreeStarLateness, &run);
-        const ModelRun late15 = PlayLevel(models, rules, moves, ParLateness, &run);
-        const ModelRun late2 = PlayLevel(models, rules, moves, TwoStarLateness, &run);
-        if (!late1.won || !late15.won || !late2.won) continue;
-        const int par = ParFor(late1.completedAt.back(), late15.completedAt.back());
-        if (late2.completedAt.back() > 2.0 * par) continue;
+        const double late1 = SlowestLateWin(chosen, run, ThreeStarLateness);
+        const double late15 = SlowestLateWin(chosen, run, ParLateness);
+        const double late2 = SlowestLateWin(chosen, run, TwoStarLateness);
+        if (late1 < 0.0 || late15 < 0.0 || late2 < 0.0) continue;
+        const int par = ParFor(late1, late15);
+        if (late2 > 2.0 * par) continue;
         bestGap = gap;
         result.rating = rating;
         Finish(chosen, run, par);

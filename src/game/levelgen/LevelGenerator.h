@@ -10,7 +10,9 @@
 //      by parking a field within 2.5 units of the spawner (the dominant answer), is thrown away;
 //   3. the layout nearest its share of the difficulty is kept once its solution is proven: the winning
 //      move whose neighbours win too, played frame by frame with the balls that came before it;
-//   4. the level's par comes from its solution played late, by the par rule (game/core/ParRule.h).
+//   4. the level's par comes from its solution played late, by the par rule (game/core/ParRule.h); each
+//      late replay is also played 0.1 s earlier and later and the slowest counted, as a drag that
+//      crosses balls in flight can cost a ball where the game's physics differs by a hair.
 //
 // Layouts are drawn again until one fits, a bounded number of times, then the nearest is taken: the
 // time a level takes is bounded, and the same seed and difficulty give the same level, byte for byte, in

@@ -11,8 +11,8 @@ using namespace Orrery::Source;
 
 namespace {
 
-nlohmann::json ShippedLevel(const std::string& name) {
-    std::ifstream in(std::string(ORRERY_ASSETS_DIR) + "/levels/" + name + ".json");
+nlohmann::json ShippedFile(const std::string& path) {
+    std::ifstream in(std::string(ORRERY_ASSETS_DIR) + "/" + path);
     return nlohmann::json::parse(in);
 }
 
@@ -23,8 +23,29 @@ LevelModel ModelOf(const nlohmann::json& level) {
     return model;
 }
 
+/// The shipped solution's drags as model moves.
+std::vector<ModelMove> MovesOf(const LevelModel& m, const nlohmann::json& solution) {
+    std::vector<ModelMove> moves;
+    for (const nlohmann::json& e : solution.at("events")) {
+        const std::string path = e.at("drag");
+        ModelMove move;
+        move.t = e.at("t");
+        move.seconds = e.value("seconds", 0.5);
+        for (std::size_t k = 0; k < m.sectionNames.size(); ++k)
+            for (std::size_t f = 0; f < m.fieldNames[k].size(); ++f)
+                if (path.ends_with("/" + m.sectionNames[k] + "/" + m.fieldNames[k][f])) {
+                    move.section = static_cast<int>(k);
+                    move.field = static_cast<int>(f);
+                }
+        move.x = e.at("to")[0].get<double>() - m.originX[static_cast<std::size_t>(move.section)];
+        move.z = e.at("to")[1].get<double>() - m.originZ[static_cast<std::size_t>(move.section)];
+        moves.push_back(move);
+    }
+    return moves;
+}
+
 TEST(PlayModelTest, PlaysLevelOneAsTheGameDoes) {
-    const LevelModel model = ModelOf(ShippedLevel("level1"));
+    const LevelModel model = ModelOf(ShippedFile("levels/level1.json"));
     ASSERT_EQ(model.sections.size(), 1u);
     const ModelSection& s = model.sections[0];
     EXPECT_DOUBLE_EQ(s.spawnZ, -7.25);
@@ -48,6 +69,61 @@ TEST(PlayModelTest, PlaysLevelOneAsTheGameDoes) {
     EXPECT_NEAR(path.steps * model.rules.fixedStep, 3.2, 0.05);
     EXPECT_FALSE(TracePath(s, model.rules, {-3.0}, {3.0}).Wins()) << "left where it stands, the field misses";
     EXPECT_FALSE(PlayLevel(model.sections, model.rules, {}).won);
+}
+
+struct ShippedCase {
+    const char* level;
+    double win;  // orrery-sim's win with the shipped solution, seconds of play
+};
+
+class PlayModelShippedTest : public ::testing::TestWithParam<ShippedCase> {};
+
+TEST_P(PlayModelShippedTest, WinsTheShippedSolutionWhenTheGameDoes) {
+    const std::string name = GetParam().level;
+    const LevelModel model = ModelOf(ShippedFile("levels/" + name + ".json"));
+    const ModelRun run = PlayLevel(model.sections, model.rules,
+                                   MovesOf(model, ShippedFile("levels/" + name + ".solution.json")));
+    ASSERT_TRUE(run.won);
+    EXPECT_NEAR(run.completedAt.back(), GetParam().win, 0.05);
+}
+
+// The shipped levels of walls, holes and fields whose solutions keep clear of walls' corners and hold
+// their fields in the stream (levels 14 and 16 bank off corners and graze a field: the model parts from
+// the game there).
+INSTANTIATE_TEST_SUITE_P(Levels, PlayModelShippedTest,
+                         ::testing::Values(ShippedCase{"level1", 7.70}, ShippedCase{"level2", 7.75},
+                                           ShippedCase{"level3", 17.18}, ShippedCase{"level4", 17.98},
+                                           ShippedCase{"level11", 14.40}),
+                         [](const ::testing::TestParamInfo<ShippedCase>& p) {
+                             return std::string(p.param.level);
+                         });
+
+TEST(PlayModelTest, ALevelWithPiecesItDoesNotPlayIsRefusedByName) {
+    LevelModel model;
+    std::string why;
+    EXPECT_FALSE(ReadLevelModel(ShippedFile("levels/level5.json"), model, why));
+    EXPECT_EQ(why, "Section 0/Teleport: the model plays no MonoTeleport");
+    EXPECT_FALSE(ReadLevelModel(nlohmann::json::parse(R"({"name": "Level", "children": []})"), model, why));
+    EXPECT_EQ(why, "the level has no section");
+}
+
+TEST(PlayModelTest, BallsMeetingEachOtherAreLostAndAStreamThatMeetsItselfDoesNotWin) {
+    // A box of walls with the receiver out of reach: the ball bounces straight back down its own line and
+    // meets the next ball.
+    ModelSection s;
+    s.spawnX = 0.0;
+    s.spawnZ = -7.25;
+    s.period = 1.0f;
+    s.receiver = {0.0, 100.0, 0.8, 0.7};
+    s.floor = {0.0, 0.0, 5.4, 9.4};
+    s.walls = {{0.0, 0.0, 5.0, 0.2}};
+    ModelRules rules;
+    const ModelPath path = TracePath(s, rules, {}, {});
+    EXPECT_TRUE(path.crossesItself);
+    EXPECT_FALSE(path.Wins());
+    const ModelRun run = PlayLevel({s}, rules, {});
+    EXPECT_FALSE(run.won);
+    EXPECT_GE(run.lost, 2);
 }
 
 }  // namespace
