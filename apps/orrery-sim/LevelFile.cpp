@@ -1,12 +1,12 @@
 #include "LevelFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/ContentProblems.h"
 #include "engine/content/JsonFile.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 
 namespace Orrery::Sim {
@@ -17,11 +17,11 @@ using nlohmann::json;
 namespace {
 
 std::string ReadText(const std::filesystem::path& file, const std::string& what) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": /: cannot read the " + what);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    try {
+        return BoundedFile::Read(file, ContentLimits::maxFileBytes, what);
+    } catch (const BoundedFile::Error& e) {
+        throw ContentError(file.string() + ": /: cannot read the " + what + ": " + e.what());
+    }
 }
 
 json Parse(const std::string& text, const std::string& file) {

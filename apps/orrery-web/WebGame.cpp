@@ -9,13 +9,13 @@
 #include "backends/sdl/SdlDevices.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/web/WebPageEvents.h"
-#include "common/GameArena.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
 
 namespace Orrery::Web {
@@ -47,27 +47,28 @@ void TakePageLanguage() {
 }
 }  // namespace
 
-WebGame::WebGame(const std::string& saveFolder, int arenaBalls) {
+WebGame::WebGame(const std::string& saveFolder, const std::string& savingOff) {
     TakePageLanguage();
     Sdl::SdlDevices devices = Sdl::MakeDevices(PlatformOptions());
     platform_ = &devices.platform;
     app_ = std::make_unique<Engine::App>(std::move(devices.devices));
-    Sdl::Web::ForwardPageVisibility();
-    if (arenaBalls > 0) {
-        arena_ = std::make_unique<Testing::GameArena>(*app_, saveFolder, arenaBalls);
-    } else {
-        Source::GameBootOptions boot;
-        boot.assets = Assets;
-        boot.saveDir = saveFolder;
-        Source::GameBoot::Start(*app_, boot);
-    }
+    Sdl::Web::ForwardPageLifecycle();
+    Source::GameBootOptions boot;
+    boot.assets = Assets;
+    boot.saveDir = saveFolder;
+    boot.savingOff = savingOff;
+    Source::GameBoot::Start(*app_, boot);
+    // A hidden page opens the pause panel (the platform has already stopped the clock and the sounds).
+    platform_->OnFocusChanged += [](bool focused) {
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull())
+            flow->HandleFocusChanged(focused);
+    };
     platform_->Renderer().Preload(app_->GetScene());
     last_ = platform_->Seconds();
 }
 
 WebGame::~WebGame() {
     app_->Stop();
-    arena_.reset();
 }
 
 void WebGame::Frame() {

@@ -1,17 +1,14 @@
 #pragma once
 // The game as the page runs it: the SDL devices on the page's canvas, SDL_mixer sound (the browser
 // lets it sound after the first tap), the game started on the saves folder, and one frame per call.
-// It logs the UI state and the level as they change, so the page's console tells where play stands.
+// A hidden page pauses the game with its pause panel, as losing focus does on the desktop. It logs
+// the UI state and the level as they change, so the page's console tells where play stands.
 
 #include <memory>
 #include <string>
 
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "engine/app/App.h"
-
-namespace Orrery::Testing {
-class GameArena;
-}
 
 namespace Orrery::Web {
 
@@ -22,9 +19,8 @@ class WebGame {
     /// Where the packed assets are.
     static constexpr const char* Assets = "/assets";
 
-    /// Starts the game on `saveFolder`; with `arenaBalls` > 0 the game is put into play with that many
-    /// balls rolling in an arena of their own (the benchmarks' steady load, for frame-rate figures).
-    WebGame(const std::string& saveFolder, int arenaBalls);
+    /// Starts the game on `saveFolder`, with saving off for the reason `savingOff` when it is not empty.
+    WebGame(const std::string& saveFolder, const std::string& savingOff);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
@@ -43,7 +39,6 @@ class WebGame {
     /// Owned by the app, which owns the devices.
     Sdl::SdlPlatform* platform_ = nullptr;
     std::unique_ptr<Engine::App> app_;
-    std::unique_ptr<Testing::GameArena> arena_;
     double last_ = 0.0;
     double frameMilliseconds_ = 0.0;
     bool firstFrameShown_ = false;

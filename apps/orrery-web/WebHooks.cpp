@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -20,9 +21,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
+#include "game/services/SaveGuard.h"
+#include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
+#include "game/ui/MonoSaveNotice.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -82,8 +87,20 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoPanelStartMenu* menu = scene.FindObjectOfType<Source::MonoPanelStartMenu>();
         const Source::MonoPanelWin* win = scene.FindObjectOfType<Source::MonoPanelWin>();
         const Source::MonoLevelController* level = Source::MonoLevelController::Current();
+        const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
+        const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
+        const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
         return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
+                    {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
+                    {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},
+                    {"restartButton", flow ? ButtonCentre(scene, flow->buttonRestart) : json(nullptr)},
+                    {"overlay", flow ? Engine::EnumName(flow->CurOverlay()) : std::string("None")},
+                    {"saveNotice", noticeShown && noticeShown->ActiveInHierarchy()},
+                    {"savingOff", Source::SaveGuard::SavingOff()},
+                    // as stored: the hook must not write (LevelProgress::UnlockedCount may)
+                    {"unlocked",
+                     Source::SaveGuard::Load<std::int32_t>(Source::LevelProgress::SaveKeyLevelsUnlocked, 0)},
                     {"levelName", level ? level->Owner().Name() : std::string()},
                     {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
                     {"level", layer ? layer->CurLevelIndex() : -1},

@@ -1,8 +1,10 @@
 // orrery (web): the game in a browser page, WebGL 2 through SDL's Emscripten driver, touch as the
 // finger. The browser owns the loop: each animation frame runs one frame of the app (the same frame
 // order and fixed step as on the desktop); nothing waits. Saves live in IndexedDB (see WebSaves.h) and
-// are read in before the game starts. The page's small hooks (WebHooks.cpp) let it and its tests see
-// the game's state.
+// are read in before the game starts; when the page cannot save (no storage, another tab saves) or
+// storing fails, the game plays on with its "progress can't be saved" notice, as the desktop game does
+// for a second instance. The page's small hooks (WebHooks.cpp) let it and its tests see the game's
+// state.
 
 #include <emscripten.h>
 
@@ -13,6 +15,7 @@
 #include "WebGame.h"
 #include "backends/sdl/web/WebSaves.h"
 #include "engine/core/Log.h"
+#include "game/services/SaveGuard.h"
 
 using namespace Orrery;
 
@@ -38,17 +41,36 @@ void Frame() {
     }
 }
 
-void Start(bool /*savesLoaded*/) {
+void Start(Sdl::Web::SavesMode mode, const std::string& why) {
     try {
-        // ?arena=N: N balls rolling in an arena, for frame-rate figures
-        const int arena = EM_ASM_INT(
-            { return parseInt(new URLSearchParams(location.search).get("arena") || "0", 10) || 0; });
-        game = std::make_unique<Web::WebGame>(Web::WebGame::SaveFolder, arena);
+        game = std::make_unique<Web::WebGame>(Web::WebGame::SaveFolder,
+                                              mode == Sdl::Web::SavesMode::Writing ? std::string() : why);
     } catch (const std::exception& e) {
         Fail("orrery: ", e);
         return;
     }
     emscripten_set_main_loop(Frame, 0, 0);
+}
+
+// What the saves' storing tells, for the save notice; nothing before the game has started.
+Sdl::Web::SavesListener SavesToGame() {
+    Sdl::Web::SavesListener listener;
+    listener.ready = Start;
+    listener.modeChanged = [](Sdl::Web::SavesMode mode, const std::string& why) {
+        if (!game) return;
+        if (mode == Sdl::Web::SavesMode::Writing)
+            Source::SaveGuard::TurnSavingOn();
+        else
+            Source::SaveGuard::TurnSavingOff(why);
+    };
+    listener.stored = [](const std::string& error) {
+        if (!game) return;
+        if (error.empty())
+            Source::SaveGuard::ReportStorageSuccess();
+        else
+            Source::SaveGuard::ReportStorageFailure("the browser did not store the saves: " + error);
+    };
+    return listener;
 }
 
 }  // namespace
@@ -60,6 +82,6 @@ WebGame* Current() noexcept {
 }  // namespace Orrery::Web
 
 int main() {
-    Sdl::Web::MountSaves(Web::WebGame::SaveFolder, Start);
+    Sdl::Web::MountSaves(Web::WebGame::SaveFolder, SavesToGame());
     return 0;
 }

@@ -2,7 +2,9 @@
 # The web build's checks, as CTest runs them (tests/CMakeLists.txt):
 #   check.sh build            installs what is missing, builds the libraries (cached) and the web-test
 #                             preset's game and orrery-sim
-#   check.sh browser          the browser test (tools/web/browser-test.mjs) against build/web-test
+#   check.sh browser [TEST [ARGS...]]   a browser test against build/web-test: tools/web/TEST
+#                             (browser-test.mjs unless named) with ARGS after the build and assets
+#                             folders; its exit code (77: skipped) is check.sh's
 #   check.sh sim NATIVE_SIM   orrery-sim under node plays every level, twice with the same trace; the
 #                             trace is compared with the native runner's
 # Each prints how long it took; a failure says what failed.
@@ -28,8 +30,11 @@ case "${1:-}" in
     echo "web: built in $((SECONDS - start)) s"
     ;;
   browser)
-    ORRERY_WEB_TOOLS="$root/build/web-tools" node tools/web/browser-test.mjs build/web-test assets
-    echo "web: browser test took $((SECONDS - start)) s"
+    test="${2:-browser-test.mjs}"
+    status=0
+    ORRERY_WEB_TOOLS="$root/build/web-tools" node "tools/web/$test" build/web-test assets "${@:3}" || status=$?
+    echo "web: $test ${*:3} took $((SECONDS - start)) s"
+    exit $status
     ;;
   sim)
     native="${2:?check.sh sim needs the native orrery-sim}"
@@ -55,7 +60,7 @@ case "${1:-}" in
     echo "web: sim check took $((SECONDS - start)) s"
     ;;
   *)
-    echo "usage: check.sh build | browser | sim NATIVE_SIM" >&2
+    echo "usage: check.sh build | browser [TEST [ARGS...]] | sim NATIVE_SIM" >&2
     exit 2
     ;;
 esac

@@ -84,6 +84,12 @@ class SaveStore {
         return File(file).RecoverIfDamaged(expected);
     }
 
+    /// See SaveFile::CheckAtStart.
+    std::optional<SaveFileCheck> CheckAtStart(std::string_view file, const SaveRepairer& repair) {
+        CheckWritable();
+        return File(file).CheckAtStart(repair);
+    }
+
     // The preferences store.
 
     const PreferencesStore& Preferences() const noexcept { return preferences_; }
@@ -98,11 +104,19 @@ class SaveStore {
         return preferences_.RecoverIfDamaged(expected);
     }
 
-    /// Turns writing off for the life of this store: every write, removal or move above is then a
+    /// See PreferencesStore::CheckAtStart.
+    std::optional<SaveFileCheck> CheckPreferencesAtStart(const SaveRepairer& repair) {
+        CheckWritable();
+        return preferences_.CheckAtStart(repair);
+    }
+
+    /// Turns writing off: every write, removal or move above is then a
     /// StorageError with `reason` as its message, and nothing on disk changes; reads go on. For an
     /// instance of the game whose save folder another instance holds (see SaveFolderLock).
     void RefuseWrites(std::string reason) { refusal_ = std::move(reason); }
-    /// False once RefuseWrites was called.
+    /// Takes writes again after RefuseWrites (the folder is this instance's now).
+    void AcceptWrites() noexcept { refusal_.clear(); }
+    /// False from RefuseWrites until AcceptWrites.
     bool Writable() const noexcept { return refusal_.empty(); }
 
   private:

@@ -18,6 +18,11 @@ struct GameBootOptions {
     std::filesystem::path saveDir;
     /// The scene file, relative to the assets folder.
     std::string scene = "scenes/game.json";
+    /// When not empty, the run starts with saving off for this reason (the save folder is read, nothing
+    /// is written; see SaveGuard::TurnSavingOff) instead of taking the save folder's lock: for a host
+    /// that knows saving cannot work or belongs to another instance (a browser without storage,
+    /// another tab of the game).
+    std::string savingOff;
 };
 
 class GameBoot {

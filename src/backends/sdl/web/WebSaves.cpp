@@ -2,82 +2,60 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "engine/core/Log.h"
+
+extern "C" {
+// WebSaves.js
+void orrery_saves_mount(const char* folder);
+void orrery_saves_sync();
+}
 
 namespace {
 
-void (*readyCallback)(bool) = nullptr;
+Orrery::Sdl::Web::SavesListener& Listener() {
+    static Orrery::Sdl::Web::SavesListener _listener;
+    return _listener;
+}
 
-// clang-format off
-EM_JS(void, OrreryMountSaves, (const char* folderText), {
-    var folder = UTF8ToString(folderText);
-    try { FS.mkdir(folder); } catch (e) {}
-    FS.mount(IDBFS, {}, folder);
-    var saves = { folder: folder, busy: false, again: false };
-    Module.orrerySaves = saves;
-    var inside = function(path) { return path === folder || path.indexOf(folder + "/") === 0; };
-    saves.sync = function() {
-        if (saves.busy) { saves.again = true; return; }
-        saves.busy = true;
-        FS.syncfs(false, function(error) {
-            saves.busy = false;
-            if (error) _OrrerySavesSynced(0); else _OrrerySavesSynced(1);
-            if (saves.again) { saves.again = false; saves.sync(); }
-        });
-    };
-    // Every finished save ends in a rename into the folder (write-then-rename), a deletion in an
-    // unlink; the system calls reach these through FS (absolute paths), so wrapping them sees each one.
-    var rename = FS.rename;
-    FS.rename = function(from, to) {
-        rename(from, to);
-        if (inside(to)) saves.sync();
-    };
-    var unlink = FS.unlink;
-    FS.unlink = function(path) {
-        unlink(path);
-        if (inside(path)) saves.sync();
-    };
-    document.addEventListener("visibilitychange", function() {
-        if (document.visibilityState === "hidden") saves.sync();
-    });
-    FS.syncfs(true, function(error) { _OrrerySavesLoaded(error ? 0 : 1); });
-});
-
-EM_JS(void, OrrerySyncSavesNow, (), {
-    if (Module.orrerySaves) Module.orrerySaves.sync();
-});
-// clang-format on
+Orrery::Sdl::Web::SavesMode ModeOf(int mode) {
+    using Orrery::Sdl::Web::SavesMode;
+    return mode == static_cast<int>(SavesMode::NoStorage)     ? SavesMode::NoStorage
+           : mode == static_cast<int>(SavesMode::AnotherPage) ? SavesMode::AnotherPage
+                                                              : SavesMode::Writing;
+}
 
 }  // namespace
 
+// What WebSaves.js tells (through ccall).
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void OrrerySavesLoaded(int ok) {
-    if (!ok)
-        Orrery::Engine::Log::Error("saves: reading the saves from IndexedDB failed; starting without them");
-    if (auto* ready = readyCallback) {
-        readyCallback = nullptr;
-        ready(ok != 0);
-    }
+EMSCRIPTEN_KEEPALIVE void OrrerySavesReady(int mode, const char* why) {
+    if (Listener().ready) std::exchange(Listener().ready, nullptr)(ModeOf(mode), why);
 }
 
-EMSCRIPTEN_KEEPALIVE void OrrerySavesSynced(int ok) {
-    if (ok)
-        Orrery::Engine::Log::Info("saves: synced to IndexedDB");
-    else
-        Orrery::Engine::Log::Error("saves: writing the saves to IndexedDB failed; play goes on");
+EMSCRIPTEN_KEEPALIVE void OrrerySavesMode(int mode, const char* why) {
+    if (ModeOf(mode) == Orrery::Sdl::Web::SavesMode::Writing)
+        Orrery::Engine::Log::Info("saves: this page saves the progress now");
+    if (Listener().modeChanged) Listener().modeChanged(ModeOf(mode), why);
+}
+
+EMSCRIPTEN_KEEPALIVE void OrrerySavesStored(const char* error) {
+    if (*error == '\0') Orrery::Engine::Log::Info("saves: synced to IndexedDB");
+    if (Listener().stored) Listener().stored(error);
 }
 }
 
 namespace Orrery::Sdl::Web {
 
-void MountSaves(const std::string& folder, void (*ready)(bool loaded)) {
-    readyCallback = ready;
-    OrreryMountSaves(folder.c_str());
+void MountSaves(const std::string& folder, SavesListener listener) {
+    Listener() = std::move(listener);
+    orrery_saves_mount(folder.c_str());
 }
 
 void SyncSaves() {
-    OrrerySyncSavesNow();
+    orrery_saves_sync();
 }
 
 }  // namespace Orrery::Sdl::Web
