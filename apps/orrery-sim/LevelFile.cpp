@@ -20,7 +20,7 @@ std::string ReadText(const std::filesystem::path& file, const std::string& what)
     try {
         return BoundedFile::Read(file, ContentLimits::maxFileBytes, what);
     } catch (const BoundedFile::Error& e) {
-        throw ContentError(file.string() + ": /: cannot read the " + what + ": " + e.what());
+        throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
     }
 }
 
@@ -41,14 +41,14 @@ std::filesystem::path SolutionBeside(const std::filesystem::path& level) {
 
 void UseLevelFile(SimOptions& options) {
     const std::string shown = options.level.string();
-    const std::string text = ReadText(options.level, "level");
+    const std::string text = ReadText(options.level, "a level file");
     const json level = Parse(text, shown);
     if (!level.is_object() || !level.contains("name") || !level["name"].is_string())
         throw ContentError(shown + ": /: a level file is one object with a name");
     const std::string name = level["name"].get<std::string>();
     const std::string path = "generated/" + options.level.filename().generic_string();
 
-    json scene = Parse(ReadText(options.assets / options.scene, "scene"), options.scene);
+    json scene = Parse(ReadText(options.assets / options.scene, "a content file"), options.scene);
     bool levels = false, cycle = false;
     for (json& object : scene["objects"]) {
         if (object.value("name", "") == "Levels") {
