@@ -28,7 +28,8 @@ const char* SimUsage() {
            "  --save-dir DIR      where saves and events.jsonl go (created if missing; default: a new\n"
            "                      temporary folder, printed)\n"
            "  --frame-time S      seconds per frame, 0.0001 to 1 (default 1/60)\n"
-           "  --seconds S         game time to run, at most 1000000 (default 120)\n"
+           "  --seconds S         seconds to run, counted as frames x frame time (not the wall clock; a\n"
+           "                      pause does not stop them), above 0, at most 1000000 (default 120)\n"
            "  --until win|levels:N  stop at the first (or N-th, N up to 1000000) level completion; exit 1\n"
            "                      if not reached\n"
            "  --trace FILE        JSON-lines trace (default: standard output); a write error is exit 3\n"
@@ -52,7 +53,7 @@ const char* SimUsage() {
            "    --out FILE        the level file; its solution goes beside it as FILE.solution.json\n"
            "  --daily DATE        make the daily level of a date (YYYY-MM-DD), as the game does\n"
            "  --level FILE        play a level file as the game's only level (its solution beside it)\n"
-
+           "  --help              this text\n"
            "  --version           the version\n";
 }
 

@@ -24,11 +24,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/NeighbourList.h"
 #include "engine/physics/internal/PairTable.h"
 #include "engine/physics/internal/PhysicsChecks.h"
-#include "engine/physics/internal/SlotTable.h"
 
 namespace Orrery::Engine {
 
@@ -285,8 +285,8 @@ struct PhysicsWorld::State {
     PhysicsInternal::PairFilter pairFilter;
     PhysicsInternal::NeighbourTracker neighbourTracker{*this};
 
-    PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;
-    PhysicsInternal::SlotTable<PhysicsInternal::ColliderRecord> colliders;
+    SlotTable<PhysicsInternal::BodyRecord> bodies;
+    SlotTable<PhysicsInternal::ColliderRecord> colliders;
     std::vector<std::uint32_t> dynamicBodies;         // sorted body slots
     std::vector<std::uint32_t> pendingMoves;          // body slots with a queued move
     std::vector<btCollisionObject*> sweepCandidates;  // scratch of SweepKinematic
