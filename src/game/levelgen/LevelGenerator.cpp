@@ -772,7 +772,8 @@ SlicedWork LevelGenerator::State::Run() {
                             bool proven = false;
                             for (std::size_t i = 0; i < candidates.size() && i < MovesProven && !proven;
                                  ++i) {
-                                if (NudgesWon(c.model, candidates[i]) < (candidates[i].field2 >= 0 ? 7 : 4))
+                                if (NudgesWon(c.model, candidates[i]) <
+                                    (candidates[i].field2 >= 0 ? PairNudgesWon : SingleNudgesWon))
                                     continue;
                                 trial.back().move = candidates[i];
                                 co_await SlicedWork::Pause{};
