@@ -85,6 +85,16 @@ TEST_P(PlayModelShippedTest, WinsTheShippedSolutionWhenTheGameDoes) {
                                    MovesOf(model, ShippedFile("levels/" + name + ".solution.json")));
     ASSERT_TRUE(run.won);
     EXPECT_NEAR(run.completedAt.back(), GetParam().win, 0.05);
+
+    // Played a few frames at a time, the run is the same.
+    const std::vector<ModelMove> moves = MovesOf(model, ShippedFile("levels/" + name + ".solution.json"));
+    ModelPlay play(model.sections, model.rules, moves);
+    int slices = 1;
+    while (!play.Advance(7))
+        ++slices;
+    EXPECT_GT(slices, 100);
+    EXPECT_EQ(play.Result().completedAt, run.completedAt);
+    EXPECT_EQ(play.Result().lost, run.lost);
 }
 
 // The shipped levels of walls, holes and fields whose solutions keep clear of walls' corners and hold
