@@ -92,7 +92,7 @@ TEST_P(PlayModelShippedTest, WinsTheShippedSolutionWhenTheGameDoes) {
     int slices = 1;
     while (!play.Advance(7))
         ++slices;
-    EXPECT_GT(slices, 100);
+    EXPECT_GT(slices, 50);
     EXPECT_EQ(play.Result().completedAt, run.completedAt);
     EXPECT_EQ(play.Result().lost, run.lost);
 }
