@@ -48,7 +48,8 @@ void BM_LevelMakingFrame(benchmark::State& state) {
         // Endless play's climb: one level after another, harder each time.
         std::uint64_t seed = 1;
         const auto next = [&] {
-            return Source::GeneratorRequest{seed, static_cast<std::int32_t>(300 + 50 * (seed % 12)), "Endless"};
+            return Source::GeneratorRequest{seed, static_cast<std::int32_t>(300 + 50 * (seed % 12)),
+                                            "Endless"};
         };
         maker.Request(next());
         std::vector<double> frames;
@@ -57,7 +58,8 @@ void BM_LevelMakingFrame(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             platform.Advance(Frame);
             app.Frame(Frame);
-            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (maker.Made(next())) {
                 maker.Forget(next());
                 ++made;
@@ -68,8 +70,8 @@ void BM_LevelMakingFrame(benchmark::State& state) {
         std::sort(frames.begin(), frames.end());
         state.counters["slowest_ms"] = frames.empty() ? 0.0 : frames.back();
         state.counters["p99_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
-        state.counters["over_16.7ms"] = static_cast<double>(
-            frames.end() - std::upper_bound(frames.begin(), frames.end(), FrameBudgetMs));
+        state.counters["over_16.7ms"] =
+            static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), FrameBudgetMs));
         state.counters["levels_made"] = made;
         state.counters["frames_a_level"] = made ? static_cast<double>(frames.size()) / made : 0.0;
         app.Stop();

@@ -55,7 +55,8 @@ std::int64_t DateTime::UtcToday() {
     if (GameClock())
         seconds = 1767225600 + static_cast<std::int64_t>(Time::UnscaledNow());
     else
-        seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
                       .count();
     return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
 }

@@ -510,31 +510,26 @@ struct LevelGenerator::State {
     /// the quickest way.
     std::vector<Candidate> CandidatesOf(const Sweep& sweep) const {
         const Grid& grid = *sweep.grid;
-        const int cells = grid.Size(), columns = grid.Columns();
+        const auto cells = static_cast<std::size_t>(grid.Size()),
+                   columns = static_cast<std::size_t>(grid.Columns());
+        const auto wins = [&](std::size_t i) { return sweep.paths[i].Wins(); };
         std::vector<Candidate> candidates;
         for (std::size_t i = 0; i < sweep.paths.size(); ++i) {
             if (!Sure(sweep.paths[i]) || !PicksClear(*sweep.section, sweep.probes[i])) continue;
             Candidate c = sweep.probes[i];
             c.steps = sweep.paths[i].steps;
-            const int index = static_cast<int>(i);
             if (sweep.pairs) {
-                const int a = index / cells, b = index % cells;
-                for (int other = 0; other < cells; ++other) {
-                    if (other != b && sweep.paths[static_cast<std::size_t>(a * cells + other)].Wins())
-                        ++c.neighbours;
-                    if (other != a && sweep.paths[static_cast<std::size_t>(other * cells + b)].Wins())
-                        ++c.neighbours;
+                const std::size_t a = i / cells, b = i % cells;
+                for (std::size_t other = 0; other < cells; ++other) {
+                    if (other != b && wins(a * cells + other)) ++c.neighbours;
+                    if (other != a && wins(other * cells + b)) ++c.neighbours;
                 }
             } else {
-                const int base = index - index % cells, cell = index % cells;
-                const int xi = cell / columns, zi = cell % columns;
-                for (int ox = -1; ox <= 1; ++ox)
-                    for (int oz = -1; oz <= 1; ++oz) {
-                        const int nx = xi + ox, nz = zi + oz;
-                        if ((ox || oz) && nx >= 0 && nz >= 0 && nx * columns < cells && nz < columns &&
-                            sweep.paths[static_cast<std::size_t>(base + nx * columns + nz)].Wins())
-                            ++c.neighbours;
-                    }
+                const std::size_t base = i - i % cells, cell = i % cells;
+                const std::size_t xi = cell / columns, zi = cell % columns;
+                for (std::size_t nx = xi == 0 ? 0 : xi - 1; nx <= xi + 1 && nx * columns < cells; ++nx)
+                    for (std::size_t nz = zi == 0 ? 0 : zi - 1; nz <= zi + 1 && nz < columns; ++nz)
+                        if ((nx != xi || nz != zi) && wins(base + nx * columns + nz)) ++c.neighbours;
             }
             candidates.push_back(c);
         }
