@@ -4,7 +4,6 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentLimits.h"
-#include "engine/content/ContentProblems.h"
 #include "engine/content/JsonFile.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
@@ -14,25 +13,13 @@ namespace Orrery::Sim {
 using namespace Orrery::Engine;
 using nlohmann::json;
 
-namespace {
-
-std::string ReadText(const std::filesystem::path& file, const std::string& what) {
+std::string ReadContentFile(const std::filesystem::path& file) {
     try {
-        return BoundedFile::Read(file, ContentLimits::maxFileBytes, what);
+        return BoundedFile::Read(file, ContentLimits::maxFileBytes, "a content file");
     } catch (const BoundedFile::Error& e) {
         throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
     }
 }
-
-json Parse(const std::string& text, const std::string& file) {
-    ContentProblems problems;
-    json parsed;
-    JsonFile::Parse(text, file, parsed, problems);
-    problems.ThrowIfAny();
-    return parsed;
-}
-
-}  // namespace
 
 std::filesystem::path SolutionBeside(const std::filesystem::path& level) {
     std::filesystem::path solution = level;
@@ -41,14 +28,14 @@ std::filesystem::path SolutionBeside(const std::filesystem::path& level) {
 
 void UseLevelFile(SimOptions& options) {
     const std::string shown = options.level.string();
-    const std::string text = ReadText(options.level, "a level file");
-    const json level = Parse(text, shown);
+    const std::string text = ReadContentFile(options.level);
+    const json level = JsonFile::Read(text, shown);
     if (!level.is_object() || !level.contains("name") || !level["name"].is_string())
         throw ContentError(shown + ": /: a level file is one object with a name");
     const std::string name = level["name"].get<std::string>();
     const std::string path = "generated/" + options.level.filename().generic_string();
 
-    json scene = Parse(ReadText(options.assets / options.scene, "a content file"), options.scene);
+    json scene = JsonFile::Read(ReadContentFile(options.assets / options.scene), options.scene);
     bool levels = false, cycle = false;
     for (json& object : scene["objects"]) {
         if (object.value("name", "") == "Levels") {

@@ -13,6 +13,9 @@ namespace Orrery::Sim {
 /// A ContentError naming the file when it cannot be read or is not a level object.
 void UseLevelFile(SimOptions& options);
 
+/// A content file on disk, read within the content size limit; a ContentError naming it otherwise.
+std::string ReadContentFile(const std::filesystem::path& file);
+
 /// The solution file beside a level file: "a/gen.json" → "a/gen.solution.json".
 std::filesystem::path SolutionBeside(const std::filesystem::path& level);
 
