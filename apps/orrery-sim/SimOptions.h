@@ -63,6 +63,8 @@ struct SimOptions {
     std::uint64_t seed = 0;
     std::int32_t difficulty = 300;
     std::string daily;
+    /// Make this many levels in slices of wall-clock time and print how long the slices took (0: no).
+    int sliceTimes = 0;
     /// Load the scene and check every level's layout, without playing.
     bool check = false;
     bool help = false;

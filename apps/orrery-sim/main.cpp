@@ -23,6 +23,7 @@
 #include "ParRule.h"
 #include "Rating.h"
 #include "SimOptions.h"
+#include "SliceTimes.h"
 #include "Solver.h"
 #include "Trace.h"
 #include "backends/headless/HeadlessDevices.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.generate || !options.daily.empty()) return BeforePlay([&] { return Sim::Generate(options); });
+    if (options.sliceTimes > 0) return BeforePlay([&] { return Sim::SliceTimes(options); });
     if (!options.level.empty()) {
         const int used = BeforePlay([&] {
             Sim::UseLevelFile(options);

@@ -83,6 +83,9 @@ case "${1:-}" in
         { diff "$out/daily-web/$file" "$out/daily-native/$file" | head -n 4; echo "web: the daily level's $file differs under node"; exit 1; }
     done
     echo "web: the daily level of 2026-03-07 is the same under node: $(head -n 1 "$out/daily-web/measure.txt")"
+    # How long level making holds a frame in the web build, which has no threads: its slices' times.
+    node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js --assets "$root/assets" \
+      --slice-times 20 2>/dev/null | sed 's/^/web: /' || { echo "web: level making in slices failed under node"; exit 1; }
     echo "web: sim check took $((SECONDS - start)) s"
     ;;
   *)
