@@ -2,31 +2,57 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/Pitch.h"
 
 namespace Orrery::Headless {
 
 using Engine::AudioClip;
 using Engine::AudioVoice;
 using Engine::ClampVolume;
+using Engine::StreamMixer;
 
 HeadlessAudioDevice::HeadlessAudioDevice(int initialVoices, int maxVoices)
-    : voices_(Serial(), initialVoices, maxVoices) {}
+    : voices_(Serial(), initialVoices, maxVoices),
+      streams_(Serial(), StreamRate, StreamMixer::Mixing::None) {}
 
-AudioVoice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+AudioVoice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool loop, float pitch) {
     const int index = voices_.Acquire(Name());
     if (index < 0) return {};
     const AudioVoice voice = voices_.Start(index, volume, loop);
-    voices_.Find(voice)->duration = clip.Duration();
+    const double rate = Engine::PitchOfCents(Engine::PitchCents(pitch));
+    voices_.Find(voice)->duration = clip.Duration() / rate;
     ++started_;
+    mostBusy_ = std::max(mostBusy_, voices_.BusyCount());
+    PlayRecord& record = played_[static_cast<std::size_t>(playedCount_ % PlayedKept)];
+    record.clip.Reset(const_cast<AudioClip*>(&clip));
+    record.volume = ClampVolume(volume);
+    record.pitch = static_cast<float>(rate);
+    record.loop = loop;
+    ++playedCount_;
     return voice;
 }
 
+AudioVoice HeadlessAudioDevice::PlayStream(std::unique_ptr<Engine::IAudioStream> stream, float volume) {
+    const AudioVoice voice = streams_.Play(std::move(stream), volume);
+    if (voice) ++streamsStarted_;
+    return voice;
+}
+
+std::vector<HeadlessAudioDevice::PlayRecord> HeadlessAudioDevice::Played() const {
+    std::vector<PlayRecord> out;
+    const std::size_t kept = playedCount_ < PlayedKept ? playedCount_ : PlayedKept;
+    for (std::size_t i = playedCount_ - kept; i < playedCount_; ++i)
+        out.push_back(played_[i % PlayedKept]);
+    return out;
+}
+
 void HeadlessAudioDevice::Stop(AudioVoice voice) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.Stop(voice);
     if (Slot* s = voices_.Find(voice)) s->busy = false;
 }
 
 void HeadlessAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.SetVolume(voice, volume);
     if (Slot* s = voices_.Find(voice)) s->volume = ClampVolume(volume);
 }
 
@@ -35,32 +61,64 @@ void HeadlessAudioDevice::SetLoop(AudioVoice voice, bool loop) noexcept {
 }
 
 void HeadlessAudioDevice::Pause(AudioVoice voice) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.Pause(voice);
     if (Slot* s = voices_.Find(voice)) s->paused = true;
 }
 
 void HeadlessAudioDevice::Resume(AudioVoice voice) noexcept {
-    if (Slot* s = voices_.Find(voice)) s->paused = false;
+    if (StreamMixer::IsStream(voice)) return streams_.Resume(voice);
+    if (Slot* s = voices_.Find(voice)) {
+        s->paused = false;
+        s->held = false;
+    }
 }
 
 bool HeadlessAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.IsPlaying(voice);
     return voices_.Find(voice) != nullptr;
 }
 
 bool HeadlessAudioDevice::IsPaused(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.IsPaused(voice);
     return voices_.IsPaused(voice);
 }
 
 float HeadlessAudioDevice::Volume(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.Volume(voice);
     return voices_.Volume(voice);
 }
 
 double HeadlessAudioDevice::Position(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_.Position(voice);
     const Slot* s = voices_.Find(voice);
     return s ? s->position : 0.0;
 }
 
+void HeadlessAudioDevice::PauseAll() noexcept {
+    allPaused_ = true;
+    streams_.SetAllHeld(true);
+}
+
+void HeadlessAudioDevice::ResumeAll() noexcept {
+    allPaused_ = false;
+    streams_.SetAllHeld(false);
+}
+
+void HeadlessAudioDevice::HoldPlaying() noexcept {
+    for (Slot& s : voices_.Slots())
+        if (s.busy && !s.paused) s.paused = s.held = true;
+    streams_.HoldPlaying();
+}
+
+void HeadlessAudioDevice::ReleaseHeld() noexcept {
+    for (Slot& s : voices_.Slots())
+        if (s.busy && s.held) s.paused = s.held = false;
+    streams_.ReleaseHeld();
+}
+
 void HeadlessAudioDevice::Update(float unscaledSeconds) noexcept {
     if (allPaused_ || !(unscaledSeconds > 0.0f)) return;
+    streams_.Update(unscaledSeconds);
     for (Slot& s : voices_.Slots()) {
         if (!s.busy || s.paused) continue;
         s.position += unscaledSeconds;

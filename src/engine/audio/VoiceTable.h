@@ -22,6 +22,8 @@ struct VoiceState {
     bool busy = false;
     /// Paused on its own (PauseAll holds voices without touching this).
     bool paused = false;
+    /// Paused by HoldPlaying, to be resumed by ReleaseHeld.
+    bool held = false;
     bool loop = false;
     float volume = 1.0f;
 };

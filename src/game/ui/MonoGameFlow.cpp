@@ -124,7 +124,8 @@ void MonoGameFlow::Pause() {
     // A clock already stopped by the platform (focus lost) resumes at normal speed.
     resumeTimeScale = Time::TimeScale() > 0.0f ? Time::TimeScale() : 1.0f;
     Time::SetTimeScale(0.0f);
-    if (IAudioDevice* device = Audio::Active()) device->PauseAll();
+    // The sounds of play are held; the panels' own sounds, made from now on, are heard.
+    if (IAudioDevice* device = Audio::Active()) device->HoldPlaying();
     if (MonoPlayerController* p = player.Get()) p->SetEnabled(false);
     Show(panelPause, "panelPause", true);
     SetOverlay(Overlay::Pause);
@@ -138,7 +139,7 @@ void MonoGameFlow::Resume() {
     if (!paused) return;
     paused = false;
     Time::SetTimeScale(resumeTimeScale);
-    if (IAudioDevice* device = Audio::Active()) device->ResumeAll();
+    if (IAudioDevice* device = Audio::Active()) device->ReleaseHeld();
     if (MonoPlayerController* p = player.Get()) p->SetEnabled(true);
     OnPauseChanged().Invoke(false);
 }
@@ -208,9 +209,9 @@ void MonoGameFlow::HandleFocusChanged(bool focused) {
     if (!focused) {
         Pause();
     } else if (paused) {
-        // The platform lets the clock and the sounds go on when focus returns; the pause panel holds them.
+        // The platform lets the clock go on when focus returns; the pause panel holds it. The sounds of
+        // play stay held by the pause.
         Time::SetTimeScale(0.0f);
-        if (IAudioDevice* device = Audio::Active()) device->PauseAll();
     }
 }
 
