@@ -3,7 +3,9 @@
 #include "game/camera_input/MonoTutorialUntilDrag.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
+#include "game/services/HapticSettings.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SoundSettings.h"
 #include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
@@ -21,7 +23,10 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
 
 std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
     static constexpr Key _keys[] = {
-        {MonoPanelSettings::SaveKeySoundVolume, SaveValueType::Float},
+        {SoundSettings::SaveKeyEffectsVolume, SaveValueType::Float},
+        {SoundSettings::SaveKeyMusicVolume, SaveValueType::Float},
+        {SoundSettings::SaveKeyMuted, SaveValueType::Bool},
+        {HapticSettings::SaveKeyHaptics, SaveValueType::Bool},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
     };
