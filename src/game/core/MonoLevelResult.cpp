@@ -41,6 +41,8 @@ void MonoLevelResult::RecordWin() {
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
     lastStars = par ? par->StarsFor(lastSeconds) : 0;
+    const float best = LevelProgress::BestTime(lastLevelIndex);
+    lastNewBest = best < 0.0f || lastSeconds < best;
     LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);
     ++resultCount;
 }

@@ -51,6 +51,11 @@ Event<MonoGameFlow::Overlay>& MonoGameFlow::OnOverlayChanged() noexcept {
     return event;
 }
 
+Event<int>& MonoGameFlow::OnLevelRefused() noexcept {
+    static Event<int> event;
+    return event;
+}
+
 void MonoGameFlow::Show(const Handle<MonoPanel>& handle, const char* field, bool show) {
     MonoPanel& panel = Panel(handle, field, *this);
     // A closed overlay stays on screen, invisible, until its deferred deactivation (a second of game
@@ -197,6 +202,7 @@ bool MonoGameFlow::ChooseLevel(int levelIndex) {
     const int count = static_cast<int>(layer->levels.size());
     if (levelIndex < 0 || levelIndex >= count || !LevelProgress::IsUnlocked(levelIndex)) {
         ProcessorDebug::LogWarning(this, "Level " + std::to_string(levelIndex + 1) + " is locked");
+        OnLevelRefused().Invoke(levelIndex);
         return false;
     }
     Resume();
