@@ -71,7 +71,7 @@ LoopScore MusicComposer::Compose(const DataMusicLoop& recipe) {
     score.echoFeedback = recipe.echo;
     score.echoMix = 0.35f;
     score.lowpassHz = recipe.brightness;
-    score.gain = 0.6f;
+    score.gain = 0.85f;
     if (recipe.chords.empty() || recipe.scale.empty()) return score;
 
     const int size = static_cast<int>(recipe.scale.size());
