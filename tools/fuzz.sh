@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
-targets=${ORRERY_FUZZ_TARGETS:-save_json cbor wav csv content_json markup input_script scene_load}
+targets=${ORRERY_FUZZ_TARGETS:-save_json save_file cbor wav csv content_json markup input_script scene_load}
 preset=fuzz
 case " $targets " in *" scene_load "*) preset=fuzz-loader ;; esac
 tools/setup.sh
@@ -26,6 +26,24 @@ corpus() {  # target, then seed files
     mkdir -p "$dir"
     for seed in "$@"; do
         if [ -f "$seed" ]; then cp -n "$seed" "$dir/"; fi
+    done
+    echo "$dir"
+}
+# Seeds of the targets whose input starts with a size limit (two bytes, low byte first): each file with
+# its own size as the limit, and with one byte less, so that both sides of the limit are explored.
+limited_seeds() {  # target, then seed files
+    local dir="$out/corpus/$1"
+    shift
+    mkdir -p "$dir"
+    for seed in "$@"; do
+        [ -f "$seed" ] || continue
+        local size
+        size=$(wc -c <"$seed")
+        [ "$size" -le 65535 ] || continue
+        for limit in "$size" $((size > 0 ? size - 1 : 0)); do
+            local name="$dir/limit$limit-$(basename "$seed")"
+            [ -f "$name" ] || { printf '%b' "$(printf '\\x%02x\\x%02x' $((limit & 255)) $((limit >> 8)))"; cat "$seed"; } >"$name"
+        done
     done
     echo "$dir"
 }
@@ -48,6 +66,7 @@ for target in $targets; do
     dict=()
     case "$target" in
         save_json) dir=$(corpus "$target" fuzz/seeds/save_json/* tests/fixtures/spine/data/*.json) dict=(-dict=fuzz/json.dict) ;;
+        save_file) dir=$(limited_seeds "$target" fuzz/seeds/save_json/*) dict=(-dict=fuzz/json.dict) ;;
         cbor) dir=$(corpus "$target" fuzz/seeds/cbor/*) dict=(-dict=fuzz/json.dict) ;;
         wav) dir=$(corpus "$target" assets/sounds/*.wav) ;;
         csv) dir=$(corpus "$target" assets/Localization/*.csv) ;;
@@ -58,7 +77,7 @@ for target in $targets; do
             ;;
         markup) dir=$(corpus "$target" fuzz/seeds/markup/* assets/Localization/*.csv) dict=(-dict=fuzz/markup.dict) ;;
         input_script)
-            dir=$(corpus "$target" assets/levels/*.solution.json)
+            dir=$(limited_seeds "$target" assets/levels/level1.solution.json assets/levels/level30.solution.json)
             dict=(-dict=fuzz/json.dict)
             ;;
         scene_load) dir=$(scene_seeds) dict=(-dict=fuzz/json.dict) ;;

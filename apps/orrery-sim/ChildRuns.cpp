@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 
 extern char** environ;
@@ -22,9 +24,8 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> ReadTrace(const std::filesystem::path& file) {
+std::vector<json> TraceLines(std::istream& in) {
     std::vector<json> lines;
-    std::ifstream in(file);
     for (std::string text; std::getline(in, text);) {
         if (text.empty()) continue;
         json line = json::parse(text, nullptr, false);
@@ -33,12 +34,22 @@ std::vector<json> ReadTrace(const std::filesystem::path& file) {
     return lines;
 }
 
+std::vector<json> ReadTrace(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return TraceLines(in);
+}
+
 }  // namespace
 
 std::vector<json> ReadTraceFile(const std::filesystem::path& file) {
-    if (!std::filesystem::is_regular_file(file))
-        throw ContentError(file.string() + ": cannot read the trace");
-    return ReadTrace(file);
+    std::string text;
+    try {
+        text = BoundedFile::Read(file, maxTraceBytes, "a trace");
+    } catch (const BoundedFile::Error& e) {
+        throw ContentError(file.string() + ": cannot read the trace: " + e.what());
+    }
+    std::istringstream in(text);
+    return TraceLines(in);
 }
 
 namespace {
@@ -107,8 +118,14 @@ std::vector<ChildResult> ChildRuns::Run(const std::vector<ChildRun>& runs) {
             std::ifstream err(dir / "stderr.txt");
             std::stringstream text;
             text << err.rdbuf();
-            throw EngineError("orrery-sim: a run failed (status " + std::to_string(results[i].status) +
-                              "):\n" + text.str());
+            // How it ended, in words: a crash has nothing on standard error to say it.
+            const std::string how = WIFSIGNALED(status)
+                                        ? "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                                              ::strsignal(WTERMSIG(status)) + ")"
+                                        : "failed (exit status " + std::to_string(results[i].status) + ")";
+            const std::string said = text.str();
+            throw EngineError("orrery-sim: a run " + how +
+                              (said.empty() ? "; it wrote nothing on standard error" : ":\n" + said));
         }
         std::filesystem::remove_all(dir);
     }

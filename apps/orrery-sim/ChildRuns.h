@@ -3,6 +3,7 @@
 // that rate a level's solution. Each run gets a folder of its own with a save that starts the game at the
 // level, its trace and its standard error; the folder goes once the run has been read.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -51,8 +52,10 @@ class ChildRuns {
     std::size_t runs_ = 0;
 };
 
+/// Largest trace file read back (64 MiB, far more than a level's run writes).
+inline constexpr std::size_t maxTraceBytes = std::size_t{64} << 20;
 /// A trace file, one JSON object per line (lines that are not JSON are skipped); a ContentError when it
-/// cannot be read.
+/// cannot be read (not a regular file, or larger than maxTraceBytes).
 std::vector<nlohmann::json> ReadTraceFile(const std::filesystem::path& file);
 
 /// Writes a save file in `saveDir` (created) that starts the game at `levelIndex`.

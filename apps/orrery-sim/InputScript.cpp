@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/content/JsonPointer.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 
 namespace Orrery::Sim {
@@ -67,14 +66,16 @@ std::string KeyPointer(std::string_view key) {
 
 }  // namespace
 
-InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": /: cannot read the script");
-    std::stringstream text;
-    text << in.rdbuf();
+InputScript InputScript::Load(const std::filesystem::path& file, std::size_t limit) {
+    std::string text;
+    try {
+        text = BoundedFile::Read(file, limit, "an input script");
+    } catch (const BoundedFile::Error& e) {
+        throw ContentError(file.string() + ": /: cannot read the script: " + e.what());
+    }
     json root;
     try {
-        root = json::parse(text.str());
+        root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw ContentError(file.string() + ": /: invalid JSON: " + e.what());
     } catch (const json::out_of_range&) {

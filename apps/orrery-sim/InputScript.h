@@ -4,6 +4,7 @@
 // the moment the script starts. Format: docs/sim.md. Reading (InputScript.cpp) needs nothing of the
 // engine but its key and vector types; checking targets and playing (ScriptPlayer.cpp) need the scene.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,8 +46,12 @@ struct InputScript {
     std::vector<ScriptStep> steps;
     /// The file the script was read from.
     std::filesystem::path file;
-    /// Reads a script file; problems are a ContentError of "file: /pointer: message" lines.
-    static InputScript Load(const std::filesystem::path& file);
+    /// Largest script file read (4 MiB: some half an hour of recorded dragging), so that no file named
+    /// as a script can take the runner's memory.
+    static constexpr std::size_t maxBytes = std::size_t{4} << 20;
+    /// Reads a script file of at most `limit` bytes; problems (a file that is not a regular file, is
+    /// larger, or is not a script) are a ContentError of "file: /pointer: message" lines.
+    static InputScript Load(const std::filesystem::path& file, std::size_t limit = maxBytes);
     /// Checks, before play, that every tap names a UI object of `scene` (active or not) and every drag
     /// a scene object; a ContentError of "file: /pointer: message" lines otherwise.
     void CheckTargets(const Engine::Scene& scene) const;

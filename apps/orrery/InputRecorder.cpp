@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <string>
 
+#include "InputScript.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,11 +18,25 @@ namespace {
 double Tenth(double v) {
     return std::round(v * 10.0) / 10.0;
 }
+// Room for the script's opening and closing around its steps.
+constexpr std::size_t frameBytes = 32;
 }  // namespace
 
+InputRecorder::InputRecorder(std::filesystem::path file) : file_(std::move(file)), replacement_(file_) {}
+
 void InputRecorder::Step(const char* kind, Vec2 at, double t) {
-    events_.push_back(
-        {{"t", std::round((t - start_) * 1000.0) / 1000.0}, {kind, {Tenth(at.x), Tenth(at.y)}}});
+    if (full_) return;
+    nlohmann::ordered_json step = {{"t", std::round((t - start_) * 1000.0) / 1000.0},
+                                   {kind, {Tenth(at.x), Tenth(at.y)}}};
+    const std::size_t size = step.dump().size() + 4;  // and ",\n  "
+    if (bytes_ + size + frameBytes > Sim::InputScript::maxBytes) {
+        full_ = true;
+        std::fprintf(stderr, "orrery: %s: the recording is full (%zu bytes); later input is not recorded\n",
+                     file_.string().c_str(), Sim::InputScript::maxBytes);
+        return;
+    }
+    bytes_ += size;
+    events_.push_back(std::move(step));
     last_ = at;
 }
 
@@ -53,14 +68,17 @@ void InputRecorder::AfterFrame() {
 void InputRecorder::Write() {
     if (written_) return;
     written_ = true;
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
     // One step a line, as solution scripts are written.
-    out << "{\"events\": [";
+    std::string text = "{\"events\": [";
     for (std::size_t i = 0; i < events_.size(); ++i)
-        out << (i ? ",\n  " : "\n  ") << events_[i].dump();
-    out << "\n]}\n";
-    out.close();
-    if (!out) throw StorageError(file_.string() + ": cannot write the recorded input");
+        text += (i ? ",\n  " : "\n  ") + events_[i].dump();
+    text += "\n]}\n";
+    try {
+        replacement_.Commit(text);
+    } catch (const StorageError& e) {
+        throw StorageError(file_.string() + ": cannot write the recorded input (" + e.what() +
+                           "); the file that was there is kept");
+    }
     std::printf("orrery: recorded %zu input steps in %s\n", events_.size(), file_.string().c_str());
 }
 

@@ -41,6 +41,8 @@
 #include "engine/framework/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TickFailure.h"
+#include "engine/storage/SaveFolderLock.h"
+#include "engine/storage/SaveStore.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelWatch.h"
@@ -275,7 +277,21 @@ void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platf
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
 }
 
+/// True when another running instance of the game holds `saveDir` (see SaveFolderLock): once the game has
+/// started, its store says; before that, the lock is tried and let go at once.
+bool FolderOfAnotherInstance(const std::filesystem::path& saveDir) {
+    if (Engine::SaveStore::HasDefault()) return !Engine::SaveStore::Default().Writable();
+    try {
+        return !Engine::SaveFolderLock::TryAcquire(saveDir).has_value();
+    } catch (const Engine::StorageError&) {
+        return false;  // no lock file can be made there: no instance holds it
+    }
+}
+
 int Run(const Options& options) {
+    // A recording that cannot be written is known before anything is played.
+    std::optional<Desktop::InputRecorder> recorder;
+    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
     Sdl::SdlPlatformOptions platformOptions;
     platformOptions.assetsRoot = options.assets;
     platformOptions.width = options.width;
@@ -330,8 +346,6 @@ int Run(const Options& options) {
         else if (level != layer.CurLevelIndex())
             layer.ChooseLevel(level);
     }
-    std::optional<Desktop::InputRecorder> recorder;
-    if (!options.record.empty() && !options.demo) recorder.emplace(options.record);
     std::optional<Source::LevelWatch> watch;
     if (options.watch && !options.demo)
         watch.emplace(Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
@@ -434,10 +448,13 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "orrery: %s\n", noDir.what());
             }
         }
+        // An instance playing on another one's save folder writes nothing there: standard error only.
+        const bool folderOfAnother = !saveDir.empty() && FolderOfAnotherInstance(saveDir);
         const std::string place = Engine::TickFailurePlace();
         // a message box only when someone plays: scripted, replayed and timed runs end on their own
         const bool watched = options.frames == 0 && options.replay.empty() && options.quitAfter <= 0.0;
-        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(), saveDir, watched);
+        Desktop::ReportFailure(place.empty() ? e.what() : place + ": " + e.what(),
+                               folderOfAnother ? std::filesystem::path() : saveDir, watched);
         status = 1;
     }
     SDL_Quit();

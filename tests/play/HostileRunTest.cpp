@@ -2,6 +2,7 @@
 // exit status and a message that says what is wrong, and none ends the game mid-run or hangs it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,33 @@ const HostileCase Cases[] = {
                                          (work / "nothing").string()};
      },
      2, "nothing: cannot read the trace"},
+    {"ScriptFromADevice",
+     [](auto&) {
+         return std::vector<std::string>{"--script", "/dev/zero"};
+     },
+     2, "/dev/zero: /: cannot read the script: is not a regular file (a FIFO, a device or a socket)"},
+    {"ScriptFromAFifo",
+     [](const std::filesystem::path& work) {
+         // Opened blocking, a FIFO nobody writes would hang the runner in open().
+         if (::mkfifo((work / "fifo.json").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+         return std::vector<std::string>{"--script", (work / "fifo.json").string()};
+     },
+     2, "fifo.json: /: cannot read the script: is not a regular file (a FIFO, a device or a socket)"},
+    {"ScriptIsAFolder",
+     [](const std::filesystem::path& work) {
+         std::filesystem::create_directory(work / "scripts");
+         return std::vector<std::string>{"--script", (work / "scripts").string()};
+     },
+     2, "scripts: /: cannot read the script: is a folder, not a file"},
+    {"ScriptTooLarge",
+     [](const std::filesystem::path& work) { return Script(work, "[" + std::string(4u << 20, ' ') + "]"); },
+     2,
+     "script.json: /: cannot read the script: 4194306 bytes, more than the 4194304 an input script may have"},
+    {"LateBaseFromADevice",
+     [](auto&) {
+         return std::vector<std::string>{"--autoplay", "--late", "1", "--late-base", "/dev/zero"};
+     },
+     2, "/dev/zero: cannot read the trace: is not a regular file (a FIFO, a device or a socket)"},
     {"ScriptPixelOutOfRange",
      [](const std::filesystem::path& work) { return Script(work, R"([{"t": 1, "up": [1e39, 1]}])"); }, 2,
      "script.json: /0/up: expected pixels [x, y]"},

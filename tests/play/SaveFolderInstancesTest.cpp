@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -19,6 +22,21 @@ namespace Orrery::Testing {
 namespace {
 
 constexpr std::string_view InUse = "another instance of the game is using this save folder";
+
+/// The cap of the game's events file (JsonLinesAnalytics::defaultMaxBytes).
+constexpr std::size_t JsonLinesAnalyticsCap = 1u << 20;
+
+/// Every file of `folder` and below, by relative path, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        contents[std::filesystem::relative(entry.path(), folder).string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return contents;
+}
 
 /// Error lines of the run's log that say the folder is in use.
 int InUseErrors(const SimRun& run) {
@@ -44,7 +62,12 @@ TEST(SaveFolderInstances, ASecondInstancePlaysWithoutSavingUntilTheFirstIsGone) 
     while (!started() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(started()) << "the first instance did not start";
-    const nlohmann::json before = ReadSave(saves.Path());
+    // The first instance's events at their cap, with older ones beside them: a write of the second
+    // would rotate them away.
+    const std::string events = std::string(JsonLinesAnalyticsCap - 10, ' ') + "\n";
+    std::ofstream(saves.Path() / "events.jsonl", std::ios::binary | std::ios::trunc) << events;
+    std::ofstream(saves.Path() / "events.jsonl.1", std::ios::binary) << "the older events\n";
+    const std::map<std::string, std::string> before = FolderContents(saves.Path());
 
     const std::vector<std::string> winLevel1{"--autoplay", "--until",    "win", "--seconds",
                                              "60",         "--save-dir", dir};
@@ -52,7 +75,8 @@ TEST(SaveFolderInstances, ASecondInstancePlaysWithoutSavingUntilTheFirstIsGone) 
     ASSERT_EQ(second.status, 0) << second.Describe();
     EXPECT_EQ(second.Analytics().back(), "level_complete 1") << second.Describe();
     EXPECT_EQ(InUseErrors(second), 1) << "said once: " << second.Describe();
-    EXPECT_EQ(ReadSave(saves.Path()), before) << "the second instance wrote nothing";
+    EXPECT_EQ(FolderContents(saves.Path()), before)
+        << "the second instance wrote nothing there, events included";
 
     ::kill(first.Pid(), SIGKILL);
     EXPECT_EQ(first.Finish().status, 128 + SIGKILL);

@@ -65,11 +65,13 @@ std::string SimRun::Describe() const {
     return text;
 }
 
-SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work) {
-    return StartSim(args, work).Finish();
+SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work,
+              const std::vector<std::string>& environment) {
+    return StartSim(args, work, environment).Finish();
 }
 
-RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem::path& work) {
+RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem::path& work,
+                    const std::vector<std::string>& environment) {
     const std::filesystem::path traceFile = work / "trace.jsonl";
     const std::filesystem::path errorFile = work / "stderr.txt";
     std::vector<std::string> all{ORRERY_SIM_PATH};
@@ -86,8 +88,21 @@ RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem:
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    // This process's environment, with `environment` in place of the entries of the same names.
+    std::vector<std::string> variables = environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& given) { return given.starts_with(name); }))
+            variables.emplace_back(variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
     return RunningSim(pid, traceFile, errorFile);

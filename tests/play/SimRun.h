@@ -33,7 +33,9 @@ struct SimRun {
 };
 
 /// Runs orrery-sim with `args` (the trace goes to a file in `work` unless `args` name one) and waits for it.
-SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work);
+/// `environment` holds "NAME=value" entries that the child gets on top of (or instead of) this process's.
+SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& work,
+              const std::vector<std::string>& environment = {});
 
 /// An orrery-sim child still running; killed (SIGKILL) and reaped if it goes before Finish.
 class RunningSim {
@@ -59,7 +61,8 @@ class RunningSim {
 };
 
 /// Starts orrery-sim as RunSim does, without waiting for it.
-RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem::path& work);
+RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem::path& work,
+                    const std::vector<std::string>& environment = {});
 
 /// One level of the shipped game scene.
 struct ShippedLevel {

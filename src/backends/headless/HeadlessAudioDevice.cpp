@@ -16,9 +16,8 @@ HeadlessAudioDevice::HeadlessAudioDevice(int initialVoices, int maxVoices)
       streams_(Serial(), StreamRate, StreamMixer::Mixing::None) {}
 
 AudioVoice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool loop, float pitch) {
-    const int index = voices_.Acquire(Name());
-    if (index < 0) return {};
-    const AudioVoice voice = voices_.Start(index, volume, loop);
+    const AudioVoice voice = voices_.Start(Name(), volume, loop);
+    if (!voice) return {};
     const double rate = Engine::PitchOfCents(Engine::PitchCents(pitch));
     voices_.Find(voice)->duration = clip.Duration() / rate;
     ++started_;
@@ -48,7 +47,7 @@ std::vector<HeadlessAudioDevice::PlayRecord> HeadlessAudioDevice::Played() const
 
 void HeadlessAudioDevice::Stop(AudioVoice voice) noexcept {
     if (StreamMixer::IsStream(voice)) return streams_.Stop(voice);
-    if (Slot* s = voices_.Find(voice)) s->busy = false;
+    if (voices_.Find(voice)) voices_.End(voice.index);
 }
 
 void HeadlessAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
@@ -105,31 +104,31 @@ void HeadlessAudioDevice::ResumeAll() noexcept {
 }
 
 void HeadlessAudioDevice::HoldPlaying() noexcept {
-    for (Slot& s : voices_.Slots())
-        if (s.busy && !s.paused) s.paused = s.held = true;
+    voices_.ForEachBusy([](std::uint32_t, Slot& s) {
+        if (!s.paused) s.paused = s.held = true;
+    });
     streams_.HoldPlaying();
 }
 
 void HeadlessAudioDevice::ReleaseHeld() noexcept {
-    for (Slot& s : voices_.Slots())
-        if (s.busy && s.held) s.paused = s.held = false;
+    voices_.ForEachBusy([](std::uint32_t, Slot& s) {
+        if (s.held) s.paused = s.held = false;
+    });
     streams_.ReleaseHeld();
 }
 
 void HeadlessAudioDevice::Update(float unscaledSeconds) noexcept {
     if (allPaused_ || !(unscaledSeconds > 0.0f)) return;
     streams_.Update(unscaledSeconds);
-    for (Slot& s : voices_.Slots()) {
-        if (!s.busy || s.paused) continue;
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        if (s.paused) return;
         s.position += unscaledSeconds;
-        if (s.position < s.duration) continue;
-        if (s.loop && s.duration > 0.0) {
+        if (s.position < s.duration) return;
+        if (s.loop && s.duration > 0.0)
             s.position = std::fmod(s.position, s.duration);
-        } else {
-            s.busy = false;
-            s.position = 0.0;
-        }
-    }
+        else
+            voices_.End(index);
+    });
 }
 
 }  // namespace Orrery::Headless

@@ -1,20 +1,19 @@
 #include "engine/content/AssetDatabase.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/content/AssetPath.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/ContentProblems.h"
 #include "engine/content/JsonAssetLoader.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/TextAsset.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/scene/Template.h"
 
 namespace Orrery::Engine {
@@ -112,12 +111,11 @@ bool Inside(const fs::path& file, const fs::path& root) {
 }  // namespace
 
 std::string AssetSource::ReadBytes() const {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) Fail(path_, std::string("cannot open the file: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) Fail(path_, "cannot read the file");
-    return std::move(text).str();
+    try {
+        return BoundedFile::Read(file_, ContentLimits::maxFileBytes, "a content file");
+    } catch (const BoundedFile::Error& e) {
+        Fail(path_, std::string("cannot read the file: ") + e.what());
+    }
 }
 
 void AssetDatabase::SetRoot(fs::path root) {

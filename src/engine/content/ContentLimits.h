@@ -8,6 +8,9 @@
 namespace Orrery::Engine {
 
 struct ContentLimits {
+    /// Bytes of one content file (8 MiB, some seventy times the largest shipped level): reading and
+    /// building more would stall a live reload for seconds and take hundreds of megabytes.
+    static constexpr std::size_t maxFileBytes = std::size_t{8} << 20;
     /// JSON nesting of one file: objects and arrays inside each other.
     static constexpr std::size_t maxJsonDepth = 256;
     /// Scene objects inside each other, children and includes together.

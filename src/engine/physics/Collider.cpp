@@ -6,8 +6,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeLimits.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace Orrery::Engine {
 
@@ -25,6 +27,35 @@ ORRERY_DEFINE_TYPE(CapsuleCollider, "Orrery.Engine.CapsuleCollider") {
     type.Field("radius", &CapsuleCollider::radius_);
     type.Field("height", &CapsuleCollider::height_);
     type.Field("direction", &CapsuleCollider::direction_);
+}
+
+void Collider::CheckContent(ContentCheck& check) const {
+    using Limits = ShapeLimits;
+    const ColliderDesc shape = Shape();
+    switch (shape.shape) {
+        case ColliderShape::Sphere:
+        case ColliderShape::Capsule:
+            if (!Limits::Fits(shape.radius))
+                check.FieldError("radius", "a collider's radius must be " + Limits::Range() + ", found " +
+                                               Limits::Text(shape.radius));
+            if (shape.shape == ColliderShape::Capsule &&
+                !(shape.height >= 0.0f && shape.height <= Limits::maxExtent))
+                check.FieldError("height", "a capsule's height must be from 0 to " +
+                                               Limits::Text(Limits::maxExtent) + ", found " +
+                                               Limits::Text(shape.height));
+            break;
+        case ColliderShape::Box:
+            if (const Vec3 size = shape.halfExtents * 2.0f; !Limits::Fits(size))
+                check.FieldError("size", "a box collider's size must be " + Limits::Range() +
+                                             " on every axis, found " + Limits::Text(size));
+            break;
+        case ColliderShape::Plane:
+            break;
+    }
+    if (const Vec3 scale = GetTransform().LossyScale(); !Limits::Fits(scale))
+        check.Error("the collider's object is scaled by " + Limits::Text(scale) +
+                    " (its own scale and its parents'); the physics needs a scale " + Limits::Range() +
+                    " on every axis");
 }
 
 Collider::~Collider() {

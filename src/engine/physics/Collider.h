@@ -3,6 +3,7 @@
 // ancestors (static without one). Its physics layer is its object's. Sizes follow the object's scale.
 // A collider that is disabled, deactivated or destroyed leaves the physics world at once.
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/PhysicsIds.h"
@@ -13,10 +14,13 @@ namespace Orrery::Engine {
 class PhysicsSystem;
 class Rigidbody;
 
-class Collider : public Behaviour {
+class Collider : public Behaviour, public IContentCheck {
     ORRERY_TYPE(Collider, Behaviour)
 
     ~Collider() override;
+
+    /// Refuses a size, radius or object scale the physics cannot use (see ShapeLimits).
+    void CheckContent(ContentCheck& check) const override;
 
     bool IsTrigger() const noexcept { return isTrigger_; }
     void SetTrigger(bool trigger);

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2DSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeLimits.h"
 #include "engine/scene/Scene.h"
 
 namespace Orrery::Engine {
@@ -19,6 +20,19 @@ ORRERY_DEFINE_TYPE(BoxCollider2D, "Orrery.Engine.BoxCollider2D") {
 }
 ORRERY_DEFINE_TYPE(CircleCollider2D, "Orrery.Engine.CircleCollider2D") {
     type.Field("radius", &CircleCollider2D::radius_);
+}
+
+void Collider2D::CheckContent(ContentCheck& check) const {
+    using Limits = ShapeLimits;
+    const ColliderDesc2D shape = Shape();
+    if (shape.shape == ColliderShape2D::Box) {
+        if (const Vec2 size = shape.halfExtents * 2.0f; !Limits::Fits(size))
+            check.FieldError("size", "a box collider's size must be " + Limits::Range() +
+                                         " on every axis, found " + Limits::Text(size));
+    } else if (!Limits::Fits(shape.radius)) {
+        check.FieldError("radius", "a collider's radius must be " + Limits::Range() + ", found " +
+                                       Limits::Text(shape.radius));
+    }
 }
 
 Collider2D::~Collider2D() {

@@ -5,6 +5,7 @@
 // collider that is disabled, deactivated or destroyed leaves the world at once: nothing touches it and
 // point queries (and so pointer events) no longer find it.
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -15,10 +16,13 @@ namespace Orrery::Engine {
 class Physics2DSystem;
 class Rigidbody2D;
 
-class Collider2D : public Behaviour {
+class Collider2D : public Behaviour, public IContentCheck {
     ORRERY_TYPE(Collider2D, Behaviour)
 
     ~Collider2D() override;
+
+    /// Refuses a size or radius the physics cannot use (see ShapeLimits).
+    void CheckContent(ContentCheck& check) const override;
 
     /// Triggers overlap others and push nothing.
     bool IsTrigger() const noexcept { return isTrigger_; }

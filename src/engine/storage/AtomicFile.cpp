@@ -12,8 +12,11 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Log.h"
 
 namespace Orrery::Engine {
@@ -21,28 +24,6 @@ namespace Orrery::Engine {
 namespace {
 
 constexpr std::string_view temporarySuffix = ".tmp";
-
-// Owns a file descriptor; closes it on every exit path.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Get() const noexcept { return fd_; }
-    bool Valid() const noexcept { return fd_ >= 0; }
-    /// Closes now and reports the result (a delayed write error can surface here).
-    int Close() noexcept {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw StorageError(what + " " + path.string() + ": " + std::strerror(error));
@@ -111,34 +92,38 @@ bool AtomicFile::IsTemporaryName(std::string_view name) noexcept {
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
-    // Non-blocking, so a FIFO or device under the name cannot stall the open; checked below.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.Valid()) {
-        // A path through something that is not a folder names no file either.
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        Fail("cannot open", path, errno);
+    try {
+        return BoundedFile::TryRead(path, maxBytes, "a save file");
+    } catch (const BoundedFile::Error& error) {
+        throw StorageError("cannot read " + path.string() + ": " + error.what());
     }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) Fail("cannot read", path, errno);
-    if (!S_ISREG(info.st_mode)) throw StorageError("cannot read " + path.string() + ": not a regular file");
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        throw StorageError("cannot read " + path.string() + ": " + std::to_string(info.st_size) +
-                           " bytes, more than the " + std::to_string(maxBytes) + " a save file may have");
+}
+
+AtomicFile::Replacement::Replacement(std::filesystem::path path) : path_(std::move(path)) {
+    // A name of our own: an earlier process with the same id may have left one behind.
+    static std::atomic<unsigned long> _serial{0};
+    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+        temporary_ = TemporaryPath(path_, static_cast<long>(::getpid()), ++_serial);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0 && errno != EEXIST) break;
     }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            break;  // shrank while being read; what was read is what there is
-        } else if (errno != EINTR) {
-            Fail("cannot read", path, errno);
-        }
-    }
-    bytes.resize(done);
-    return bytes;
+    if (fd_ < 0) Fail("cannot create", temporary_, errno);
+}
+
+AtomicFile::Replacement::~Replacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());  // not committed: the old file stays
+}
+
+void AtomicFile::Replacement::Commit(std::string_view bytes) {
+    if (temporary_.empty()) throw StorageError("cannot replace " + path_.string() + ": already replaced");
+    FileDescriptor fd(std::exchange(fd_, -1));
+    WriteAll(fd.Get(), bytes, temporary_);
+    if (::fsync(fd.Get()) != 0) Fail("cannot sync", temporary_, errno);
+    if (fd.Close() != 0) Fail("cannot close", temporary_, errno);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail("cannot replace", path_, errno);
+    temporary_.clear();
+    SyncDirectory(DirectoryOf(path_));
 }
 
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
@@ -146,28 +131,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     if (ec) Fail("cannot create directory", directory, ec.value());
-
-    // A name of our own: an earlier process with the same id may have left one behind.
-    static std::atomic<unsigned long> _serial{0};
-    std::filesystem::path temporary;
-    int created = -1;
-    for (int attempt = 0; created < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryPath(path, static_cast<long>(::getpid()), ++_serial);
-        created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (created < 0 && errno != EEXIST) break;
-    }
-    FileDescriptor fd(created);
-    if (!fd.Valid()) Fail("cannot create", temporary, errno);
-    try {
-        WriteAll(fd.Get(), bytes, temporary);
-        if (::fsync(fd.Get()) != 0) Fail("cannot sync", temporary, errno);
-        if (fd.Close() != 0) Fail("cannot close", temporary, errno);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) Fail("cannot replace", path, errno);
-    } catch (...) {
-        ::unlink(temporary.c_str());  // best effort: the error being raised is the one that matters
-        throw;
-    }
-    SyncDirectory(directory);
+    Replacement(path).Commit(bytes);
 }
 
 bool AtomicFile::Remove(const std::filesystem::path& path) {

@@ -26,6 +26,28 @@ class AtomicFile {
     /// StorageError naming the path on failure; the old file is then untouched.
     static void Write(const std::filesystem::path& path, std::string_view bytes);
 
+    /// A replacement of one file begun now and finished by Commit, for a writer that must know before
+    /// it has the content whether the file can be written (a recording made during play): the
+    /// temporary file is made at once. Destroyed without a Commit, it removes the temporary file and
+    /// leaves the old file as it was.
+    class Replacement {
+      public:
+        /// StorageError naming the temporary file when it cannot be made (a folder that is missing or
+        /// cannot be written).
+        explicit Replacement(std::filesystem::path path);
+        Replacement(const Replacement&) = delete;
+        Replacement& operator=(const Replacement&) = delete;
+        ~Replacement();
+        /// Writes `bytes`, syncs them and renames the temporary file over the target durably; once only.
+        /// StorageError naming the file on failure (a full disk): the old file is then untouched.
+        void Commit(std::string_view bytes);
+
+      private:
+        std::filesystem::path path_;
+        std::filesystem::path temporary_;
+        int fd_ = -1;
+    };
+
     /// Removes `path` durably; false when it did not exist. StorageError on failure.
     static bool Remove(const std::filesystem::path& path);
 

@@ -73,6 +73,14 @@ class DataSet {
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
 
+/// An entry a tolerant read of a file left out, with why.
+struct SkippedEntry {
+    std::string tag;
+    /// Names the origin and the tag: `saves.txt: tag "LevelsUnlocked": value does not match type ...`.
+    std::string problem;
+    friend bool operator==(const SkippedEntry&, const SkippedEntry&) = default;
+};
+
 /// Message prefix naming a place in a save file: `saves.txt: tag "LastLevelIndex": `.
 std::string TagPlace(std::string_view origin, std::string_view tag);
 

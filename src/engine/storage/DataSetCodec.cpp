@@ -1,9 +1,11 @@
 #include "engine/storage/DataSetCodec.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/CborStringCheck.h"
 #include "engine/storage/DataSetReader.h"
 #include "engine/storage/Utf8Check.h"
 
@@ -78,7 +80,16 @@ void CheckSize(std::size_t size, const std::string& origin) {
 }  // namespace
 
 std::string DataSetToJson(const DataSet& data) {
-    return ToDocument(data).dump(2) + "\n";
+    const Document document = ToDocument(data);
+    std::string text = "{";
+    for (const auto& [tag, entry] : document.items()) {
+        text += text.size() == 1 ? "\n" : ",\n";
+        text += Document(tag).dump();
+        text += ':';
+        text += entry.dump();
+    }
+    text += data.Empty() ? "}\n" : "\n}\n";
+    return text;
 }
 
 DataSet DataSetFromJson(std::string_view text, std::string origin) {
@@ -86,6 +97,64 @@ DataSet DataSetFromJson(std::string_view text, std::string origin) {
     // The reader throws on every rejection; Take reports a document that stopped early.
     DataSetReader reader(std::move(origin));
     nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
+    return reader.Take();
+}
+
+namespace {
+
+bool IsWordCharacter(char c) noexcept {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '+' || c == '-';
+}
+
+// A hand-edited file may hold the non-numbers other languages write, which JSON has no word for: each,
+// outside strings, becomes a string, so that its one entry is left out rather than the whole file.
+std::string QuoteNonNumbers(std::string_view text) {
+    static constexpr std::string_view words[] = {"-Infinity", "Infinity", "NaN"};
+    std::string out;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                out += c;
+                if (++i < text.size()) out += text[i];
+                continue;
+            }
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (i == 0 || !IsWordCharacter(text[i - 1])) {
+            bool replaced = false;
+            for (const std::string_view word : words) {
+                const std::size_t end = i + word.size();
+                if (text.substr(i, word.size()) == word &&
+                    (end == text.size() || !IsWordCharacter(text[end]))) {
+                    out += '"';
+                    out += word;
+                    out += '"';
+                    i = end - 1;
+                    replaced = true;
+                    break;
+                }
+            }
+            if (replaced) continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+DataSet DataSetFromJsonTolerant(std::string_view text, std::string origin,
+                                std::vector<SkippedEntry>& skipped) {
+    CheckSize(text.size(), origin);
+    DataSetReader reader(std::move(origin), skipped);
+    if (text.find("NaN") == std::string_view::npos && text.find("Infinity") == std::string_view::npos) {
+        nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
+    } else {
+        nlohmann::json::sax_parse(QuoteNonNumbers(text), &reader, nlohmann::json::input_format_t::json, true);
+    }
     return reader.Take();
 }
 
@@ -97,7 +166,9 @@ DataSet DataSetFromBytes(std::span<const std::uint8_t> bytes, std::string origin
     CheckSize(bytes.size(), origin);
     // nlohmann reads a declared string length byte by byte until the input ends (it never reserves
     // the claimed size), and the reader refuses any container the shape cannot hold before its
-    // elements are read, so neither memory nor recursion can grow past what the bytes themselves hold.
+    // elements are read. The one recursion the shape cannot stop, strings in strings, is refused
+    // first. So neither memory nor recursion can grow past what the bytes themselves hold.
+    CheckCborStringChunks(bytes, origin);
     DataSetReader reader(std::move(origin));
     nlohmann::json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &reader,
                               nlohmann::json::input_format_t::cbor, true);

@@ -18,12 +18,20 @@ namespace Orrery::Engine {
 /// Largest save file or byte form accepted for decoding (16 MiB).
 inline constexpr std::size_t MaxSaveDataBytes = std::size_t{16} << 20;
 
-/// Human-readable JSON text, two-space indented, ending in a newline. StorageError naming the origin
-/// and the tag for a value that cannot be stored (a non-finite float, text that is not UTF-8).
+/// JSON text with one tag a line and no other whitespace, ending in a newline: readable, and hardly
+/// longer than the data. StorageError naming the origin and the tag for a value that cannot be stored
+/// (a non-finite float, text that is not UTF-8).
 std::string DataSetToJson(const DataSet& data);
 /// Reads JSON text made by DataSetToJson (or written by hand in the same form). The result's origin
 /// is `origin`, which also starts every error message.
 DataSet DataSetFromJson(std::string_view text, std::string origin);
+
+/// Reads JSON text as DataSetFromJson does, but an entry that cannot be read (a value that does not fit
+/// its type, an unknown type, a second entry of one tag, a bare NaN or Infinity as its value) is left
+/// out and added to `skipped` with why, instead of refusing the whole text. Text that is not a JSON
+/// object of tags is still a StorageError.
+DataSet DataSetFromJsonTolerant(std::string_view text, std::string origin,
+                                std::vector<SkippedEntry>& skipped);
 
 /// CBOR bytes of the same document DataSetToJson writes.
 std::vector<std::uint8_t> DataSetToBytes(const DataSet& data);

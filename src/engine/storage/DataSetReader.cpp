@@ -31,6 +31,12 @@ std::string KnownTypeNames() {
     return names;
 }
 
+/// A problem of one entry rather than of the input as a whole: a tolerant read leaves the entry out.
+class EntryFailure : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
 std::optional<float> AsFiniteFloat(double number) noexcept {
     const auto value = static_cast<float>(number);
     if (!std::isfinite(value)) return std::nullopt;
@@ -49,7 +55,33 @@ void DataSetReader::Fail(const std::string& problem) const {
 }
 
 void DataSetReader::FailEntry(const std::string& problem) const {
-    throw StorageError(TagPlace(data_.Origin(), tag_) + problem);
+    throw EntryFailure(TagPlace(data_.Origin(), tag_) + problem);
+}
+
+template <class Handle>
+bool DataSetReader::Guarded(Event event, Handle handle) {
+    try {
+        handle();
+    } catch (const EntryFailure& failure) {
+        if (!skipped_) throw;
+        skipped_->push_back(SkippedEntry{tag_, failure.what()});
+        // What is left of the entry goes: after a value inside it or a container opened in it, up to the
+        // entry's end; after a second key of one tag, the value that follows.
+        skipping_ = event == Event::Key || event == Event::Open || (event == Event::Scalar && depth_ > 1);
+        if (!skipping_) level_ = Level::Tags;
+    }
+    return true;
+}
+
+bool DataSetReader::Skipping(Event event) {
+    if (!skipping_) return false;
+    if (event == Event::Open) ++depth_;
+    const bool done = (event == Event::Close && --depth_ == 1) || (event == Event::Scalar && depth_ == 1);
+    if (done) {
+        skipping_ = false;
+        level_ = Level::Tags;
+    }
+    return true;
 }
 
 void DataSetReader::FailValue(SaveValueType type, const char* expected) const {
@@ -70,7 +102,8 @@ std::string DataSetReader::Describe() const {
         case Pending::Kind::Float:
             return nlohmann::json(value_.number).dump();
         case Pending::Kind::String:
-            return "a string";
+            // Short text is shown: a number written as text ("5", "NaN") says what went wrong.
+            return value_.text.size() <= 32 ? "the string " + nlohmann::json(value_.text).dump() : "a string";
         case Pending::Kind::Array:
             return "an array of " + std::to_string(value_.components.size()) + " numbers";
         case Pending::Kind::None:
@@ -108,125 +141,146 @@ void DataSetReader::Scalar(Pending::Kind kind) {
 }
 
 bool DataSetReader::null() {
-    Scalar(Pending::Kind::Null);
-    return true;
+    if (Skipping(Event::Scalar)) return true;
+    return Guarded(Event::Scalar, [&] { Scalar(Pending::Kind::Null); });
 }
 
 bool DataSetReader::boolean(bool value) {
-    value_.boolean = value;
-    Scalar(Pending::Kind::Bool);
-    return true;
+    if (Skipping(Event::Scalar)) return true;
+    return Guarded(Event::Scalar, [&] {
+        value_.boolean = value;
+        Scalar(Pending::Kind::Bool);
+    });
 }
 
 bool DataSetReader::number_integer(std::int64_t value) {
-    value_.integer = value;
-    Scalar(Pending::Kind::Integer);
-    return true;
+    if (Skipping(Event::Scalar)) return true;
+    return Guarded(Event::Scalar, [&] {
+        value_.integer = value;
+        Scalar(Pending::Kind::Integer);
+    });
 }
 
 bool DataSetReader::number_unsigned(std::uint64_t value) {
-    value_.unsignedInteger = value;
-    Scalar(Pending::Kind::Unsigned);
-    return true;
+    if (Skipping(Event::Scalar)) return true;
+    return Guarded(Event::Scalar, [&] {
+        value_.unsignedInteger = value;
+        Scalar(Pending::Kind::Unsigned);
+    });
 }
 
 bool DataSetReader::number_float(double value, const std::string& /*text*/) {
-    value_.number = value;
-    Scalar(Pending::Kind::Float);
-    return true;
+    if (Skipping(Event::Scalar)) return true;
+    return Guarded(Event::Scalar, [&] {
+        value_.number = value;
+        Scalar(Pending::Kind::Float);
+    });
 }
 
 bool DataSetReader::string(std::string& value) {
-    // JSON text is checked by the parser; CBOR text strings are raw bytes.
-    if (!IsValidUtf8(value)) FailEntry("string is not valid UTF-8");
-    if (level_ == Level::Entry && field_ == Field::Type) {
-        typeName_ = std::move(value);
-        field_ = Field::None;
-        return true;
-    }
-    value_.text = std::move(value);
-    Scalar(Pending::Kind::String);
-    return true;
+    if (Skipping(Event::Scalar)) return true;
+    return Guarded(Event::Scalar, [&] {
+        // JSON text is checked by the parser; CBOR text strings are raw bytes.
+        if (!IsValidUtf8(value)) FailEntry("string is not valid UTF-8");
+        if (level_ == Level::Entry && field_ == Field::Type) {
+            typeName_ = std::move(value);
+            field_ = Field::None;
+            return;
+        }
+        value_.text = std::move(value);
+        Scalar(Pending::Kind::String);
+    });
 }
 
 bool DataSetReader::binary(nlohmann::json::binary_t& /*value*/) {
+    if (Skipping(Event::Scalar)) return true;
     if (level_ == Level::Document) Fail("the document is not an object of tags");
-    FailEntry("binary data is not a save value");
+    return Guarded(Event::Scalar, [&] { FailEntry("binary data is not a save value"); });
 }
 
 bool DataSetReader::start_object(std::size_t elements) {
-    switch (level_) {
-        case Level::Document:
-            level_ = Level::Tags;
-            return true;
-        case Level::Tags:
-            if (elements != unknownSize && elements > 2) {
-                FailEntry("entry has " + std::to_string(elements) + " keys: " + entryShape);
-            }
-            level_ = Level::Entry;
-            field_ = Field::None;
-            typeName_.reset();
-            value_.kind = Pending::Kind::None;
-            return true;
-        case Level::Entry:
-            FailEntry(field_ == Field::Type ? "\"type\" is not a string" : "\"value\" is an object");
-        case Level::Vector:
-            FailEntry("vector component is not a number");
-        case Level::Done:
-            break;
-    }
-    Fail("content after the end of the document");
+    if (Skipping(Event::Open)) return true;
+    ++depth_;
+    return Guarded(Event::Open, [&] {
+        switch (level_) {
+            case Level::Document:
+                level_ = Level::Tags;
+                return;
+            case Level::Tags:
+                level_ = Level::Entry;
+                field_ = Field::None;
+                typeName_.reset();
+                value_.kind = Pending::Kind::None;
+                if (elements != unknownSize && elements > 2) {
+                    FailEntry("entry has " + std::to_string(elements) + " keys: " + entryShape);
+                }
+                return;
+            case Level::Entry:
+                FailEntry(field_ == Field::Type ? "\"type\" is not a string" : "\"value\" is an object");
+            case Level::Vector:
+                FailEntry("vector component is not a number");
+            case Level::Done:
+                break;
+        }
+        Fail("content after the end of the document");
+    });
 }
 
 bool DataSetReader::key(std::string& key) {
+    if (Skipping(Event::Key)) return true;
     if (!IsValidUtf8(key)) Fail("a key is not valid UTF-8");
-    if (level_ == Level::Tags) {
-        if (data_.Contains(key)) {
+    return Guarded(Event::Key, [&] {
+        if (level_ == Level::Tags) {
+            const bool again = data_.Contains(key);
             tag_ = std::move(key);
-            FailEntry("tag appears more than once");
+            if (again) FailEntry("tag appears more than once");
+            return;
         }
-        tag_ = std::move(key);
-        return true;
-    }
-    // Inside an entry: "type" and "value", once each.
-    if (key == "type" && !typeName_) {
-        field_ = Field::Type;
-    } else if (key == "value" && value_.kind == Pending::Kind::None) {
-        field_ = Field::Value;
-    } else if (key == "type" || key == "value") {
-        FailEntry("\"" + key + "\" appears more than once");
-    } else {
-        FailEntry("unknown key \"" + key + "\": " + entryShape);
-    }
-    return true;
+        // Inside an entry: "type" and "value", once each.
+        if (key == "type" && !typeName_) {
+            field_ = Field::Type;
+        } else if (key == "value" && value_.kind == Pending::Kind::None) {
+            field_ = Field::Value;
+        } else if (key == "type" || key == "value") {
+            FailEntry("\"" + key + "\" appears more than once");
+        } else {
+            FailEntry("unknown key \"" + key + "\": " + entryShape);
+        }
+    });
 }
 
 bool DataSetReader::end_object() {
-    if (level_ == Level::Entry) {
-        FinishEntry();
-        level_ = Level::Tags;
-    } else {
+    if (Skipping(Event::Close)) return true;
+    --depth_;
+    if (level_ != Level::Entry) {
         level_ = Level::Done;
+        return true;
     }
-    return true;
+    level_ = Level::Tags;
+    return Guarded(Event::Close, [&] { FinishEntry(); });
 }
 
 bool DataSetReader::start_array(std::size_t elements) {
+    if (Skipping(Event::Open)) return true;
+    ++depth_;
     if (level_ == Level::Document) Fail("the document is not an object of tags");
-    if (level_ == Level::Tags) FailEntry(std::string("entry is not an object: ") + entryShape);
-    if (level_ == Level::Vector) FailEntry("vector component is not a number");
     if (level_ == Level::Done) Fail("content after the end of the document");
-    if (field_ == Field::Type) FailEntry("\"type\" is not a string");
-    if (elements != unknownSize && elements > 3) {
-        FailEntry("array has " + std::to_string(elements) + " components; vectors have 2 or 3");
-    }
-    level_ = Level::Vector;
-    value_.kind = Pending::Kind::Array;
-    value_.components.clear();
-    return true;
+    return Guarded(Event::Open, [&] {
+        if (level_ == Level::Tags) FailEntry(std::string("entry is not an object: ") + entryShape);
+        if (level_ == Level::Vector) FailEntry("vector component is not a number");
+        if (field_ == Field::Type) FailEntry("\"type\" is not a string");
+        if (elements != unknownSize && elements > 3) {
+            FailEntry("array has " + std::to_string(elements) + " components; vectors have 2 or 3");
+        }
+        level_ = Level::Vector;
+        value_.kind = Pending::Kind::Array;
+        value_.components.clear();
+    });
 }
 
 bool DataSetReader::end_array() {
+    if (Skipping(Event::Close)) return true;
+    --depth_;
     level_ = Level::Entry;
     field_ = Field::None;
     return true;

@@ -19,7 +19,13 @@ namespace Orrery::Engine {
 
 class DataSetReader {
   public:
+    /// A reader that refuses the whole input at its first problem.
     explicit DataSetReader(std::string origin) : data_(std::move(origin)) {}
+    /// A tolerant reader: an entry that cannot be read (a value that does not fit its type, an unknown
+    /// type, a second entry of a tag, anything but "type" and "value" in it) is left out and added to
+    /// `skipped`, and reading goes on; only input that is not an object of tags is refused as a whole.
+    DataSetReader(std::string origin, std::vector<SkippedEntry>& skipped)
+        : data_(std::move(origin)), skipped_(&skipped) {}
 
     /// The data set read; StorageError if the events stopped before the document was complete.
     DataSet Take();
@@ -63,6 +69,14 @@ class DataSetReader {
         std::vector<double> components;
     };
 
+    enum class Event : std::uint8_t { Scalar, Key, Open, Close };
+    /// Runs one event's handling; a problem of the entry being read fails the whole input, or in a
+    /// tolerant read leaves the entry out and skips what is left of it.
+    template <class Handle>
+    bool Guarded(Event event, Handle handle);
+    /// True while the events of a left-out entry are being skipped (the event is then counted).
+    bool Skipping(Event event);
+
     void Scalar(Pending::Kind kind);
     void FinishEntry();
     SaveValue Convert(SaveValueType type) const;
@@ -72,6 +86,10 @@ class DataSetReader {
     [[noreturn]] void FailValue(SaveValueType type, const char* expected) const;
 
     DataSet data_;
+    std::vector<SkippedEntry>* skipped_ = nullptr;
+    /// Objects and arrays open: 1 inside the object of tags, 2 inside an entry, 3 inside a vector.
+    int depth_ = 0;
+    bool skipping_ = false;
     Level level_ = Level::Document;
     Field field_ = Field::None;
     std::string tag_;

@@ -42,6 +42,11 @@ class PreferencesStore {
         return file_.RecoverIfDamaged(expected);
     }
 
+    /// See SaveFile::CheckAtStart.
+    std::optional<SaveFileCheck> CheckAtStart(const SaveRepairer& repair) const {
+        return file_.CheckAtStart(repair);
+    }
+
     /// The file behind the store. Transient: do not keep.
     const SaveFile& File() const noexcept { return file_; }
 

@@ -1,6 +1,10 @@
 #include "engine/storage/SaveFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -34,8 +38,8 @@ std::filesystem::path CorruptPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-SaveFile::SaveFile(std::filesystem::path path, std::string name)
-    : path_(std::move(path)), name_(std::move(name)) {}
+SaveFile::SaveFile(std::filesystem::path path, std::string name, std::size_t maxBytes)
+    : path_(std::move(path)), name_(std::move(name)), maxBytes_(maxBytes) {}
 
 bool SaveFile::IsPresent() const {
     std::error_code ec;
@@ -49,9 +53,15 @@ DataSet SaveFile::Decode(const std::string& text) const {
 }
 
 std::optional<DataSet> SaveFile::TryLoad() const {
-    const std::optional<std::string> text = AtomicFile::Read(path_, MaxSaveDataBytes);
+    const std::optional<std::string> text = AtomicFile::Read(path_, maxBytes_);
     if (!text) return std::nullopt;
     return Decode(*text);
+}
+
+std::optional<DataSet> SaveFile::TryLoadTolerant(std::vector<SkippedEntry>& skipped) const {
+    const std::optional<std::string> text = AtomicFile::Read(path_, maxBytes_);
+    if (!text) return std::nullopt;
+    return DataSetFromJsonTolerant(*text, name_, skipped);
 }
 
 DataSet SaveFile::Load() const {
@@ -82,31 +92,63 @@ void SaveFile::Merge(const DataSet& changes) const {
 }
 
 void SaveFile::Store(const DataSet& data) const {
-    AtomicFile::Write(path_, DataSetToJson(data));
+    const std::string text = DataSetToJson(data);
+    // What could not be read back is not written: the file that is there stays usable.
+    if (text.size() > maxBytes_)
+        throw StorageError(name_ + ": the file would take " + std::to_string(text.size()) +
+                           " bytes, more than the " + std::to_string(maxBytes_) +
+                           " a save file may have; it was not written");
+    AtomicFile::Write(path_, text);
 }
 
 bool SaveFile::Delete() const {
     return AtomicFile::Remove(path_);
 }
 
-std::optional<DamagedSaveFile> SaveFile::RecoverIfDamaged(const Expectation& expected) const {
-    std::string error;
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    if (ec) throw StorageError(name_ + ": cannot check " + path_.string() + ": " + ec.message());
-    const std::uintmax_t size =
-        std::filesystem::is_regular_file(status) ? std::filesystem::file_size(path_, ec) : 0;
-    if (!std::filesystem::is_regular_file(status)) {
-        error = name_ + ": " + path_.string() + " is not a regular file";
-    } else if (!ec && size > MaxSaveDataBytes) {
-        error = name_ + ": " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(MaxSaveDataBytes) + " a save file may have";
+SaveFile::CheckRead SaveFile::ReadForCheck() const {
+    CheckRead read;
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        const int error = errno;
+        struct stat link {};
+        const bool isLink = ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        // A link of its own that loops can be moved aside like any unusable file; a folder on the way
+        // that loops cannot, and a link to nothing is no file (a write replaces it).
+        if (isLink && error == ELOOP) {
+            read.present = true;
+            read.unusable = name_ + ": " + path_.string() + " is a symbolic link that loops";
+        } else if (error != ENOENT && error != ENOTDIR) {
+            throw StorageError(name_ + ": cannot check " + path_.string() + ": " + std::strerror(error));
+        }
+        return read;
+    }
+    read.present = true;
+    if (!S_ISREG(info.st_mode)) {
+        read.unusable = name_ + ": " + path_.string() + " is not a regular file";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes_) {
+        read.unusable = name_ + ": " + std::to_string(info.st_size) + " bytes, more than the " +
+                        std::to_string(maxBytes_) + " a save file may have";
+    } else if (std::optional<std::string> text = AtomicFile::Read(path_, maxBytes_)) {
+        read.text = std::move(*text);
     } else {
-        const std::optional<std::string> text = AtomicFile::Read(path_, MaxSaveDataBytes);
-        if (!text) return std::nullopt;
+        read.present = false;  // gone meanwhile
+    }
+    return read;
+}
+
+std::filesystem::path SaveFile::MoveAside() const {
+    std::filesystem::path movedTo = CorruptPath(path_);
+    AtomicFile::MoveNoReplace(path_, movedTo);
+    return movedTo;
+}
+
+std::optional<DamagedSaveFile> SaveFile::RecoverIfDamaged(const Expectation& expected) const {
+    CheckRead read = ReadForCheck();
+    if (!read.present) return std::nullopt;
+    std::string error = std::move(read.unusable);
+    if (error.empty()) {
         try {
-            const DataSet data = Decode(*text);
+            const DataSet data = Decode(read.text);
             std::optional<std::string> refused = expected ? expected(data) : std::nullopt;
             if (!refused) return std::nullopt;
             error = std::move(*refused);
@@ -114,9 +156,41 @@ std::optional<DamagedSaveFile> SaveFile::RecoverIfDamaged(const Expectation& exp
             error = e.what();
         }
     }
-    const std::filesystem::path movedTo = CorruptPath(path_);
-    AtomicFile::MoveNoReplace(path_, movedTo);
-    return DamagedSaveFile{std::move(error), movedTo};
+    return DamagedSaveFile{std::move(error), MoveAside()};
+}
+
+std::optional<SaveFileCheck> SaveFile::CheckAtStart(const SaveRepairer& repair) const {
+    CheckRead read = ReadForCheck();
+    if (!read.present) return std::nullopt;
+    SaveFileCheck check;
+    std::vector<SkippedEntry> skipped;
+    std::optional<DataSet> data;
+    if (read.unusable.empty()) {
+        try {
+            data = DataSetFromJsonTolerant(read.text, name_, skipped);
+        } catch (const StorageError& e) {
+            read.unusable = e.what();
+        }
+    }
+    if (!data) {
+        check.problems.push_back(std::move(read.unusable));
+        check.keptAt = MoveAside();
+        check.movedAside = true;
+        return check;
+    }
+    SaveRepair repaired = repair ? repair(*data, skipped) : SaveRepair{};
+    for (SkippedEntry& entry : skipped)
+        check.problems.push_back(std::move(entry.problem));
+    for (std::string& change : repaired.changes)
+        check.problems.push_back(std::move(change));
+    if (check.problems.empty()) return std::nullopt;
+    if (repaired.leaveAsItIs) return check;
+    // The original first, so that nothing of it is lost whatever happens to the repair.
+    const std::filesystem::path copy = CorruptPath(path_);
+    AtomicFile::Write(copy, read.text);
+    Store(*data);
+    check.keptAt = copy;
+    return check;
 }
 
 }  // namespace Orrery::Engine

@@ -84,6 +84,12 @@ class SaveStore {
         return File(file).RecoverIfDamaged(expected);
     }
 
+    /// See SaveFile::CheckAtStart.
+    std::optional<SaveFileCheck> CheckAtStart(std::string_view file, const SaveRepairer& repair) {
+        CheckWritable();
+        return File(file).CheckAtStart(repair);
+    }
+
     // The preferences store.
 
     const PreferencesStore& Preferences() const noexcept { return preferences_; }
@@ -96,6 +102,12 @@ class SaveStore {
     std::optional<DamagedSaveFile> RecoverPreferencesIfDamaged(const SaveFile::Expectation& expected = {}) {
         CheckWritable();
         return preferences_.RecoverIfDamaged(expected);
+    }
+
+    /// See PreferencesStore::CheckAtStart.
+    std::optional<SaveFileCheck> CheckPreferencesAtStart(const SaveRepairer& repair) {
+        CheckWritable();
+        return preferences_.CheckAtStart(repair);
     }
 
     /// Turns writing off: every write, removal or move above is then a

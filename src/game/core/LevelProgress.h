@@ -18,8 +18,9 @@ class LevelProgress {
     static constexpr std::string_view SaveKeyBestTime = "LevelBestTime";
     static constexpr std::string_view SaveKeyStars = "LevelStars";
 
-    /// Number of unlocked levels counted from the first; at least 1. Writes "LevelsUnlocked" from the
-    /// saved level index when the save has none yet.
+    /// Number of unlocked levels counted from the first; at least 1, at most the game's levels, and past
+    /// every won level. Writes "LevelsUnlocked" from the saved level index when the save has none yet. A
+    /// save that cannot be read gives 1 (logged), never an error.
     static int UnlockedCount();
     /// Level `levelIndex` (0-based) may be played: the first always, any other once the one before it
     /// was won.
@@ -28,7 +29,8 @@ class LevelProgress {
     static float BestTime(int levelIndex);
     /// Most stars earned on the level (0 when never won or when it has no par).
     static int Stars(int levelIndex);
-    /// Records a win: keeps the better time and the more stars, and unlocks the next level.
+    /// Records a win: keeps the better time and the more stars, and unlocks the next level, all in one
+    /// write of the save file.
     static void RecordWin(int levelIndex, float seconds, int stars);
 
   private:

@@ -1,10 +1,15 @@
 #include "game/core/MonoLevelController.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
+#include "game/core/ActiveWithin.h"
 #include "game/core/INotifyOnSectionActiveChanged.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelLimits.h"
 #include "game/core/MonoLevelSection.h"
 #include "game/level/ActorBall.h"
 #include "game/level/MonoBallReceiver.h"
@@ -82,6 +87,22 @@ void MonoLevelController::ResetOnGameEnd() {
     GetScene().FindObjectsOfType(balls);
     for (ActorBall* ball : balls)
         ball->Destroy(BallRemoval::LevelEnd);
+}
+
+void MonoLevelController::CheckContent(ContentCheck& check) const {
+    std::vector<MonoLevelSection*> found;
+    Owner().GetComponentsInChildren(found, true);
+    if (std::none_of(found.begin(), found.end(), [this](const MonoLevelSection* section) {
+            return ActiveWithin(*section, GetTransform());
+        }))
+        check.Error(found.empty()
+                        ? "a level needs a section (a MonoLevelSection)"
+                        : "a level needs a MonoLevelSection on an active object: play starts in it");
+    const auto fits = [](float side) { return side >= 0.0f && side <= LevelLimits::maxFieldArea; };
+    if (!fits(size.x) || !fits(size.y))
+        check.FieldError("size", "the force-field rectangle's size must be from 0 to " +
+                                     std::to_string(static_cast<int>(LevelLimits::maxFieldArea)) +
+                                     " on each side");
 }
 
 void MonoLevelController::TickLate(float /*dt*/) {

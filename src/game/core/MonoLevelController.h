@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Math.h"
 #include "engine/framework/CachedBehaviour.h"
@@ -17,7 +18,10 @@ namespace Orrery::Source {
 class MonoLevelSection;
 class MonoForceField;
 
-class MonoLevelController : public Engine::CachedBehaviour, public Engine::ITickLate, public IResettable {
+class MonoLevelController : public Engine::CachedBehaviour,
+                            public Engine::ITickLate,
+                            public IResettable,
+                            public Engine::IContentCheck {
     ORRERY_TYPE(MonoLevelController, Engine::CachedBehaviour)
 
     /// The controller made current last.
@@ -38,6 +42,9 @@ class MonoLevelController : public Engine::CachedBehaviour, public Engine::ITick
     void ResetOnRestart() override { ChooseSection(0); }
     void ResetOnGameEnd() override;
     void TickLate(float dt) override;
+    /// A level needs a section that is active within it (the one play starts in) and a force-field
+    /// rectangle of a size from 0 to LevelLimits::maxFieldArea on each side.
+    void CheckContent(Engine::ContentCheck& check) const override;
 
     /// Raised after every section change (traces).
     static Engine::Event<MonoLevelController&>& OnSectionChosen() noexcept;

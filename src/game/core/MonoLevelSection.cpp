@@ -1,6 +1,11 @@
 #include "game/core/MonoLevelSection.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/FieldTraits.h"
+#include "game/core/ActiveWithin.h"
+#include "game/core/LevelLimits.h"
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoSpawner.h"
 
@@ -16,14 +21,18 @@ ORRERY_DEFINE_TYPE(MonoLevelSection, "Orrery.Source.MonoLevelSection") {
 void MonoLevelSection::CheckContent(ContentCheck& check) const {
     std::vector<MonoBallReceiver*> receivers;
     Owner().GetComponentsInChildren(receivers, true);
-    bool active = false;
-    for (const MonoBallReceiver* r : receivers) {
-        bool up = true;
-        for (const Transform* t = &r->GetTransform(); t && t != &GetTransform(); t = t->Parent())
-            up = up && t->Owner().ActiveSelf();
-        active = active || up;
-    }
+    const bool active = std::any_of(receivers.begin(), receivers.end(), [this](const MonoBallReceiver* r) {
+        return ActiveWithin(*r, GetTransform());
+    });
     if (!active) check.Error("a section needs a MonoBallReceiver on an active object");
+    std::vector<MonoSpawner*> spawners;
+    Owner().GetComponentsInChildren(spawners, true);
+    if (std::none_of(spawners.begin(), spawners.end(),
+                     [this](const MonoSpawner* s) { return ActiveWithin(*s, GetTransform()); }))
+        check.Error("a section needs a MonoSpawner on an active object");
+    if (spawners.size() > static_cast<std::size_t>(LevelLimits::maxSpawnersPerSection))
+        check.Error("a section holds " + std::to_string(spawners.size()) + " spawners; at most " +
+                    std::to_string(LevelLimits::maxSpawnersPerSection) + " are allowed");
     if (!vcam.Get()) check.FieldError("vcam", "a section needs its virtual camera");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/InstanceCount.h"
 #include "engine/core/Math.h"
 #include "engine/framework/Actor.h"
 #include "engine/framework/Tickable.h"
@@ -17,7 +18,10 @@ namespace Orrery::Source {
 /// Why a ball left the game (for traces and analytics of play).
 enum class BallRemoval : std::int32_t { Received, Hole, Collision, Distance, Restart, LevelEnd, Other };
 
-class ActorBall : public Engine::Actor, public Engine::ITickFixed, public Engine::ICollisionHandler {
+class ActorBall : public Engine::Actor,
+                  public Engine::ITickFixed,
+                  public Engine::ICollisionHandler,
+                  public Engine::InstanceCount<ActorBall> {
     ORRERY_TYPE(ActorBall, Engine::Actor)
 
     /// The ball's body; moved and turned by the ball.

@@ -12,7 +12,7 @@ using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoBallReceiver, "Orrery.Source.MonoBallReceiver") {
     type.Field("rigidbody", &MonoBallReceiver::rigidbody);
-    type.Field("requireToReceive", &MonoBallReceiver::requireToReceive);
+    type.Field("requireToReceive", &MonoBallReceiver::requireToReceive, FieldRange{1.0, 1000.0});
     type.Field("decreassing", &MonoBallReceiver::decreassing);
     type.Field("timeToDecrease", &MonoBallReceiver::timeToDecrease);
     type.Field("seats", &MonoBallReceiver::seats);

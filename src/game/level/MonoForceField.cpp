@@ -11,7 +11,7 @@ namespace Orrery::Source {
 using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(MonoForceField, "Orrery.Source.MonoForceField") {
-    type.Field("radius", &MonoForceField::radius);
+    type.Field("radius", &MonoForceField::radius, FieldRange::Above(0.0, 10000.0));
     type.Field("force", &MonoForceField::force);
     type.Field("collider", &MonoForceField::collider);
     type.Field("forceIndicator", &MonoForceField::forceIndicator);

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/DataGameMain.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelLimits.h"
 #include "game/level/ActorBall.h"
 
 namespace Orrery::Source {
@@ -38,7 +39,8 @@ void MonoSpawner::Tick(float dt) {
     timePassed += dt;
     if (timePassed >= spawnPeriod) {
         timePassed -= spawnPeriod;
-        Spawn();
+        // At the game's limit of balls a launch is skipped; the next period tries again.
+        if (ActorBall::Live() < LevelLimits::maxBallsAlive) Spawn();
     }
 }
 

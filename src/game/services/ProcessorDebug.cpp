@@ -16,9 +16,13 @@ ProcessorDebug::ProcessorDebug() {
 }
 
 std::string ProcessorDebug::FormatLog(const Object* source, std::string_view message) {
+    return FormatLog(source ? source->ToString() : std::string(), message);
+}
+
+std::string ProcessorDebug::FormatLog(std::string_view source, std::string_view message) {
     std::string line = DateTime::LocalNowText();
     line += " ::: ";
-    if (source) line += source->ToString();
+    line += source;
     line += " ::: ";
     line += message;
     return line;

@@ -25,6 +25,8 @@ class ProcessorDebug : public Engine::Processor {
     static void LogError(const Engine::Object* source, std::string_view message);
     /// The line: local time, " ::: ", the source's text form (nothing without a source), " ::: ", message.
     static std::string FormatLog(const Engine::Object* source, std::string_view message);
+    /// The same line with the source given as text.
+    static std::string FormatLog(std::string_view source, std::string_view message);
 
   private:
     static inline Engine::Handle<ProcessorDebug> _default;

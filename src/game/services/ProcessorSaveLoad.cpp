@@ -8,7 +8,8 @@
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorDeferredOperation.h"
 #include "game/services/SaveGuard.h"
-#include "game/services/SaveSchema.h"
+#include "game/services/SaveLog.h"
+#include "game/services/SaveStartCheck.h"
 
 namespace Orrery::Source {
 
@@ -47,34 +48,10 @@ ProcessorSaveLoad::ProcessorSaveLoad(std::vector<MigrateStage> stages) {
 }
 
 void ProcessorSaveLoad::StartUp() {
-    // A save file this game cannot use (damaged, a key of another type, a newer version, not a regular
-    // file) would make every launch fail, and damaged preferences would give the defaults on every read
-    // with an error each time: keep such a file aside and start without it. A store that may not write
-    // (another instance holds the save folder) leaves the files to that instance.
-    SaveStore& store = SaveStore::Default();
-    if (store.Writable()) {
-        const std::int32_t newest = static_cast<std::int32_t>(migrationList.size());
-        RecoverAtStart("the save file \"" + std::string(filenameLocal) + "\"", "an empty save file", [&] {
-            return store.RecoverIfDamaged(
-                filenameLocal, [newest](const DataSet& data) { return SaveSchema::Problem(data, newest); });
-        });
-        RecoverAtStart("the preferences", "the default settings",
-                       [&] { return store.RecoverPreferencesIfDamaged(&SaveSchema::PreferencesProblem); });
-    }
+    // A file this game cannot use as a whole would make every launch fail, and one odd value must not
+    // cost the rest: see SaveStartCheck.
+    SaveStartCheck::Run(static_cast<std::int32_t>(migrationList.size()));
     TryMigrate();
-}
-
-void ProcessorSaveLoad::RecoverAtStart(const std::string& what, std::string_view startsWith,
-                                       const std::function<std::optional<DamagedSaveFile>()>& recover) {
-    try {
-        if (const std::optional<DamagedSaveFile> damaged = recover())
-            Engine::Log::Error(ToString() + ": " + what + " could not be read (" + damaged->error +
-                               "); it was moved to \"" + damaged->movedTo.string() +
-                               "\" and the game goes on with " + std::string(startsWith));
-    } catch (const StorageError& error) {
-        // An unreadable folder or a file that cannot be moved: play on, the loads fall back to defaults.
-        Engine::Log::Error(ToString() + ": cannot check " + what + ": " + error.what());
-    }
 }
 
 std::string ProcessorSaveLoad::FileIdentifier(std::string_view key) {
@@ -111,16 +88,22 @@ void ProcessorSaveLoad::TryMigrate() {
                                   "\nLast save file version: " + std::to_string(lastVersion));
     if (version < 0) {
         // No stage lifts a file from below version 0; treat it as the oldest file rather than index out.
-        Engine::Log::Warning(ToString() + ": " + TagPlace(filenameLocal, tagVersion) + "version " +
-                             std::to_string(version) + " is below 0; migrating from version 0");
+        SaveLog::Warning(TagPlace(filenameLocal, tagVersion) + "version " + std::to_string(version) +
+                         " is below 0; migrating from version 0");
         version = 0;
     }
     while (version < static_cast<std::int32_t>(migrationList.size())) {
         const bool succeeded = migrationList[static_cast<std::size_t>(version)]();
         ++version;
         if (succeeded) {
-            ProcessorDebug::Log(this, "Migration to version " + std::to_string(version) + " was successful!");
-            SaveGuard::Save(tagVersion, version);
+            // Said as it is: a version that could not be stored is migrated again at the next start.
+            if (SaveGuard::Save(tagVersion, version))
+                ProcessorDebug::Log(this,
+                                    "Migration to version " + std::to_string(version) + " was successful!");
+            else
+                ProcessorDebug::Log(this, "Migration to version " + std::to_string(version) +
+                                              " ran, but the version could not be stored; the next start "
+                                              "migrates again");
         } else {
             ProcessorDebug::Log(this,
                                 "Migration to version " + std::to_string(version) + " was NOT successful!");

@@ -5,8 +5,6 @@
 // through the deferred-operation service, that the local data is ready.
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +32,8 @@ class ProcessorSaveLoad : public Engine::Processor {
     /// Printed by the migration pass as the last version.
     static constexpr std::int32_t lastVersion = 0;
 
-    /// Moves a damaged "saves.txt" aside, then runs the migration pass with the stage list of
-    /// SetupMigration. EngineError, after the pass, when no ProcessorDeferredOperation exists.
+    /// Checks "saves.txt" and the preferences (SaveStartCheck), then runs the migration pass with the
+    /// stage list of SetupMigration. EngineError, after the pass, when no ProcessorDeferredOperation exists.
     ProcessorSaveLoad();
     /// The most recently constructed instance (never cleared; empty before the first).
     static ProcessorSaveLoad& Default() { return Engine::Published(_default); }
@@ -80,6 +78,13 @@ class ProcessorSaveLoad : public Engine::Processor {
     }
     static bool ExistsPP(std::string_view key);
 
+    /// The save file "saves.txt" of the store, for reads of many keys at once. Transient: do not keep.
+    static Engine::SaveFile SaveFile() { return Engine::SaveStore::Default().File(filenameLocal); }
+    /// The file of the preferences store. Transient: do not keep.
+    static const Engine::SaveFile& PreferencesFile() {
+        return Engine::SaveStore::Default().Preferences().File();
+    }
+
     /// Deletes "saves.txt" and every preferences key (whoever wrote it), then logs that it did.
     static void CleanSaves();
 
@@ -115,12 +120,8 @@ class ProcessorSaveLoad : public Engine::Processor {
     explicit ProcessorSaveLoad(std::vector<MigrateStage> stages);
 
   private:
-    /// The construction steps after the stage list is built: recovery, then the migration pass.
+    /// The construction steps after the stage list is built: the start-up check, then the migration pass.
     void StartUp();
-    /// Runs `recover` (a start-up check that moves a damaged file aside) and logs what it moved, as one
-    /// error naming `what` and what the game goes on with; an error of the check itself is logged too.
-    void RecoverAtStart(const std::string& what, std::string_view startsWith,
-                        const std::function<std::optional<Engine::DamagedSaveFile>()>& recover);
     /// "saves.txt?tag=" followed by `key`, unescaped.
     static std::string FileIdentifier(std::string_view key);
     static Engine::SaveSettings PreferencesSettings() noexcept {

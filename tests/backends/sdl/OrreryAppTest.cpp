@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/TempDirectory.h"
+#include "engine/storage/SaveFolderLock.h"
 
 namespace {
 
@@ -21,13 +25,14 @@ struct RunResult {
     std::string output;
 };
 
-/// Runs the app with `arguments`, its standard output and error together.
-RunResult RunApp(const std::string& arguments) {
+/// Runs the app with `arguments`, its standard output and error together, after the shell commands
+/// `before` (limits for the app, say).
+RunResult RunApp(const std::string& arguments, const std::string& before = "") {
     RunResult r;
     // Leak checks off in the app too: LeakSanitizer's tracer cannot always stop the GL driver's threads
     // at exit (the same reason the backend tests run without them).
     const std::string command =
-        std::string("ASAN_OPTIONS=detect_leaks=0 '") + ORRERY_APP_PATH + "' " + arguments + " 2>&1";
+        before + "ASAN_OPTIONS=detect_leaks=0 '" + ORRERY_APP_PATH + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buffer{};
@@ -197,12 +202,83 @@ TEST(OrreryApp, AReplayPlaysTheLevelItsScriptIsForOrSaysWhichItPlays) {
         << taps.output;
 }
 
-TEST(OrreryApp, ABrokenReplayScriptStopsStartUpNamingTheProblem) {
+TEST(OrreryApp, ASaveFileOrFolderLinkedToItselfDoesNotStopTheGame) {
     const Orrery::Testing::TempDirectory dir;
-    const std::string script = (dir.Path() / "broken.json").string();
-    std::ofstream(script) << R"([{"t": -1, "up": [0, 0]}])";
-    const RunResult r =
-        RunApp("--replay '" + script + "' --frames 2 --save-dir '" + dir.Path().string() + "'");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find(script + ": /0/t: "), std::string::npos) << r.output;
+    std::filesystem::create_directories(dir.Path() / "file");
+    std::filesystem::create_symlink("saves.txt", dir.Path() / "file" / "saves.txt");
+    std::filesystem::create_directory_symlink(dir.Path() / "folder", dir.Path() / "folder");
+    for (const char* saveDir : {"file", "folder"}) {
+        const RunResult r = RunApp("--frames 3 --save-dir '" + (dir.Path() / saveDir).string() + "'");
+        EXPECT_EQ(r.status, 0) << saveDir << "\n" << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "error.log")) << saveDir;
+    }
+}
+
+// A failure of an instance whose save folder another instance holds is said on standard error only: it
+// writes no error.log into that folder, whether it fails before the game starts or after.
+TEST(OrreryApp, AFailingInstanceOnAnotherInstancesFolderWritesNoLogThere) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::optional<Orrery::Engine::SaveFolderLock> held =
+        Orrery::Engine::SaveFolderLock::TryAcquire(dir.Path());
+    ASSERT_TRUE(held.has_value());
+    for (const char* failing : {"--font /no/such/font.ttf", "--replay /dev/zero"}) {
+        const RunResult r =
+            RunApp(std::string(failing) + " --frames 2 --save-dir '" + dir.Path().string() + "'");
+        EXPECT_EQ(r.status, 1) << failing << "\n" << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "error.log")) << failing << "\n" << r.output;
+    }
+}
+
+TEST(OrreryApp, AReplayScriptThatCannotBeReadStopsStartUpNamingTheProblem) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::string broken = (dir.Path() / "broken.json").string();
+    std::ofstream(broken) << R"([{"t": -1, "up": [0, 0]}])";
+    const std::string fifo = (dir.Path() / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = (dir.Path() / "scripts").string();
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {broken, broken + ": /0/t: "},
+        {"/dev/zero", "/dev/zero: /: cannot read the script: is not a regular file"},
+        {fifo, fifo + ": /: cannot read the script: is not a regular file"},
+        {folder, folder + ": /: cannot read the script: is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r =
+            RunApp("--replay '" + c.script + "' --frames 2 --save-dir '" + dir.Path().string() + "'");
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST(OrreryApp, ARecordingThatCannotBeWrittenKeepsTheEarlierOneAndAnUnwritablePathStopsStartUp) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::string recorded = (dir.Path() / "recorded.json").string();
+    const std::string earlier = "{\"events\": [\n  {\"t\": 1.0, \"up\": [1.0, 1.0]}\n]}\n";
+    std::ofstream(recorded) << earlier;
+    // A file size limit stands in for a full disk: writes past 2 KiB fail (EFBIG, the signal ignored).
+    const std::string replay = "--replay '" ORRERY_ASSETS_DIR "/levels/level1.solution.json' --frames 200";
+    const RunResult full =
+        RunApp("--record '" + recorded + "' " + replay + " --save-dir '" + dir.Path().string() + "'",
+               "trap '' XFSZ; ulimit -f 2; ");
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_NE(full.output.find(recorded + ": cannot write the recorded input"), std::string::npos)
+        << full.output;
+    std::ifstream in(recorded);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier)
+        << "the earlier recording is kept";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+
+    const std::string nowhere = (dir.Path() / "missing" / "recorded.json").string();
+    const RunResult unwritable =
+        RunApp("--record '" + nowhere + "' --frames 2 --save-dir '" + dir.Path().string() + "'");
+    EXPECT_EQ(unwritable.status, 1) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("cannot create " + (dir.Path() / "missing").string()), std::string::npos)
+        << unwritable.output;
+    EXPECT_EQ(unwritable.output.find("last frame"), std::string::npos)
+        << "refused before play: " << unwritable.output;
 }

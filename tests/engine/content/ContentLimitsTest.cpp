@@ -78,6 +78,11 @@ const LimitCase limitCases[] = {
          write("scenes/s.json", "{\"objects\":[" + includes + "]}");
      },
      "more than 500000 objects in the whole load, includes followed"},
+    {"FileTooLarge",
+     [](const auto& write) {
+         write("scenes/s.json", "{\"objects\": []}" + std::string(ContentLimits::maxFileBytes, ' '));
+     },
+     "scenes/s.json: /: cannot read the file: 8388623 bytes, more than the 8388608 a content file may have"},
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) {

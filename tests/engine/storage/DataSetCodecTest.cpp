@@ -75,6 +75,60 @@ TEST(DataSetCodec, DamagedJsonNamesTheFileAndThePlace) {
     }
 }
 
+// A tolerant read keeps every entry it can read and leaves out, with why, each one it cannot.
+TEST(DataSetCodec, ATolerantReadLeavesOutOnlyTheEntriesThatCannotBeRead) {
+    struct Case {
+        const char* entry;    // the entry of tag "A", between two sound ones
+        const char* problem;  // expected after "saves.txt: tag "A": "
+    };
+    const Case cases[] = {
+        {R"("A": 3)", "entry is not an object"},
+        {R"("A": [3, [4]])", "entry is not an object"},
+        {R"("A": {"value": 3})", R"(entry has no "type")"},
+        {R"("A": {"type": "int", "value": 3, "note": {"x": [1]}})", R"(unknown key "note")"},
+        {R"("A": {"type": "vec4", "value": [1, 2, 3, 4]})", R"(array has more than 3 components)"},
+        {R"("A": {"type": "vec4", "value": [1, 2]})", R"(unknown type "vec4")"},
+        {R"("A": {"type": "int", "value": "5"})",
+         R"(value does not match type "int": expected a whole number from -2147483648 to 2147483647, found the string "5")"},
+        {R"("A": {"type": "int", "value": 1e300})", R"(value does not match type "int")"},
+        {R"("A": {"type": "int", "value": 9223372036854775808})", R"(value does not match type "int")"},
+        {R"("A": {"type": "int", "value": 2.5})", R"(value does not match type "int")"},
+        {R"("A": {"type": "float", "value": 1e308})", R"(value does not match type "float")"},
+        {R"("A": {"type": "float", "value": NaN})",
+         R"(value does not match type "float": expected a finite number in the float range, found the string "NaN")"},
+        {R"("A": {"type": "float", "value": Infinity})",
+         R"(value does not match type "float": expected a finite number in the float range, found the string "Infinity")"},
+        {R"("A": {"value": -Infinity, "type": "float"})",
+         R"(value does not match type "float": expected a finite number in the float range, found the string "-Infinity")"},
+        {R"("A": {"type": "string", "value": {"x": {"y": 1}}})", R"("value" is an object)"},
+        {R"("A": {"type": "vec3", "value": [[1], 2, 3]})", R"(vector component is not a number)"},
+        {R"("A": {"type": "int", "value": 7}, "A": {"type": "string", "value": {"x": 1}})",
+         R"(tag appears more than once)"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"Before": {"type": "int", "value": 1}, )") + c.entry +
+                                 R"(, "After": {"type": "string", "value": "NaN"}})";
+        std::vector<SkippedEntry> skipped;
+        const DataSet data = DataSetFromJsonTolerant(text, "saves.txt", skipped);
+        EXPECT_EQ(data.Get<std::int32_t>("Before"), 1) << c.entry;
+        EXPECT_EQ(data.Get<std::string>("After"), "NaN") << "text stays text: " << c.entry;
+        ASSERT_EQ(skipped.size(), 1u) << c.entry;
+        EXPECT_EQ(skipped[0].tag, "A");
+        EXPECT_EQ(skipped[0].problem.rfind(std::string("saves.txt: tag \"A\": ") + c.problem, 0), 0u)
+            << c.entry << "\n  -> " << skipped[0].problem;
+        // The first of two entries of one tag is the one kept; otherwise the tag is gone.
+        EXPECT_EQ(data.Contains("A"), std::string(c.problem) == "tag appears more than once") << c.entry;
+        EXPECT_THROW(DataSetFromJson(text, "saves.txt"), StorageError)
+            << "a strict read refuses it: " << c.entry;
+    }
+    // What is not an object of tags cannot be read entry by entry.
+    for (const char* text :
+         {"", "[1]", "{\"A\": ", "not json", "{\"A\": {\"type\": \"int\", \"value\": 1}} 2"}) {
+        std::vector<SkippedEntry> skipped;
+        EXPECT_THROW(DataSetFromJsonTolerant(text, "saves.txt", skipped), StorageError) << text;
+    }
+}
+
 TEST(DataSetCodec, TruncatedOrExtendedBytesAreRejected) {
     const std::vector<std::uint8_t> bytes = DataSetToBytes(Orrery::Testing::EveryTypeSample());
     for (std::size_t size = 0; size < bytes.size(); ++size) {
@@ -132,11 +186,29 @@ TEST(DataSetCodec, HostileBytesAreRejectedWithoutLargeAllocationsOrDeepRecursion
     for (int i = 0; i < 50000; ++i)
         deepMaps.insert(deepMaps.end(), {0xA1, 0x61, 'A'});
     cases.push_back(deepMaps);
+    // Indefinite-length strings nested 100,000 deep (the decoder would recurse once per level): as a
+    // value, as a tag, and at the top.
+    std::vector<std::uint8_t> nestedBytes = Entry(typeString, {});
+    nestedBytes.insert(nestedBytes.end(), 100000, 0x5F);
+    cases.push_back(nestedBytes);
+    std::vector<std::uint8_t> nestedTag = {0xA1};
+    nestedTag.insert(nestedTag.end(), 100000, 0x7F);
+    cases.push_back(nestedTag);
+    cases.push_back(std::vector<std::uint8_t>(100000, 0x5F));
+    cases.push_back({0xA1, 0x7F, 0x41, 'A', 0xFF, 0x01});  // a byte-string chunk in a text string
 
     for (const auto& bytes : cases) {
         const std::string message = StorageErrorOf([&] { DataSetFromBytes(bytes, "upload"); });
         EXPECT_EQ(message.rfind("upload: ", 0), 0u) << message;
     }
+}
+
+TEST(DataSetCodec, StringsInChunksDecode) {
+    // {"AB": {"type": "string", "value": "xy"}} with the tag and the value each in two chunks.
+    const std::vector<std::uint8_t> bytes = {0xA1, 0x7F, 0x61, 'A', 0x61, 'B',  0xFF, 0xA2, 0x64, 't',  'y',
+                                             'p',  'e',  0x66, 's', 't',  'r',  'i',  'n',  'g',  0x65, 'v',
+                                             'a',  'l',  'u',  'e', 0x7F, 0x61, 'x',  0x61, 'y',  0xFF};
+    EXPECT_EQ(DataSetFromBytes(bytes).Get<std::string>("AB"), "xy");
 }
 
 TEST(DataSetCodec, OversizedInputIsRefusedBeforeDecoding) {

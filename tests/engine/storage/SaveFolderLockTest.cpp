@@ -89,6 +89,8 @@ TEST(SaveStoreRefusingWrites, EveryWriteIsRefusedWithTheReasonAndNothingChanges)
         {"OpenWriter", [&] { store.OpenWriter("saves.txt").Save(); }},
         {"RecoverIfDamaged", [&] { store.RecoverIfDamaged("saves.txt"); }},
         {"RecoverPreferencesIfDamaged", [&] { store.RecoverPreferencesIfDamaged(); }},
+        {"CheckAtStart", [&] { store.CheckAtStart("saves.txt", {}); }},
+        {"CheckPreferencesAtStart", [&] { store.CheckPreferencesAtStart({}); }},
     };
     for (const auto& w : writes)
         EXPECT_EQ(StorageErrorOf(w.write), "another instance holds the folder") << w.name;

@@ -72,28 +72,19 @@ TEST_F(SaveStoreTest, FloatsReadBackBitForBit) {
     }
 }
 
-TEST_F(SaveStoreTest, FileIsReadableJsonInStoredOrder) {
+TEST_F(SaveStoreTest, FileIsCompactJsonWithOneTagALineInStoredOrder) {
     store.Save(levelId, 3);
     store.Save("saves.txt?tag=Volume", 0.1f);
     store.Save("saves.txt?tag=Spot", Vec2(1.0f, 2.5f));
     EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"),
               "{\n"
-              "  \"LastLevelIndex\": {\n"
-              "    \"type\": \"int\",\n"
-              "    \"value\": 3\n"
-              "  },\n"
-              "  \"Volume\": {\n"
-              "    \"type\": \"float\",\n"
-              "    \"value\": 0.1\n"
-              "  },\n"
-              "  \"Spot\": {\n"
-              "    \"type\": \"vec2\",\n"
-              "    \"value\": [\n"
-              "      1.0,\n"
-              "      2.5\n"
-              "    ]\n"
-              "  }\n"
+              "\"LastLevelIndex\":{\"type\":\"int\",\"value\":3},\n"
+              "\"Volume\":{\"type\":\"float\",\"value\":0.1},\n"
+              "\"Spot\":{\"type\":\"vec2\",\"value\":[1.0,2.5]}\n"
               "}\n");
+    store.DeleteFile("saves.txt");
+    store.File("saves.txt").Store(DataSet());
+    EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), "{}\n");
 }
 
 TEST_F(SaveStoreTest, WrongTypeNamesFileTagAndBothTypes) {

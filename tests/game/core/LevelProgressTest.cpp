@@ -4,15 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "common/EngineFixture.h"
 #include "common/TempDirectory.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DataSetCodec.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelPar.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SaveGuard.h"
 
 using namespace Orrery::Engine;
 using namespace Orrery::Source;
@@ -40,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Par10, LevelParStarsTest,
                          ::testing::Values(StarsCase{0.5, 3}, StarsCase{10.0, 3}, StarsCase{10.01, 2},
                                            StarsCase{20.0, 2}, StarsCase{20.01, 1}, StarsCase{500.0, 1}),
                          [](const ::testing::TestParamInfo<StarsCase>& param) {
-                             return "Ms" +
-                                    std::to_string(static_cast<int>(param.param.seconds * 1000.0 + 0.5));
+                             return "Ms" + std::to_string(std::lround(param.param.seconds * 1000.0));
                          });
 
 class LevelProgressTest : public Orrery::Testing::EngineFixture {
@@ -86,6 +92,85 @@ TEST_F(LevelProgressTest, AWinKeepsTheBestTimeAndTheMostStarsAndUnlocksTheNextLe
     LevelProgress::RecordWin(0, 5.0f, 3);
     EXPECT_EQ(LevelProgress::UnlockedCount(), 3) << "winning an earlier level locks nothing";
     EXPECT_EQ(LevelProgress::Stars(0), 3);
+}
+
+// A save changed under the running game (replaced by garbage, by a folder, by a link to itself, or with
+// a key of another type) never ends it: every read gives the defaults, with one line for the whole run
+// of failing reads, and a win is recorded or refused like any other save.
+TEST_F(LevelProgressTest, ASaveChangedUnderTheGameGivesDefaultsWithOneLine) {
+    const std::filesystem::path saves = dir.Path() / "saves.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"garbage", [&] { std::ofstream(saves, std::ios::trunc) << "\x01\x02 not a save"; }},
+        {"a folder", [&] { std::filesystem::create_directories(saves / "inside"); }},
+        {"a link to itself", [&] { std::filesystem::create_symlink(saves.filename(), saves); }},
+        {"unlocked as a float",
+         [&] {
+             std::ofstream(saves, std::ios::trunc) << R"({"LevelsUnlocked": {"type": "float", "value": 4}})";
+         }},
+    };
+    for (const Case& c : cases) {
+        SaveGuard::Reset();
+        std::filesystem::remove_all(saves);
+        LevelProgress::RecordWin(0, 10.0f, 3);
+        ASSERT_EQ(LevelProgress::UnlockedCount(), 2) << c.name;
+        std::filesystem::remove_all(saves);
+        c.change();
+        Log::ClearMemory();
+        EXPECT_NO_THROW({
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_GE(LevelProgress::UnlockedCount(), 1);
+                EXPECT_TRUE(LevelProgress::IsUnlocked(0));
+                EXPECT_LT(LevelProgress::BestTime(0), 0.0f) << "the default";
+                EXPECT_EQ(LevelProgress::Stars(0), 0);
+            }
+            LevelProgress::RecordWin(1, 9.0f, 2);
+        }) << c.name;
+        int readLines = 0;
+        for (const LogEntry& entry : Log::Memory())
+            if (entry.line.find("the game goes on with the default (said once)") != std::string::npos)
+                ++readLines;
+        EXPECT_EQ(readLines, 1) << c.name << ": one line for the run of failing reads";
+    }
+    SaveGuard::Reset();
+}
+
+// A win lands in one write, and whatever an older version left torn (a best time without the unlock
+// that goes with it) still unlocks the next level.
+TEST_F(LevelProgressTest, AWonLevelUnlocksTheNextWhateverTheCountSays) {
+    ProcessorSaveLoad::Save<std::int32_t>(LevelProgress::SaveKeyLevelsUnlocked, 1);
+    ProcessorSaveLoad::Save<float>("LevelBestTime3", 14.0f);
+    EXPECT_EQ(LevelProgress::UnlockedCount(), 4);
+    EXPECT_TRUE(LevelProgress::IsUnlocked(3));
+    EXPECT_FALSE(LevelProgress::IsUnlocked(4));
+}
+
+// A save just under the size limit that a win would take past it: the write is refused (the save
+// notice shows), play goes on, and the last good file stays as it was, readable.
+TEST_F(LevelProgressTest, AWinThatWouldOutgrowTheSaveIsRefusedAndTheFileKept) {
+    SaveGuard::Reset();
+    const std::filesystem::path saves = dir.Path() / "saves.txt";
+    // The form the store writes, so that any other write would keep the size.
+    const std::string head =
+        "{\n\"LastLevelIndex\":{\"type\":\"int\",\"value\":0},\n"
+        "\"LevelsUnlocked\":{\"type\":\"int\",\"value\":1},\n"
+        "\"Filler\":{\"type\":\"string\",\"value\":\"";
+    const std::string tail = "\"}\n}\n";
+    std::ofstream(saves, std::ios::binary)
+        << head << std::string(MaxSaveDataBytes - 40 - head.size() - tail.size(), 'x') << tail;
+    const std::uintmax_t size = std::filesystem::file_size(saves);
+    ASSERT_EQ(size, MaxSaveDataBytes - 40);
+    Log::ClearMemory();
+
+    EXPECT_NO_THROW(LevelProgress::RecordWin(0, 12.0f, 3));
+    EXPECT_TRUE(SaveGuard::Failing()) << "the save notice shows";
+    EXPECT_TRUE(Log::MemoryContains("more than the 16777216 a save file may have; it was not written"));
+    EXPECT_EQ(std::filesystem::file_size(saves), size) << "the last good file is kept";
+    EXPECT_EQ(SaveGuard::Load<std::int32_t>(LayerDefault::SaveKeyLastLevelIndex, -1), 0) << "and reads";
+    SaveGuard::Reset();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/TempDirectory.h"
 #include "engine/camera_rig/CameraBrain.h"
 #include "engine/camera_rig/VirtualCamera.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/IFileWatcher.h"
 #include "engine/content/IncludeOrigins.h"
 #include "engine/core/Log.h"
@@ -148,6 +149,37 @@ TEST_F(LevelWatchTest, ABrokenEditKeepsTheLastGoodVersionAndShowsItsProblemsUnti
     EXPECT_THAT(watch->Problems(), IsEmpty());
     EXPECT_EQ(watch->Panel()->Text(), "");
     EXPECT_FALSE(watch->Panel()->panel->ActiveInHierarchy());
+}
+
+// An edit that play could not survive (a file past the content size limit, a level with no section to
+// start in) is refused like any broken one: the last good version plays on, the problem is shown.
+TEST_F(LevelWatchTest, AnEditPlayCouldNotSurviveIsRefusedAndTheLevelPlaysOn) {
+    const json good = ReadLevel();
+    json inactive = good;
+    for (json& section : inactive["children"])
+        section["active"] = false;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"too large", good.dump() + std::string(ContentLimits::maxFileBytes, ' '),
+         std::string(LevelFile) + ": /: cannot read the file: "},
+        {"no active section", inactive.dump(2),
+         "a level needs a MonoLevelSection on an active object: play starts in it"},
+    };
+    for (const auto& c : cases) {
+        Source::MonoLevelController* old = Ctrl();
+        std::ofstream(assets / LevelFile, std::ios::trunc) << c.text;
+        PollAndRun();
+        EXPECT_EQ(Ctrl(), old) << c.name << ": the last good version plays on";
+        EXPECT_TRUE(layer->Playing()) << c.name;
+        ASSERT_EQ(watch->Problems().size(), 1u) << c.name;
+        EXPECT_NE(watch->Problems()[0].find(c.problem), std::string::npos) << watch->Problems()[0];
+        WriteLevel(good);
+        PollAndRun();
+        EXPECT_THAT(watch->Problems(), IsEmpty()) << c.name;
+    }
 }
 
 TEST_F(LevelWatchTest, AnEditedMaterialReloadsTheLevelsThatUseItAndTheirSkies) {

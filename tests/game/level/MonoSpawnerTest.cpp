@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "common/GameFixture.h"
+#include "game/core/LevelLimits.h"
+#include "game/level/ActorBall.h"
 
 using namespace Orrery::Engine;
 using namespace Orrery::Source;
@@ -93,6 +96,24 @@ TEST_F(MonoSpawnerTest, ATiltedSpawnerLaunchesLevelAtFullSpeedAndTiltsOnlyTheImp
     ASSERT_GT(forward.y, 0.4f);
     EXPECT_TRUE(Math::Approximately(ball.velocity, Vec3(Data().ballSpeed, 0, 0)));
     EXPECT_TRUE(Math::Approximately(ball.rigidbody->Velocity(), forward * 2.0f)) << "the body's impulse";
+}
+
+// However many spawners a level holds, the balls alive at once stay at the game's limit: a launch that
+// comes at the limit is skipped, and launches go on once balls are gone.
+TEST_F(MonoSpawnerTest, ALaunchAtTheLimitOfBallsAliveIsSkipped) {
+    // Balls that touch remove each other, so the limit is filled with balls of no object.
+    std::vector<std::unique_ptr<ActorBall>> rolling;
+    while (ActorBall::Live() < LevelLimits::maxBallsAlive)
+        rolling.push_back(std::make_unique<ActorBall>());
+    spawner->spawnPeriod = 0.25f;
+    spawner->SetSectionEnabled(true);
+    Layer().SetPlaying(true);
+    Quarters(8);
+    EXPECT_TRUE(spawned.empty());
+    EXPECT_EQ(ActorBall::Live(), LevelLimits::maxBallsAlive);
+    rolling.pop_back();
+    Quarters(8);
+    EXPECT_EQ(spawned.size(), 1u) << "one launch once one ball is gone";
 }
 
 }  // namespace

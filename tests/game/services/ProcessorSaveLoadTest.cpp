@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,7 +216,7 @@ TEST_F(SaveLoadTest, AVersionBelowZeroMigratesFromZero) {
     ProcessorSaveLoad::Save("SaveFileVersion", -2);
     layer.Add<ProcessorSaveLoad>();
     EXPECT_EQ(ProcessorSaveLoad::Load<std::int32_t>("SaveFileVersion"), 1);
-    EXPECT_TRUE(Log::MemoryContains("saves.txt: tag \"SaveFileVersion\": version -2 is below 0"));
+    EXPECT_TRUE(Log::MemoryContains("saves.txt: tag \"SaveFileVersion\": -2 is below 0; kept as 0"));
 }
 
 TEST_F(SaveLoadWithoutDeferredTest, ConstructionFailsAfterTheMigration) {
@@ -347,7 +348,8 @@ std::filesystem::path MovedAside(const std::filesystem::path& folder, const std:
 }
 
 TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
-    const std::string damagedFiles[] = {"not json at all", "[]", R"({"SaveFileVersion": {"type": "int"}})"};
+    const std::string damagedFiles[] = {"not json at all", "[]",
+                                        R"({"SaveFileVersion": {"type": "int", "value": 1})"};
     for (const std::string& damaged : damagedFiles) {
         WriteRaw(dir.Path() / "saves.txt", damaged);
         EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << damaged;
@@ -370,20 +372,19 @@ TEST_F(SaveLoadTest, ADamagedSaveFileIsMovedAsideAndTheGameGoesOn) {
     EXPECT_EQ(updates, 3);
 }
 
-// Whatever sits under the name, the next launch starts fresh with what was there kept aside: a wrongly
-// typed key, a version from a newer game, a directory, a FIFO (whose blocking open would hang start-up).
+/// Makes a symbolic link to itself under the file's name (every open of it fails).
+void LinkToItself(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::create_symlink(path.filename(), path);
+}
+
+// Whatever that is not a save file sits under the name, the next launch starts fresh with what was there
+// kept aside: a directory, a FIFO (whose blocking open would hang start-up), a link to itself.
 TEST_F(SaveLoadTest, AnUnusableSaveIsMovedAsideAndTheGameStartsFresh) {
     const UnusableFile cases[] = {
-        {"version of another type", Text(R"({"SaveFileVersion": {"type": "string", "value": "one"}})"),
-         "tag \"SaveFileVersion\": stored as string, read as int"},
-        {"level of another type",
-         Text(
-             R"({"SaveFileVersion": {"type": "int", "value": 1}, "LastLevelIndex": {"type": "float", "value": 2}})"),
-         "tag \"LastLevelIndex\": stored as float, read as int"},
-        {"newer version", Text(R"({"SaveFileVersion": {"type": "int", "value": 7}})"),
-         "version 7 is newer than 1"},
         {"directory", Directory, "is not a regular file"},
         {"fifo", Fifo, "is not a regular file"},
+        {"link to itself", LinkToItself, "is a symbolic link that loops"},
     };
     const std::filesystem::path saves = dir.Path() / "saves.txt";
     for (const auto& c : cases) {
@@ -402,18 +403,12 @@ TEST_F(SaveLoadTest, AnUnusableSaveIsMovedAsideAndTheGameStartsFresh) {
     }
 }
 
-// Preferences the game cannot use (damaged, a key it reads stored as another type, not a regular file)
-// are moved aside at start with one error, and the game starts with the default settings; sound
-// preferences, with keys of other components among them, are left as they are.
+// Preferences the game cannot read at all (not JSON, not a regular file) are moved aside at start with
+// one error, and the game starts with the default settings; sound preferences, with keys of other
+// components among them, are left as they are.
 TEST_F(SaveLoadTest, UnusablePreferencesAreMovedAsideAndTheDefaultsApply) {
     const UnusableFile cases[] = {
         {"not json", Text("{\"SoundVolume\": {\"type\": \"float\""), "preferences: "},
-        {"volume as text", Text(R"({"SoundVolume": {"type": "string", "value": "loud"}})"),
-         "tag \"SoundVolume\": stored as string, read as float"},
-        {"language as a number", Text(R"({"Language": {"type": "int", "value": 1}})"),
-         "tag \"Language\": stored as int, read as string"},
-        {"tutorial flag as a number", Text(R"({"TutorialDragDone": {"type": "int", "value": 1}})"),
-         "tag \"TutorialDragDone\": stored as int, read as bool"},
         {"directory", Directory, "is not a regular file"},
         {"fifo", Fifo, "is not a regular file"},
         {"sound",
@@ -492,7 +487,10 @@ TEST_F(SaveLoadTest, SavingTurnedOffTriesNoWriteAndSaysSoOnce) {
     EXPECT_FALSE(SaveGuard::SavePP<float>("SoundVolume", 0.5f));
     EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), before);
     EXPECT_FALSE(std::filesystem::exists(PreferencesStore::FolderIn(dir.Path()) / "preferences.json"));
-    EXPECT_EQ(TakeLines(LogSeverity::Error), Strings{"save: the folder is in use"});
+    const Strings errors = TakeLines(LogSeverity::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].ends_with(" ::: Orrery.Source.ProcessorSaveLoad ::: the folder is in use"))
+        << "with the time and source of the game's lines: " << errors[0];
     EXPECT_EQ(changes, std::vector<bool>{true});
 
     SaveGuard::Reset();
@@ -552,6 +550,214 @@ TEST_F(SaveLoadTest, StorageFailuresKeepTheNoticeUntilTheStorageWorks) {
     EXPECT_FALSE(SaveGuard::Failing());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     SaveGuard::OnFailingChanged() -= record;
+}
+
+/// The save-problem lines (warnings) logged since the last call, as written.
+Strings SaveWarnings() {
+    Strings lines;
+    for (const LogEntry& entry : Log::Memory())
+        if (entry.severity == LogSeverity::Warning &&
+            entry.line.find(" ::: Orrery.Source.ProcessorSaveLoad ::: ") != std::string::npos)
+            lines.push_back(entry.line);
+    return lines;
+}
+
+/// The files of `folder` whose names start with `name` + ".corrupt-".
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder, const std::string& name) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(name + ".corrupt-")) kept.push_back(entry.path());
+    return kept;
+}
+
+/// One odd value among sound ones, and what the start-up check makes of it.
+struct OddValue {
+    const char* name;
+    /// The odd entry, as it stands in the file.
+    const char* entry;
+    const char* tag;
+    /// What its one warning says, after the file and the tag.
+    const char* line;
+    /// The value the tag holds afterwards; nothing when it was removed (the game reads its default).
+    std::optional<SaveValue> after;
+};
+
+// One odd value costs that value only: it gets its default or its clamp with one warning, every other key
+// loads (the level index, a won level's time and stars), and the original file is kept aside once.
+TEST_F(SaveLoadTest, OneOddValueInTheSaveCostsOnlyItself) {
+    const OddValue cases[] = {
+        {"unlocked as text", R"("LevelsUnlocked": {"type": "string", "value": "5"})", "LevelsUnlocked",
+         "stored as string, read as int; removed, so the game goes on with its default", std::nullopt},
+        {"unlocked as a float", R"("LevelsUnlocked": {"type": "float", "value": 4})", "LevelsUnlocked",
+         "stored as float, read as int; removed", std::nullopt},
+        {"unlocked 1e300", R"("LevelsUnlocked": {"type": "int", "value": 1e300})", "LevelsUnlocked",
+         "value does not match type \"int\"", std::nullopt},
+        {"unlocked 2^63", R"("LevelsUnlocked": {"type": "int", "value": 9223372036854775808})",
+         "LevelsUnlocked", "value does not match type \"int\"", std::nullopt},
+        {"unlocked 2.5", R"("LevelsUnlocked": {"type": "int", "value": 2.5})", "LevelsUnlocked",
+         "value does not match type \"int\"", std::nullopt},
+        {"unlocked 0", R"("LevelsUnlocked": {"type": "int", "value": 0})", "LevelsUnlocked",
+         "0 is below 1; kept as 1", SaveValue(1)},
+        {"best time 1e308", R"("LevelBestTime3": {"type": "float", "value": 1e308})", "LevelBestTime3",
+         "value does not match type \"float\"", std::nullopt},
+        {"best time NaN", R"("LevelBestTime3": {"type": "float", "value": NaN})", "LevelBestTime3",
+         "value does not match type \"float\"", std::nullopt},
+        {"best time Infinity", R"("LevelBestTime3": {"type": "float", "value": Infinity})", "LevelBestTime3",
+         "value does not match type \"float\"", std::nullopt},
+        {"best time below 0", R"("LevelBestTime3": {"type": "float", "value": -1})", "LevelBestTime3",
+         "-1 is below 0; removed", std::nullopt},
+        {"stars 7", R"("LevelStars2": {"type": "int", "value": 7})", "LevelStars2", "7 is above 3; kept as 3",
+         SaveValue(3)},
+        {"unknown type", R"("LevelStars2": {"type": "int64", "value": 7})", "LevelStars2",
+         "unknown type \"int64\"", std::nullopt},
+    };
+    const std::filesystem::path saves = dir.Path() / "saves.txt";
+    for (const OddValue& c : cases) {
+        const std::string original =
+            R"({"SaveFileVersion": {"type": "int", "value": 1}, "LastLevelIndex": {"type": "int", "value": 2},)"
+            R"( "LevelBestTime1": {"type": "float", "value": 12.5}, )" +
+            std::string(c.entry) + R"(, "LevelStars1": {"type": "int", "value": 3}})";
+        WriteRaw(saves, original);
+        Log::ClearMemory();
+        EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << c.name;
+
+        const Strings warnings = SaveWarnings();
+        ASSERT_EQ(warnings.size(), 2u) << c.name << ": one line for the value, one for the file";
+        EXPECT_NE(warnings[0].find(std::string("saves.txt: tag \"") + c.tag + "\": "), std::string::npos)
+            << c.name << ": " << warnings[0];
+        EXPECT_NE(warnings[0].find(c.line), std::string::npos) << c.name << ": " << warnings[0];
+        const std::vector<std::filesystem::path> kept = KeptAside(dir.Path(), "saves.txt");
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(ReadRaw(kept[0]), original) << c.name << ": the original is kept";
+        EXPECT_NE(warnings[1].find("1 value could not be used as stored"), std::string::npos) << warnings[1];
+        EXPECT_NE(warnings[1].find(kept[0].string()), std::string::npos) << warnings[1];
+        EXPECT_TRUE(TakeLines(LogSeverity::Error).empty()) << c.name;
+
+        const DataSet data = SavesFile();
+        EXPECT_EQ(data.Get<std::int32_t>("SaveFileVersion"), 1) << c.name;
+        EXPECT_EQ(data.Get<std::int32_t>("LastLevelIndex"), 2) << c.name;
+        EXPECT_EQ(data.Get<float>("LevelBestTime1"), 12.5f) << c.name;
+        EXPECT_EQ(data.Get<std::int32_t>("LevelStars1"), 3) << c.name;
+        if (c.after)
+            EXPECT_EQ(data.At(c.tag), *c.after) << c.name;
+        else
+            EXPECT_FALSE(data.Contains(c.tag)) << c.name;
+
+        layer.Add<ProcessorSaveLoad>();
+        EXPECT_TRUE(SaveWarnings().empty()) << c.name << ": repaired once";
+        EXPECT_EQ(KeptAside(dir.Path(), "saves.txt").size(), 1u) << c.name;
+        std::filesystem::remove(kept[0]);
+    }
+}
+
+// The same for the preferences: one wrongly typed or out-of-range setting goes back to its default or
+// its clamp, and every other key stays.
+TEST_F(SaveLoadTest, OneOddPreferenceCostsOnlyItself) {
+    const OddValue cases[] = {
+        {"volume as text", R"("SoundVolume": {"type": "string", "value": "loud"})", "SoundVolume",
+         "stored as string, read as float; removed", std::nullopt},
+        {"volume 7", R"("SoundVolume": {"type": "float", "value": 7})", "SoundVolume",
+         "7 is above 1; kept as 1", SaveValue(1.0f)},
+        {"volume below 0", R"("SoundVolume": {"type": "float", "value": -0.5})", "SoundVolume",
+         "-0.5 is below 0; kept as 0", SaveValue(0.0f)},
+        {"volume NaN", R"("SoundVolume": {"type": "float", "value": NaN})", "SoundVolume",
+         "value does not match type \"float\"", std::nullopt},
+        {"language as a number", R"("Language": {"type": "int", "value": 1})", "Language",
+         "stored as int, read as string", std::nullopt},
+        {"tutorial flag as a number", R"("TutorialDragDone": {"type": "int", "value": 1})",
+         "TutorialDragDone", "stored as int, read as bool", std::nullopt},
+    };
+    const std::filesystem::path folder = PreferencesStore::FolderIn(dir.Path());
+    for (const OddValue& c : cases) {
+        const std::string original =
+            std::string("{") + c.entry + R"(, "Other": {"type": "int", "value": 2}})";
+        WriteRaw(folder / "preferences.json", original);
+        Log::ClearMemory();
+        EXPECT_NO_THROW(layer.Add<ProcessorSaveLoad>()) << c.name;
+        const Strings warnings = SaveWarnings();
+        ASSERT_EQ(warnings.size(), 2u) << c.name;
+        EXPECT_NE(warnings[0].find(std::string("preferences: tag \"") + c.tag + "\": "), std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(c.line), std::string::npos) << c.name << ": " << warnings[0];
+        const std::vector<std::filesystem::path> kept = KeptAside(folder, "preferences.json");
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(ReadRaw(kept[0]), original);
+        const DataSet data = SaveStore::Default().Preferences().LoadAll();
+        EXPECT_EQ(data.Get<std::int32_t>("Other"), 2) << c.name;
+        if (c.after)
+            EXPECT_EQ(data.At(c.tag), *c.after) << c.name;
+        else
+            EXPECT_FALSE(data.Contains(c.tag)) << c.name;
+        std::filesystem::remove(kept[0]);
+    }
+}
+
+// A save from a newer version of the game runs no stage and is never moved aside; the keys this version
+// does not know stay in it as the game saves.
+TEST_F(SaveLoadTest, ASaveFromANewerVersionIsKeptWithTheKeysThisOneDoesNotKnow) {
+    const std::string newer =
+        R"({"SaveFileVersion": {"type": "int", "value": 5}, "LastLevelIndex": {"type": "int", "value": 2},)"
+        R"( "NewerThing": {"type": "vec3", "value": [1, 2, 3]}})";
+    WriteRaw(dir.Path() / "saves.txt", newer);
+    layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(
+        TakeMessages(),
+        (Strings{"saves.txt comes from a newer version of the game (version 5; this one knows versions up "
+                 "to 1); it is kept as it is, with the keys this version does not know",
+                 startLine, VersionLine(5)}))
+        << "no stage runs";
+    EXPECT_TRUE(KeptAside(dir.Path(), "saves.txt").empty());
+    EXPECT_EQ(Orrery::Source::SaveGuard::Load<std::int32_t>("LastLevelIndex", 0), 2);
+    EXPECT_TRUE(Orrery::Source::SaveGuard::Save<std::int32_t>("LastLevelIndex", 3));
+    const DataSet data = SavesFile();
+    EXPECT_EQ(data.Get<std::int32_t>("SaveFileVersion"), 5);
+    EXPECT_EQ(data.Get<std::int32_t>("LastLevelIndex"), 3);
+    EXPECT_EQ(data.Get<Vec3>("NewerThing"), Vec3(1.0f, 2.0f, 3.0f));
+}
+
+// A newer save holding what this version cannot keep (a value of a type it does not know, a key it
+// reads stored with another type) is left as it is, and this run plays without saving, saying so once.
+TEST_F(SaveLoadTest, ANewerSaveThisVersionCannotKeepIsPlayedWithoutSaving) {
+    using Orrery::Source::SaveGuard;
+    const std::string cases[] = {
+        R"({"SaveFileVersion": {"type": "int", "value": 5}, "Colour": {"type": "rgba", "value": [1, 2, 3, 4]}})",
+        R"({"SaveFileVersion": {"type": "int", "value": 5}, "LevelsUnlocked": {"type": "float", "value": 4.5}})",
+    };
+    for (const std::string& newer : cases) {
+        SaveStore::SetSaveDirectory(dir.Path());
+        SaveGuard::Reset();
+        WriteRaw(dir.Path() / "saves.txt", newer);
+        Log::ClearMemory();
+        layer.Add<ProcessorSaveLoad>();
+        EXPECT_TRUE(SaveGuard::SavingOff()) << newer;
+        const Strings errors = TakeLines(LogSeverity::Error);
+        ASSERT_EQ(errors.size(), 1u) << newer;
+        EXPECT_NE(errors[0].find("saves.txt comes from a newer version of the game (version 5"),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("this one plays without saving its progress"), std::string::npos)
+            << errors[0];
+        EXPECT_FALSE(SaveGuard::Save<std::int32_t>("LastLevelIndex", 3));
+        EXPECT_EQ(ReadRaw(dir.Path() / "saves.txt"), newer) << "not a byte changed";
+        EXPECT_TRUE(KeptAside(dir.Path(), "saves.txt").empty());
+    }
+    SaveGuard::Reset();
+}
+
+// A migration whose version cannot be stored (another instance holds the folder) says so, rather than
+// that it was successful.
+TEST_F(SaveLoadTest, AMigrationThatCannotBeStoredDoesNotSayItWasSuccessful) {
+    using Orrery::Source::SaveGuard;
+    SaveGuard::Reset();
+    SaveStore::Default().RefuseWrites("the folder is in use");
+    SaveGuard::TurnSavingOff("the folder is in use");
+    Log::ClearMemory();
+    layer.Add<ProcessorSaveLoad>();
+    EXPECT_EQ(TakeMessages(), (Strings{startLine, VersionLine(0),
+                                       "Migration to version 1 ran, but the version could not be stored; the "
+                                       "next start migrates again"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "saves.txt"));
+    SaveGuard::Reset();
 }
 
 }  // namespace

@@ -107,10 +107,16 @@ class SdlPlatform final : public Engine::IPlatform {
   private:
     void Release() noexcept;
     void Handle(const SDL_Event& e, Engine::InputState& input);
+    void HandleWindow(const SDL_WindowEvent& e);
+    /// The mouse's left button and the first finger.
+    void HandlePointer(const SDL_Event& e, Engine::PointerState& pointer);
     void SetFocus(bool focused, bool background);
     void Pause(bool paused);
     void ApplyOrientation(Engine::ScreenState& screen);
+    /// Window coordinates (rows from the top) to drawable pixels ((0, 0) at the bottom left).
     Engine::Vec2 WindowToPixels(float x, float y) const noexcept;
+    /// A finger's normalised position to drawable pixels.
+    Engine::Vec2 FingerToPixels(const SDL_TouchFingerEvent& finger) const noexcept;
     void WritePng(const std::filesystem::path& file);
 
     SdlPlatformOptions options_;
