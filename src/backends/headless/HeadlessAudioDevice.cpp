@@ -22,12 +22,8 @@ AudioVoice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool l
     voices_.Find(voice)->duration = clip.Duration() / rate;
     ++started_;
     mostBusy_ = std::max(mostBusy_, voices_.BusyCount());
-    PlayRecord& record = played_[static_cast<std::size_t>(playedCount_ % PlayedKept)];
-    record.clip.Reset(const_cast<AudioClip*>(&clip));
-    record.volume = ClampVolume(volume);
-    record.pitch = static_cast<float>(rate);
-    record.loop = loop;
-    ++playedCount_;
+    played_.Add({Engine::Handle<AudioClip>(const_cast<AudioClip*>(&clip)), ClampVolume(volume),
+                 static_cast<float>(rate), loop});
     return voice;
 }
 
@@ -35,14 +31,6 @@ AudioVoice HeadlessAudioDevice::PlayStream(std::unique_ptr<Engine::IAudioStream>
     const AudioVoice voice = streams_.Play(std::move(stream), volume);
     if (voice) ++streamsStarted_;
     return voice;
-}
-
-std::vector<HeadlessAudioDevice::PlayRecord> HeadlessAudioDevice::Played() const {
-    std::vector<PlayRecord> out;
-    const std::size_t kept = playedCount_ < PlayedKept ? playedCount_ : PlayedKept;
-    for (std::size_t i = playedCount_ - kept; i < playedCount_; ++i)
-        out.push_back(played_[i % PlayedKept]);
-    return out;
 }
 
 void HeadlessAudioDevice::Stop(AudioVoice voice) noexcept {

@@ -5,9 +5,10 @@
 // It keeps a record of the last sounds started, for tests to read what was played. Streams are not
 // rendered: their positions advance while they sound, and they play until stopped.
 
-#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "backends/headless/RecentRecords.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/IAudioDevice.h"
@@ -66,8 +67,8 @@ class HeadlessAudioDevice final : public Engine::IAudioDevice {
     /// Clip voices busy at once, at most, since construction.
     int MostBusy() const noexcept { return mostBusy_; }
     /// The last sounds started (at most PlayedKept), oldest first. Allocates: for tests.
-    std::vector<PlayRecord> Played() const;
-    void ClearPlayed() noexcept { playedCount_ = 0; }
+    std::vector<PlayRecord> Played() const { return played_.Items(); }
+    void ClearPlayed() noexcept { played_.Clear(); }
 
   private:
     struct Slot : Engine::VoiceState {
@@ -80,8 +81,7 @@ class HeadlessAudioDevice final : public Engine::IAudioDevice {
     std::int64_t started_ = 0;
     std::int64_t streamsStarted_ = 0;
     int mostBusy_ = 0;
-    std::array<PlayRecord, PlayedKept> played_{};
-    std::size_t playedCount_ = 0;
+    RecentRecords<PlayRecord, PlayedKept> played_;
 };
 
 }  // namespace Orrery::Headless

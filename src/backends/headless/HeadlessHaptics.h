@@ -2,10 +2,10 @@
 // The haptics stand-in: vibrates nothing and records every pulse asked of it, for tests to read. It says
 // it is available unless told otherwise, so code that asks first can be tried both ways.
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
+#include "backends/headless/RecentRecords.h"
 #include "engine/input/Haptics.h"
 
 namespace Orrery::Headless {
@@ -23,16 +23,15 @@ class HeadlessHaptics final : public Engine::IHaptics {
     bool Available() const noexcept override { return available_; }
     void SetAvailable(bool available) noexcept { available_ = available; }
     /// Recorded whether available or not: what was asked is what a test checks.
-    void Pulse(float strength, int milliseconds) noexcept override;
+    void Pulse(float strength, int milliseconds) noexcept override { pulses_.Add({strength, milliseconds}); }
 
     /// The last pulses (at most Kept), oldest first. Allocates: for tests.
-    std::vector<PulseRecord> Pulses() const;
-    std::size_t Count() const noexcept { return count_; }
-    void Clear() noexcept { count_ = 0; }
+    std::vector<PulseRecord> Pulses() const { return pulses_.Items(); }
+    std::size_t Count() const noexcept { return pulses_.Count(); }
+    void Clear() noexcept { pulses_.Clear(); }
 
   private:
-    std::array<PulseRecord, Kept> pulses_{};
-    std::size_t count_ = 0;
+    RecentRecords<PulseRecord, Kept> pulses_;
     bool available_ = true;
 };
 

@@ -80,7 +80,8 @@ MonoActionSounds::Cue& MonoActionSounds::CueOf(Kind kind) noexcept {
 }
 
 float MonoActionSounds::Variation(std::uint32_t n) noexcept {
-    static constexpr float walk[] = {0.0f, 0.7f, -0.5f, 0.3f, -0.9f, 0.55f, -0.2f, 1.0f, -0.7f};
+    // Five steps: few enough that the device keeps few converted copies of a clip.
+    static constexpr float walk[] = {0.0f, 0.7f, -0.5f, 1.0f, -0.8f};
     return walk[n % (sizeof(walk) / sizeof(walk[0]))];
 }
 
