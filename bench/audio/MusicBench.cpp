@@ -19,9 +19,9 @@ using Orrery::Source::DataMusicLoop;
 
 namespace {
 
-constexpr int Rate = 48000;
+constexpr std::size_t Rate = 48000;
 /// SDL_mixer's pass at the buffer the desktop device opens.
-constexpr int Pass = 1024;
+constexpr std::size_t Pass = 1024;
 
 std::shared_ptr<const LoopScore> Score(const std::string& path) {
     AssetDatabase::SetRoot(ORRERY_ASSETS_DIR);
@@ -30,13 +30,13 @@ std::shared_ptr<const LoopScore> Score(const std::string& path) {
 
 void BM_MusicOneLoop(benchmark::State& state, const std::string& path) {
     LoopSynth synth(Score(path));
-    synth.Prepare(Rate);
+    synth.Prepare(static_cast<int>(Rate));
     std::vector<float> pass(2 * Pass);
     // Past the first pass's quiet start.
-    for (int i = 0; i < 10 * Rate / Pass; ++i)
+    for (std::size_t i = 0; i < 10 * Rate / Pass; ++i)
         synth.Render(pass);
     for (auto _ : state) {
-        for (int i = 0; i < Rate / Pass; ++i)
+        for (std::size_t i = 0; i < Rate / Pass; ++i)
             synth.Render(pass);
         benchmark::DoNotOptimize(pass.data());
     }
@@ -48,12 +48,12 @@ BENCHMARK_CAPTURE(BM_MusicOneLoop, tide, std::string("music/tide.json"))->Unit(b
 BENCHMARK_CAPTURE(BM_MusicOneLoop, night, std::string("music/night.json"))->Unit(benchmark::kMicrosecond);
 
 void BM_MusicCrossfadeThroughTheMixer(benchmark::State& state) {
-    StreamMixer mixer(1, Rate, StreamMixer::Mixing::OnItsOwnThread);
+    StreamMixer mixer(1, static_cast<int>(Rate), StreamMixer::Mixing::OnItsOwnThread);
     mixer.Play(std::make_unique<LoopSynth>(Score("music/meadow.json")), 0.4f);
     mixer.Play(std::make_unique<LoopSynth>(Score("music/tide.json")), 0.4f);
     std::vector<float> pass(2 * Pass);
     for (auto _ : state) {
-        for (int i = 0; i < Rate / Pass; ++i) {
+        for (std::size_t i = 0; i < Rate / Pass; ++i) {
             std::fill(pass.begin(), pass.end(), 0.0f);
             mixer.Mix(pass);
         }

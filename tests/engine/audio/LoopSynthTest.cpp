@@ -98,7 +98,7 @@ TEST(LoopSynthTest, TheSoundDoesNotDependOnHowItsFramesAreAskedFor) {
         SCOPED_TRACE(chunk);
         LoopSynth synth(Score());
         synth.Prepare(Rate);
-        const std::vector<float> out = Render(synth, 3 * Rate, chunk);
+        const std::vector<float> out = Render(synth, std::int64_t{3} * Rate, chunk);
         if (first.empty())
             first = out;
         else
@@ -109,11 +109,13 @@ TEST(LoopSynthTest, TheSoundDoesNotDependOnHowItsFramesAreAskedFor) {
 TEST(LoopSynthTest, ManyNotesAtOnceTakeTheQuietestVoicesAndNothingIsAllocatedWhilePlaying) {
     auto score = std::make_shared<LoopScore>(*Score());
     for (int i = 0; i < 3 * LoopSynth::MaxVoices; ++i)
-        score->notes.push_back(
-            {.start = 0.5 + 0.001 * i, .length = 1.0, .frequency = 100.0f + i, .gain = 0.01f});
+        score->notes.push_back({.start = 0.5 + 0.001 * i,
+                                .length = 1.0,
+                                .frequency = 100.0f + static_cast<float>(i),
+                                .gain = 0.01f});
     LoopSynth synth(score);
     synth.Prepare(Rate);
-    std::vector<float> out(2 * 512);
+    std::vector<float> out(std::size_t{2} * 512);
     Orrery::Testing::AllocationCounter::Start();
     for (int i = 0; i < 40; ++i) {
         synth.Render(out);
@@ -128,7 +130,7 @@ TEST(LoopSynthTest, AScoreWithoutNotesIsSilent) {
     auto score = std::make_shared<LoopScore>();
     LoopSynth synth(score);
     synth.Prepare(Rate);
-    std::vector<float> out(2 * 1000, 1.0f);
+    std::vector<float> out(std::size_t{2} * 1000, 1.0f);
     synth.Render(out);
     for (const float s : out)
         EXPECT_EQ(s, 0.0f);

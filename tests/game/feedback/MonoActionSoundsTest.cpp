@@ -187,7 +187,8 @@ TEST_F(ActionSoundsTest, ABurstOfLostBallsPlaysAFewSoundsAndTheSoundPoolStaysSma
         Frames(1, 0.02);
     }
     // Each cue keeps to a few at once: the pool grew by no more than that.
-    EXPECT_LE(ProcessorSoundPool::Default().SoundPool().size(), poolBefore + 2 * MonoActionSounds::MaxAtOnce);
+    EXPECT_LE(ProcessorSoundPool::Default().SoundPool().size(),
+              poolBefore + std::size_t{2} * MonoActionSounds::MaxAtOnce);
     EXPECT_LE(Sound().MostBusy(), Orrery::Headless::HeadlessAudioDevice::DefaultVoices);
     EXPECT_FALSE(Log::MemoryContains("voices of the"));
     EXPECT_GT(PlayedCount("ball_hole"), 5);

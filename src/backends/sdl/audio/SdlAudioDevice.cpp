@@ -175,6 +175,7 @@ void SdlAudioDevice::MixStreams(void* self, std::uint8_t* bytes, int length) noe
     if (!device.streams_->AnySounding()) return;
     const int channels = device.output_.channels;
     auto* out = reinterpret_cast<Sint16*>(bytes);
+    const auto step = static_cast<std::size_t>(channels);
     int frames = length / (channels * 2);
     while (frames > 0) {
         const int n = frames < StreamMixer::MaxBlockFrames ? frames : StreamMixer::MaxBlockFrames;
@@ -188,11 +189,11 @@ void SdlAudioDevice::MixStreams(void* self, std::uint8_t* bytes, int length) noe
                 out[i] = ToSample((left + right) * 0.5f);
             } else {
                 // Channels past the first two (surround outputs) stay silent.
-                out[i * channels] = ToSample(left);
-                out[i * channels + 1] = ToSample(right);
+                out[static_cast<std::size_t>(i) * step] = ToSample(left);
+                out[static_cast<std::size_t>(i) * step + 1] = ToSample(right);
             }
         }
-        out += n * channels;
+        out += static_cast<std::size_t>(n) * step;
         frames -= n;
     }
 }
