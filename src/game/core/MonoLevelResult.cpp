@@ -40,10 +40,9 @@ void MonoLevelResult::RecordWin() {
     lastSeconds = playSeconds;
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
-    lastStars = par ? par->StarsFor(lastSeconds) : 0;
     const float best = LevelProgress::BestTime(lastLevelIndex);
     lastNewBest = best < 0.0f || lastSeconds < best;
-    LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);
+    lastStars = LevelProgress::RecordWin(lastLevelIndex, lastSeconds, par ? par->StarsFor(lastSeconds) : 0);
     ++resultCount;
 }
 
