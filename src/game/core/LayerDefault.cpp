@@ -75,6 +75,23 @@ void LayerDefault::Restart() {
     } else {
         firstStartPassed = true;
     }
+    StartCurrentLevel();
+}
+
+void LayerDefault::ChooseLevel(int levelIndex) {
+    const int count = static_cast<int>(levels.size());
+    if (levelIndex < 0 || levelIndex >= count)
+        throw EngineError("LayerDefault: there is no level " + std::to_string(levelIndex + 1) + " of " +
+                          std::to_string(count));
+    curLevelIndex = levelIndex;
+    playerWon = false;
+    firstStartPassed = true;
+    Analytics::LevelStarted(curLevelIndex + 1);
+    StartCurrentLevel();
+}
+
+void LayerDefault::StartCurrentLevel() {
+    const int count = static_cast<int>(levels.size());
     // A stored index from a longer list, or a negative one, starts over at the first level.
     if (curLevelIndex >= count || curLevelIndex < 0) curLevelIndex = 0;
     SaveGuard::Save<std::int32_t>(SaveKeyLastLevelIndex, curLevelIndex);

@@ -59,11 +59,17 @@ class LayerDefault : public Engine::Layer {
     void Setup() override;
     /// Starts or restarts the current level, advancing first after a win.
     void Restart();
+    /// Plays level `levelIndex` (0-based) from its start, reported as a level start; the cycle goes on
+    /// from there. EngineError for an index outside the list.
+    void ChooseLevel(int levelIndex);
     void UpdateLevel();
     void EnableSelectedLevel(int levelIndex);
     void OnLayerDestroy() override {}
 
   private:
+    /// Restart from its range check on: saves the index, clears the score, shows the menu, enables it.
+    void StartCurrentLevel();
+
     float animSpeedGlobal = 1.0f;
     bool playerWon = false;
     bool playing = false;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/Scene.h"
@@ -30,7 +29,6 @@ ORRERY_DEFINE_TYPE(MonoPanelLevels, "Orrery.Source.MonoPanelLevels") {
     type.Field("textSetName", &MonoPanelLevels::textSetName);
     type.Field("textSetStars", &MonoPanelLevels::textSetStars);
     type.Field("textMessage", &MonoPanelLevels::textMessage);
-    type.Field("audioRefuse", &MonoPanelLevels::audioRefuse);
     type.Field("colorUnlocked", &MonoPanelLevels::colorUnlocked);
     type.Field("colorLocked", &MonoPanelLevels::colorLocked);
     type.Field("hintMark", &MonoPanelLevels::hintMark);
@@ -179,9 +177,6 @@ void MonoPanelLevels::Refuse(int levelIndex) {
     if (levelIndex < 0 || levelIndex >= static_cast<int>(cells.size())) return;
     if (Button* cell = cells[static_cast<std::size_t>(levelIndex)].Get())
         if (MonoShake* shake = cell->Owner().GetComponent<MonoShake>()) shake->Shake();
-    // While paused every sound is held until play goes on; a refusal heard then would come too late.
-    const IAudioDevice* device = Audio::Active();
-    if (!device || !device->AllPaused()) audioRefuse.PlayIfAuthored(ProcessorSoundPool::PoolLevel::Global);
     SetText(textMessage, LocalizationManager::Localize("win_first", {LevelProgress::UnlockedCount()}));
 }
 

@@ -5,14 +5,13 @@
 // total ("★ 24 / 30"). It opens on the set of the level being played; the previous and next buttons turn
 // to the other sets. Each cell shows the level's number and name and either its best result (stars and
 // best time) or that it is locked. Refreshed every time the panel opens; a tap on an unlocked cell
-// plays that level (MonoGameFlow::ChooseLevel); a tap on a locked one shakes the cell (its MonoShake),
-// plays the refusal sound (unless the game's sounds are held, paused) and says which level to win first.
+// plays that level (MonoGameFlow::ChooseLevel); a tap on a locked one shakes the cell (its MonoShake) and
+// says which level to win first (the refusal's sound is MonoActionSounds', on MonoGameFlow's refusal).
 //
 //   {"type": "MonoPanelLevels", "panel": ".#MonoPanel", "cellTemplate": "./Grid/Cell#Button",
 //    "grid": "./Grid#RectTransform", "buttonPrevSet": "./Set/ButtonSetPrev#Button",
 //    "buttonNextSet": "./Set/ButtonSetNext#Button", "textSetName": "./Set/Name#RichTextLabel",
-//    "textSetStars": "./Set/Stars#RichTextLabel", "textMessage": "./Message#RichTextLabel",
-//    "audioRefuse": {"clip": "sounds/refuse.wav"}}
+//    "textSetStars": "./Set/Stars#RichTextLabel", "textMessage": "./Message#RichTextLabel"}
 // A cell holds the labels "Number" and "Result", and may hold "Name" (the level's name), "Lock" (an
 // object shown on locked cells only) and a label "Locked" of its own size: it is shown on locked cells
 // only and carries the locked caption (its text is its own, e.g. localized), which otherwise goes into
@@ -29,7 +28,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
-#include "game/services/AudioPlayData.h"
 #include "game/ui/DataLevelCatalogue.h"
 #include "game/ui/MonoPanel.h"
 
@@ -50,7 +48,6 @@ class MonoPanelLevels : public Engine::CachedBehaviour {
     Engine::Handle<Engine::RichTextLabel> textSetStars;
     /// Says which level to win first after a tap on a locked cell; empty otherwise.
     Engine::Handle<Engine::RichTextLabel> textMessage;
-    AudioPlayData audioRefuse;
     /// Cell colours for unlocked and locked levels.
     Engine::Color colorUnlocked{1.0f, 1.0f, 1.0f, 1.0f};
     Engine::Color colorLocked{0.6f, 0.6f, 0.65f, 1.0f};

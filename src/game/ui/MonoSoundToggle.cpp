@@ -1,7 +1,7 @@
 #include "game/ui/MonoSoundToggle.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/FieldTraits.h"
+#include "game/services/SoundSettings.h"
 #include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
@@ -11,7 +11,7 @@ using namespace Orrery::Engine;
 ORRERY_DEFINE_TYPE(MonoSoundToggle, "Orrery.Source.MonoSoundToggle") {}
 
 bool MonoSoundToggle::IsOn() const {
-    return Audio::EffectsVolume() > 0.0f;
+    return !SoundSettings::Muted();
 }
 
 void MonoSoundToggle::Flip() {

@@ -1,6 +1,6 @@
 #pragma once
-// The pause panel's sound button: a tap turns the sound effects off, or back on at full volume (the
-// same setting, kept in the preferences store, that the M key and the settings panel change). Its label
+// The pause panel's sound button: a tap mutes all sound, music included, or brings it back at the volumes
+// the player chose (the same setting, kept in the preferences store, that the M key changes). Its label
 // shows the current state in the current language and follows changes made elsewhere.
 //
 //   {"type": "MonoSoundToggle", "button": ".#Button", "label": "./Label#RichTextLabel"}

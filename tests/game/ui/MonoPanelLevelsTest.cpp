@@ -3,7 +3,7 @@
 // label). A won level's stars go into its "Stars" label and its best time into "Result"; a cell without
 // "Stars" shows both in "Result", stars above the time. The levels are shown a set at a time, with the
 // set's name and star total, opening on the set of the level being played; a tap on a locked cell
-// shakes it, plays the refusal sound unless the game's sounds are held, and says which level to win.
+// shakes it, plays the refusal sound once (also over the pause panel), and says which level to win.
 // Stars earned after a hint carry the hint's mark. Over the pause panel the HUD steps aside for it.
 
 #include "game/ui/MonoPanelLevels.h"
@@ -175,8 +175,7 @@ TEST_F(MonoPanelLevelsTest, ALockedCellShakesRefusesAndSaysWhichLevelToWinFirst)
         Frames(1);
         EXPECT_TRUE(levels.Cells()[5]->Owner().GetComponent<MonoShake>()->Shaking());
         EXPECT_EQ(Text("Message"), "Win level 2 first");
-        EXPECT_EQ(Refusals(), paused ? 0 : 1)
-            << "while paused every sound waits; a late refusal would confuse";
+        EXPECT_EQ(Refusals(), 1) << "once, and heard at once: a pause holds only the sounds of play";
         EXPECT_EQ(MonoGameFlow::Default().CurOverlay(), MonoGameFlow::Overlay::Levels)
             << "nothing else happens";
         Frames(40);
