@@ -6,8 +6,10 @@
 
 #include "engine/core/FieldTraits.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelPar.h"
 #include "game/core/MonoLevelResult.h"
+#include "game/hint/MonoHintGhost.h"
 #include "game/ui/LevelTexts.h"
 #include "game/ui/localization/LocalizationManager.h"
 
@@ -44,10 +46,15 @@ void MonoParClock::Tick(float /*dt*/) {
     const int tenths = static_cast<int>(std::floor(seconds * 10.0f + 1e-3f));
     const int level = layer->CurLevelIndex();
     const MonoLevelPar* par = LevelTexts::Par(level);
-    // The stars of the time itself, as the win will rate it, not of the tenth shown.
-    const int stars = par ? par->StarsFor(seconds) : 0;
     const std::string& language = LocalizationManager::Language();
     const bool framed = level == shownLevel && par == shownPar && language == shownLanguage;
+    // Whether a hint was shown, read from the save for a new level or run (the time went back) and
+    // followed from the ghost in between: the save is not read every frame.
+    if (!framed || tenths < shownTenths) hinted = LevelProgress::HintShown(level);
+    if (const MonoHintGhost* ghost = MonoHintGhost::DefaultOrNull(); ghost && ghost->Playing()) hinted = true;
+    // The stars of the time itself, as the win will rate it (capped after a hint), not of the tenth shown.
+    int stars = par ? par->StarsFor(seconds) : 0;
+    if (hinted) stars = std::min(stars, LevelProgress::MaxStarsAfterHint);
     if (framed && tenths == shownTenths && stars == shownStars) return;
     if (!framed) {
         Frame(par);

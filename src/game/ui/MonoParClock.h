@@ -1,7 +1,8 @@
 #pragma once
 // The HUD's clock against the level's par: the stars the run would earn if it ended now and the play
-// time beside the par ("★★★ 6.2 / 8 s"), to the tenth of a second. A level without a par shows the time
-// alone.
+// time beside the par ("★★★ 6.2 / 8 s"), to the tenth of a second. Once a hint was shown in the level
+// (LevelProgress::HintShown, until its next win) at most two stars, as the win will give. A level
+// without a par shows the time alone.
 //
 //   {"type": "MonoParClock", "label": "./Clock/Value#RichTextLabel"}
 
@@ -31,6 +32,7 @@ class MonoParClock : public Engine::CachedBehaviour, public Engine::ITick {
     std::string beforeTime, afterTime, shown;
     int shownTenths = -1;
     int shownStars = -1;
+    bool hinted = false;
     int shownLevel = -1;
     const MonoLevelPar* shownPar = nullptr;
     std::string shownLanguage;

@@ -1,5 +1,6 @@
 // The shipped HUD's clock against the par: the time of the run to the tenth, beside the par, with the
-// stars the run would earn if it ended now, and the time alone on a level without a par.
+// stars the run would earn if it ended now (at most two once a hint was shown in the level, from the save
+// or from the ghost playing now), and the time alone on a level without a par.
 
 #include "game/ui/MonoParClock.h"
 
@@ -11,7 +12,9 @@
 #include "common/SpineFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelPar.h"
+#include "game/hint/MonoHintGhost.h"
 #include "game/ui/MonoLevelIntro.h"
 
 using namespace Orrery::Engine;
@@ -66,6 +69,35 @@ TEST_F(MonoParClockTest, TheStarsDropAsTheTimePassesEachParAndNoParShowsTheTimeA
     GetScene().DestroyImmediate(*Layer().levels[0].levelCtrl->Owner().GetComponent<MonoLevelPar>());
     Frames(1, 0.1);
     EXPECT_EQ(Clock(), Number(2.5 * par + 0.1, "%.1f") + " s");
+}
+
+TEST_F(MonoParClockTest, AfterAHintTheClockShowsAtMostTheTwoStarsTheWinWillGive) {
+    StartGame();
+    Frames(2);
+    StopSpawners();
+    const float par = Layer().levels[0].levelCtrl->Owner().GetComponent<MonoLevelPar>()->parSeconds;
+    const std::string early = "★★☆ " + Number(0.2, "%.1f") + " / " + Number(par, "%g") + " s";
+
+    // Shown in an earlier run (kept in the save): capped from the run's first tenth.
+    LevelProgress::RecordHint(0);
+    MonoLevelIntro::DefaultOrNull()->Begin();
+    PlayFor(0.2);
+    Frames(1, 0.0);
+    EXPECT_EQ(Clock(), early);
+
+    // A win clears it: the next run may earn three again.
+    LevelProgress::RecordWin(0, 0.5f * par, 3);
+    Layer().Restart();
+    Frames(2);
+    MonoLevelIntro::DefaultOrNull()->Begin();
+    PlayFor(0.2);
+    Frames(1, 0.0);
+    EXPECT_EQ(Clock().rfind("★★★ ", 0), 0u) << Clock();
+
+    // Shown now, in this run: capped at once.
+    ASSERT_TRUE(MonoHintGhost::Default().Play());
+    Frames(1, 0.1);
+    EXPECT_EQ(Clock().rfind("★★☆ ", 0), 0u) << Clock();
 }
 
 }  // namespace
