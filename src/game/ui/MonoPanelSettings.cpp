@@ -1,7 +1,9 @@
 #include "game/ui/MonoPanelSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/FieldTraits.h"
@@ -11,6 +13,7 @@
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SaveGuard.h"
+#include "game/ui/localization/LocalizationLanguages.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Source {
@@ -35,10 +38,17 @@ void SetLabel(const Handle<Button>& button, const std::string& text) {
 void MonoPanelSettings::Setup() {
     Audio::SetEffectsVolume(SaveGuard::LoadPP<float>(SaveKeySoundVolume, 1.0f));
     const std::string language = SaveGuard::LoadPP<std::string>(SaveKeyLanguage, "");
-    if (language == "English" || language == "Russian") {
-        // The first text looked up picks the system's language; the saved one replaces it.
+    if (!language.empty()) {
+        // The first text looked up picks the system's language; the saved one replaces it while the
+        // tables still have it.
         LocalizationManager::Localize("title");
-        LocalizationManager::SetLanguage(language);
+        const std::vector<std::string>& languages = LocalizationManager::Languages();
+        if (std::find(languages.begin(), languages.end(), language) != languages.end())
+            LocalizationManager::SetLanguage(language);
+        else
+            ProcessorDebug::LogWarning(this, "Settings: the saved language \"" + language +
+                                                 "\" is not in the translation tables; playing in " +
+                                                 LocalizationManager::Language());
     }
     ProcessorDebug::Log(this,
                         "Settings: sound " +
@@ -68,7 +78,8 @@ void MonoPanelSettings::ToggleMute() {
 }
 
 void MonoPanelSettings::SwitchLanguage() {
-    const std::string next = LocalizationManager::Language() == "Russian" ? "English" : "Russian";
+    const std::string next =
+        LocalizationLanguages::After(LocalizationManager::Languages(), LocalizationManager::Language());
     SaveGuard::SavePP<std::string>(SaveKeyLanguage, next);
     LocalizationManager::SetLanguage(next);
     Refresh();

@@ -1,20 +1,21 @@
 // Every authored label of the shipped game, measured with the shipped font itself (SDL2_ttf): in
-// English and Russian, on a small phone, a phone, a large phone and a landscape window, no label's
-// text reaches past its box, body text on the smallest phone stays readable (14 px or more), and so do
-// the level select's cell lines (the locked caption, the stars and the best time of won levels) on every
-// screen, their cells scaled by the grid included.
+// every language of the translation tables, on a small phone, a phone, a large phone and a landscape window,
+// no label's text reaches past its box, body text on the smallest phone stays readable (14 px or more), and
+// so do the level select's cell lines (the locked caption, the stars and the best time of won levels) on
+// every screen, their cells scaled by the grid included.
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backends/sdl/text/FontLibrary.h"
 #include "backends/sdl/text/SdlTextMeasurer.h"
 #include "common/EngineFixture.h"
+#include "common/ShippedLanguages.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/BestFitText.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +35,6 @@ namespace {
 
 struct ScreenCase {
     const char* name;
-    SystemLanguage language;
     int width, height;
 };
 
@@ -56,25 +56,27 @@ Orrery::Headless::HeadlessDevices WithShippedFont() {
     return d;
 }
 
-class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::WithParamInterface<ScreenCase> {
+class LabelFitTest : public Orrery::Testing::EngineFixture,
+                     public ::testing::WithParamInterface<std::tuple<std::string, ScreenCase>> {
   protected:
     LabelFitTest() : EngineFixture(WithShippedFont()) {}
     ~LabelFitTest() override {
         app.Stop();
-        Runtime::SetSystemLanguage(SystemLanguage::English);
+        Orrery::Source::LocalizationManager::Reset();
     }
 
     Orrery::Testing::TempDirectory saves;
 };
 
 TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
-    const ScreenCase& c = GetParam();
-    Runtime::SetSystemLanguage(c.language);
+    const auto& [language, c] = GetParam();
     platform.SetScreenSize(c.width, c.height);
     Orrery::Source::GameBootOptions boot;
     boot.assets = ORRERY_ASSETS_DIR;
     boot.saveDir = saves.Path();
     Orrery::Source::GameBoot::Start(app, boot);
+    Orrery::Source::LocalizationManager::Localize("title");
+    Orrery::Source::LocalizationManager::SetLanguage(language);
     Frames(2);
     // Won levels with the widest results the cells show: three stars and a time of three digits.
     const struct {
@@ -104,7 +106,11 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
         const std::string what = label->Owner().Name() + " '" + label->VisibleText() + "'";
         EXPECT_LE(text.x, box.width + 0.5f) << what;
         EXPECT_LE(text.y, box.height + 0.5f) << what;
-        if (const auto* fit = label->Owner().GetComponent<BestFitText>(); fit && c.width == 320) {
+        const auto* fit = label->Owner().GetComponent<BestFitText>();
+        if (fit && fit->SourceText().find("\u2026") == std::string::npos) {
+            EXPECT_EQ(label->VisibleText().find("\u2026"), std::string::npos) << what << " is cut short";
+        }
+        if (fit && c.width == 320) {
             const Canvas* canvas = label->Owner().GetComponentInParent<Canvas>();
             ASSERT_NE(canvas, nullptr);
             EXPECT_GE(label->FontSize() * canvas->ScaleFactor(), 14.0f) << what << " in pixels";
@@ -126,16 +132,15 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
     EXPECT_GE(resultLines, static_cast<int>(std::size(wins))) << "won levels show their results";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LabelFitTest,
-    ::testing::Values(ScreenCase{"English320x568", SystemLanguage::English, 320, 568},
-                      ScreenCase{"Russian320x568", SystemLanguage::Russian, 320, 568},
-                      ScreenCase{"English540x960", SystemLanguage::English, 540, 960},
-                      ScreenCase{"Russian540x960", SystemLanguage::Russian, 540, 960},
-                      ScreenCase{"English1080x1920", SystemLanguage::English, 1080, 1920},
-                      ScreenCase{"Russian1080x1920", SystemLanguage::Russian, 1080, 1920},
-                      ScreenCase{"English960x540", SystemLanguage::English, 960, 540},
-                      ScreenCase{"Russian960x540", SystemLanguage::Russian, 960, 540}),
-    [](const ::testing::TestParamInfo<ScreenCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, LabelFitTest,
+                         ::testing::Combine(::testing::ValuesIn(Orrery::Testing::ShippedLanguages()),
+                                            ::testing::Values(ScreenCase{"320x568", 320, 568},
+                                                              ScreenCase{"540x960", 540, 960},
+                                                              ScreenCase{"1080x1920", 1080, 1920},
+                                                              ScreenCase{"960x540", 960, 540})),
+                         [](const ::testing::TestParamInfo<LabelFitTest::ParamType>& p) {
+                             return Orrery::Testing::LanguageTestName(std::get<0>(p.param)) +
+                                    std::get<1>(p.param).name;
+                         });
 
 }  // namespace
