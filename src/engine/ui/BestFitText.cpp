@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -83,7 +84,8 @@ void BestFitText::Fit() {
     const Font* font = label->GetFont();
     fittedFor_ = Vec2(rect.width, rect.height);
     fittedFont_ = font;
-    const float top = std::max(maxSize, minSize), bottom = std::max(1.0f, minSize);
+    fittedScale_ = _textScale;
+    const float top = std::max(maxSize, minSize) * _textScale, bottom = std::max(1.0f, minSize * _textScale);
     std::string fitted;
     float size = top;
     for (; size >= bottom; size -= SizeStep) {
@@ -124,8 +126,15 @@ void BestFitText::LateUpdate(float /*dt*/) {
     if (retexted) source_ = label->Text();
     const Rect rect = label->GetRectTransform().Rect();
     if (retexted || rect.width != fittedFor_.x || rect.height != fittedFor_.y ||
-        label->GetFont() != fittedFont_)
+        label->GetFont() != fittedFont_ || _textScale != fittedScale_)
         Fit();
+}
+
+void BestFitText::SetTextScale(float scale) {
+    if (!std::isfinite(scale) || scale <= 0.0f)
+        throw EngineError("BestFitText: a text scale must be a finite number above 0, not " +
+                          std::to_string(scale));
+    _textScale = scale;
 }
 
 }  // namespace Orrery::Engine

@@ -4,7 +4,7 @@
 // does not fit even at `minSize` keeps the lines that fit and ends the last of them with an ellipsis.
 // It refits whenever the label's text, font or rectangle changes (once, not every frame), so a label
 // translated or resized stays inside its box. The text the label was given is kept; the label shows the
-// fitted copy.
+// fitted copy. A process-wide text scale (a player's larger text) multiplies both sizes of every label.
 
 #include <string>
 
@@ -28,6 +28,11 @@ class BestFitText : public Behaviour {
     float maxSize = 60.0f;
     bool wrap = true;
 
+    /// Multiplies minSize and maxSize of every BestFitText (1 by default); labels refit in their next late
+    /// update. Throws EngineError for a scale that is not finite or not above 0.
+    static void SetTextScale(float scale);
+    static float TextScale() noexcept { return _textScale; }
+
     /// The text as given, before fitting.
     const std::string& SourceText() const noexcept { return source_; }
     /// Fits now (the late update does so when something changed).
@@ -45,6 +50,9 @@ class BestFitText : public Behaviour {
     std::string source_, shown_;
     Vec2 fittedFor_{-1.0f};
     const Font* fittedFont_ = nullptr;
+    float fittedScale_ = 1.0f;
+
+    static inline float _textScale = 1.0f;
 };
 
 }  // namespace Orrery::Engine

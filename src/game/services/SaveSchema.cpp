@@ -6,6 +6,7 @@
 #include "game/camera_input/MonoTutorialUntilDrag.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
+#include "game/services/AccessSettings.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/ui/MonoPanelSettings.h"
 
@@ -51,6 +52,9 @@ std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
         {MonoPanelSettings::SaveKeySoundVolume, SaveValueType::Float, false, true, 0.0, 1.0},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
+        {AccessSettings::SaveKeyReduceMotion, SaveValueType::Bool},
+        {AccessSettings::SaveKeyLargerText, SaveValueType::Bool},
+        {AccessSettings::SaveKeyLeftHanded, SaveValueType::Bool},
     };
     return _keys;
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/services/AccessSettings.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SaveGuard.h"
@@ -37,6 +38,7 @@ void SetLabel(const Handle<Button>& button, const std::string& text) {
 
 void MonoPanelSettings::Setup() {
     Audio::SetEffectsVolume(SaveGuard::LoadPP<float>(SaveKeySoundVolume, 1.0f));
+    AccessSettings::Load();
     const std::string language = SaveGuard::LoadPP<std::string>(SaveKeyLanguage, "");
     if (!language.empty()) {
         // The first text looked up picks the system's language; the saved one replaces it while the
