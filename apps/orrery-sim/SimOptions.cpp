@@ -28,7 +28,8 @@ const char* SimUsage() {
            "  --save-dir DIR      where saves and events.jsonl go (created if missing; default: a new\n"
            "                      temporary folder, printed)\n"
            "  --frame-time S      seconds per frame, 0.0001 to 1 (default 1/60)\n"
-           "  --seconds S         game time to run, at most 1000000 (default 120)\n"
+           "  --seconds S         seconds to run, counted as frames x frame time (not the wall clock; a\n"
+           "                      pause does not stop them), above 0, at most 1000000 (default 120)\n"
            "  --until win|levels:N  stop at the first (or N-th, N up to 1000000) level completion; exit 1\n"
            "                      if not reached\n"
            "  --trace FILE        JSON-lines trace (default: standard output); a write error is exit 3\n"
@@ -44,7 +45,7 @@ const char* SimUsage() {
            "    --jobs N          runs at once (default 4)\n"
            "    --second-drag     also try a second drag on top of the best first one\n"
            "    --out FILE        where the solution goes (default: standard output)\n"
-
+           "  --help              this text\n"
            "  --version           the version\n";
 }
 

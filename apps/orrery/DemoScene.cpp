@@ -233,8 +233,8 @@ DemoScene::DemoScene(Scene& scene, const DemoOptions& options) {
         DemoRoller& roller = ball.Owner().AddComponent<DemoRoller>();
         roller.lane = -2.0f + 4.0f * static_cast<float>(i % lanes) / static_cast<float>(lanes - 1);
         // Spread along the lane, so that many balls fill the floor rather than stack.
-        roller.distance =
-            7.2f * static_cast<float>((i * 7) % 23) / 23.0f + static_cast<float>(i / (lanes * 23));
+        const int round = i / (lanes * 23);  // a whole lane's worth of balls later, one unit further on
+        roller.distance = 7.2f * static_cast<float>((i * 7) % 23) / 23.0f + static_cast<float>(round);
         roller.speed = 1.6f + 0.15f * static_cast<float>(i % 5);
     }
 }

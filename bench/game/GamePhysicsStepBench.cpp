@@ -3,6 +3,11 @@
 // steps, the physics world's step, the transform sync both ways and the contact and trigger callbacks.
 // The same scene as the physics benchmarks (RollingBallsScene); its baseline is Bullet alone driving the
 // same bodies the same way (BM_BareBulletDrivenStep).
+//
+// The balls start on a grid, none touching anything and each facing its way; a few hundred steps later
+// most are turning after a bounce and many slide along a wall or another ball, which costs more per step.
+// BM_GamePhysicsStepLate/N/S measures 30 steps from step S of such a settled run (with callgrind, see
+// MeasuredSteps.h).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "MeasuredSteps.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "common/GameWorld.h"
 #include "common/physics/RollingBallsScene.h"
@@ -58,7 +64,8 @@ void BuildRollingBallsGame(Testing::GameWorld& world, const Testing::RollingBall
         world.SpawnBall(b.position, b.velocity);
 }
 
-void BM_GamePhysicsStep(benchmark::State& state) {
+/// Measures the steps after the first `stepsBefore` of a game with `ballCount` balls.
+void GamePhysicsSteps(benchmark::State& state, int ballCount, int stepsBefore) {
     Engine::Log::SetStderrEnabled(false);
     Headless::HeadlessDevices devices = Headless::MakeDevices();
     Headless::HeadlessPlatform& platform = devices.platform;
@@ -66,17 +73,16 @@ void BM_GamePhysicsStep(benchmark::State& state) {
     {
         Testing::GameWorld world(app);
         world.data->autoDestroyBallDistance = 1.0e6f;  // the largest arena reaches past the default
-        const auto scene = Testing::MakeRollingBallsScene(static_cast<int>(state.range(0)));
+        const auto scene = Testing::MakeRollingBallsScene(ballCount);
         BuildRollingBallsGame(world, scene);
         const auto step = [&] {
             platform.Advance(Step);
             app.Frame(Step);
         };
-        for (int i = 0; i < WarmUpSteps; ++i)
+        for (int i = 0; i < stepsBefore; ++i)
             step();
         triggerEnters = 0;
-        for (auto _ : state)
-            step();
+        Bench::RunMeasured(state, step);
         std::vector<Source::ActorBall*> balls;
         world.GetScene().FindObjectsOfType(balls);
         int inside = 0;
@@ -91,6 +97,15 @@ void BM_GamePhysicsStep(benchmark::State& state) {
     }
 }
 
+void BM_GamePhysicsStep(benchmark::State& state) {
+    GamePhysicsSteps(state, static_cast<int>(state.range(0)), WarmUpSteps);
+}
+
+void BM_GamePhysicsStepLate(benchmark::State& state) {
+    GamePhysicsSteps(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_GamePhysicsStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePhysicsStepLate)->Args({1000, 2000})->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BareBulletWorld.h"
+#include "MeasuredSteps.h"
 #include "common/physics/RollingBallsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -24,16 +25,25 @@ void BM_BareBulletStep(benchmark::State& state) {
     state.counters["manifolds"] = world.ManifoldCount();
 }
 
-// The game's kind of ball: kinematic, moved by velocity × dt, bouncing off what it touches.
-void BM_BareBulletDrivenStep(benchmark::State& state) {
-    const auto scene = Testing::MakeRollingBallsScene(static_cast<int>(state.range(0)));
+// The game's kind of ball: kinematic, moved by velocity × dt, bouncing off what it touches. Measures the
+// steps after the first `stepsBefore`.
+void BareBulletDrivenSteps(benchmark::State& state, int ballCount, int stepsBefore) {
+    const auto scene = Testing::MakeRollingBallsScene(ballCount);
     Bench::BareBulletWorld world(scene, Bench::BareBulletWorld::Balls::Driven);
-    for (int i = 0; i < WarmUpSteps; ++i)
+    for (int i = 0; i < stepsBefore; ++i)
         world.Step(Step);
-    for (auto _ : state)
-        world.Step(Step);
+    Bench::RunMeasured(state, [&] { world.Step(Step); });
     state.counters["manifolds"] = world.ManifoldCount();
     state.counters["inside"] = world.DrivenBallsWithin(scene.halfSize);
+}
+
+void BM_BareBulletDrivenStep(benchmark::State& state) {
+    BareBulletDrivenSteps(state, static_cast<int>(state.range(0)), WarmUpSteps);
+}
+
+// The baseline of BM_GamePhysicsStepLate: 30 steps from step S.
+void BM_BareBulletDrivenStepLate(benchmark::State& state) {
+    BareBulletDrivenSteps(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
 void BM_WorldStep(benchmark::State& state) {
@@ -57,4 +67,5 @@ void BM_WorldStep(benchmark::State& state) {
 
 BENCHMARK(BM_BareBulletStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBulletDrivenStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulletDrivenStepLate)->Args({1000, 2000})->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

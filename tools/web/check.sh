@@ -5,8 +5,9 @@
 #   check.sh browser [TEST [ARGS...]]   a browser test against build/web-test: tools/web/TEST
 #                             (browser-test.mjs unless named) with ARGS after the build and assets
 #                             folders; its exit code (77: skipped) is check.sh's
-#   check.sh sim NATIVE_SIM   orrery-sim under node plays every level, twice with the same trace; the
-#                             trace is compared with the native runner's
+#   check.sh sim NATIVE_SIM   values that must agree with the desktop's (tests/web), then orrery-sim
+#                             under node plays every level, twice with the same trace; the trace is
+#                             compared with the native runner's
 # Each prints how long it took; a failure says what failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -22,7 +23,8 @@ case "${1:-}" in
     echo "web: libraries ready after $((SECONDS - start)) s"
     cmake --preset web-test -Wno-dev >build/web-test.configure.log 2>&1 ||
       { tail -n 30 build/web-test.configure.log; echo "web: configuring the web-test preset failed"; exit 1; }
-    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web orrery-sim >build/web-test.build.log 2>&1; then
+    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web orrery-sim orrery-same-on-every-build \
+      >build/web-test.build.log 2>&1; then
       grep -E "error|Error" build/web-test.build.log | head -n 40
       echo "web: building the web-test preset failed (build/web-test.build.log)"
       exit 1
@@ -40,6 +42,9 @@ case "${1:-}" in
     native="${2:?check.sh sim needs the native orrery-sim}"
     out="$(mktemp -d)"
     trap 'rm -rf "$out"' EXIT
+    # Values computed as on the desktop (the native build runs the same program as a test).
+    node --no-experimental-fetch build/web-test/tests/web/orrery-same-on-every-build.js ||
+      { echo "web: values differ from the desktop's"; exit 1; }
     args=(--autoplay --until levels:8 --seconds 600 --assets "$root/assets")
     for run in 1 2; do
       node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js "${args[@]}" \

@@ -14,16 +14,15 @@ HeadlessAudioDevice::HeadlessAudioDevice(int initialVoices, int maxVoices)
     : voices_(Serial(), initialVoices, maxVoices) {}
 
 AudioVoice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-    const int index = voices_.Acquire(Name());
-    if (index < 0) return {};
-    const AudioVoice voice = voices_.Start(index, volume, loop);
+    const AudioVoice voice = voices_.Start(Name(), volume, loop);
+    if (!voice) return {};
     voices_.Find(voice)->duration = clip.Duration();
     ++started_;
     return voice;
 }
 
 void HeadlessAudioDevice::Stop(AudioVoice voice) noexcept {
-    if (Slot* s = voices_.Find(voice)) s->busy = false;
+    if (voices_.Find(voice)) voices_.End(voice.index);
 }
 
 void HeadlessAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
@@ -61,17 +60,15 @@ double HeadlessAudioDevice::Position(AudioVoice voice) const noexcept {
 
 void HeadlessAudioDevice::Update(float unscaledSeconds) noexcept {
     if (allPaused_ || !(unscaledSeconds > 0.0f)) return;
-    for (Slot& s : voices_.Slots()) {
-        if (!s.busy || s.paused) continue;
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        if (s.paused) return;
         s.position += unscaledSeconds;
-        if (s.position < s.duration) continue;
-        if (s.loop && s.duration > 0.0) {
+        if (s.position < s.duration) return;
+        if (s.loop && s.duration > 0.0)
             s.position = std::fmod(s.position, s.duration);
-        } else {
-            s.busy = false;
-            s.position = 0.0;
-        }
-    }
+        else
+            voices_.End(index);
+    });
 }
 
 }  // namespace Orrery::Headless

@@ -1,25 +1,22 @@
 #pragma once
-// Voice bookkeeping shared by the audio devices: slots with generations, so that a stale AudioVoice never
-// reaches a reused slot, and a table that grows (doubling) when every voice is busy, up to a maximum.
-// Room for the maximum is reserved up front: starting sounds never allocates.
+// Voice bookkeeping shared by the audio devices: a slot table of voices, so that a stale AudioVoice never
+// reaches a reused slot, that grows (doubling) when every voice is busy, up to a maximum. Room for the
+// maximum is reserved up front: starting and ending sounds never allocates. A voice's index is its slot
+// (the SDL device's mixer channel).
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/SlotTable.h"
 
 namespace Orrery::Engine {
 
 /// What every device keeps per voice; devices derive their slot type from it.
 struct VoiceState {
-    std::uint32_t generation = 0;
-    /// Started and not ended.
-    bool busy = false;
     /// Paused on its own (PauseAll holds voices without touching this).
     bool paused = false;
     bool loop = false;
@@ -38,16 +35,14 @@ class VoiceTable {
   public:
     VoiceTable(std::uint32_t device, int initialVoices, int maxVoices)
         : device_(device), max_(maxVoices < 1 ? 1 : maxVoices) {
-        slots_.reserve(static_cast<std::size_t>(max_));
-        slots_.resize(
-            static_cast<std::size_t>(initialVoices < 1 ? 1 : (initialVoices > max_ ? max_ : initialVoices)));
+        slots_.Reserve(static_cast<std::uint32_t>(max_));
+        slots_.Grow(static_cast<std::uint32_t>(
+            initialVoices < 1 ? 1 : (initialVoices > max_ ? max_ : initialVoices)));
     }
 
     /// The live slot of `voice`, or nullptr when the voice is empty, stale or of another device.
     Slot* Find(AudioVoice voice) noexcept {
-        if (voice.device != device_ || voice.index >= slots_.size()) return nullptr;
-        Slot& s = slots_[voice.index];
-        return s.busy && s.generation == voice.generation ? &s : nullptr;
+        return voice.device == device_ ? slots_.Find(voice.index, voice.generation) : nullptr;
     }
     const Slot* Find(AudioVoice voice) const noexcept { return const_cast<VoiceTable*>(this)->Find(voice); }
 
@@ -62,46 +57,43 @@ class VoiceTable {
         return s ? s->volume : 0.0f;
     }
 
-    /// Index of a free slot, growing the table when every voice is busy; -1 when all of the maximum are
-    /// busy (the first refusal is logged as a warning naming `deviceName`).
-    int Acquire(std::string_view deviceName) {
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (!slots_[i].busy) return static_cast<int>(i);
-        if (static_cast<int>(slots_.size()) < max_) {
-            const std::size_t first = slots_.size();
-            const std::size_t grown = first * 2 < static_cast<std::size_t>(max_) ? first * 2 : max_;
-            slots_.resize(grown);
-            return static_cast<int>(first);
+    /// Starts a sound in a free slot, growing the table when every voice is busy: fresh state with
+    /// `volume` (clamped) and `loop`. The empty voice when all of the maximum are busy (the first refusal
+    /// is logged as a warning naming `deviceName`).
+    AudioVoice Start(std::string_view deviceName, float volume, bool loop) {
+        if (!slots_.HasFree()) {
+            if (Size() == max_) {
+                if (refused_++ == 0)
+                    Log::Warning("audio: all " + std::to_string(max_) + " voices of the " +
+                                 std::string(deviceName) +
+                                 " device are busy; sounds are dropped until one ends");
+                return {};
+            }
+            slots_.Grow(static_cast<std::uint32_t>(Size() * 2 < max_ ? Size() : max_ - Size()));
         }
-        if (refused_++ == 0)
-            Log::Warning("audio: all " + std::to_string(max_) + " voices of the " + std::string(deviceName) +
-                         " device are busy; sounds are dropped until one ends");
-        return -1;
+        Slot fresh;
+        fresh.volume = ClampVolume(volume);
+        fresh.loop = loop;
+        const std::uint32_t index = slots_.Insert(fresh);
+        return AudioVoice{device_, index, slots_.Generation(index)};
     }
 
-    /// Starts a sound in slot `index` (from Acquire): fresh state, next generation.
-    AudioVoice Start(int index, float volume, bool loop) noexcept {
-        Slot& s = slots_[static_cast<std::size_t>(index)];
-        std::uint32_t generation = s.generation + 1;
-        if (generation == 0) generation = 1;
-        s = Slot{};
-        s.generation = generation;
-        s.busy = true;
-        s.volume = ClampVolume(volume);
-        s.loop = loop;
-        return AudioVoice{device_, static_cast<std::uint32_t>(index), generation};
+    /// Ends the sound in slot `index` (busy): its voice goes stale and the slot is free.
+    void End(std::uint32_t index) noexcept { slots_.Erase(index); }
+
+    /// Calls f(index, slot) for every busy slot, in index order; f may End the slot it is given.
+    template <class F>
+    void ForEachBusy(F&& f) {
+        slots_.ForEach(f);
+    }
+    template <class F>
+    void ForEachBusy(F&& f) const {
+        slots_.ForEach(f);
     }
 
-    std::span<Slot> Slots() noexcept { return slots_; }
-    std::span<const Slot> Slots() const noexcept { return slots_; }
-    int Size() const noexcept { return static_cast<int>(slots_.size()); }
+    int Size() const noexcept { return static_cast<int>(slots_.Size()); }
     int MaxSize() const noexcept { return max_; }
-    int BusyCount() const noexcept {
-        int n = 0;
-        for (const Slot& s : slots_)
-            n += s.busy ? 1 : 0;
-        return n;
-    }
+    int BusyCount() const noexcept { return static_cast<int>(slots_.Count()); }
     /// Sounds dropped because every voice was busy.
     int Refused() const noexcept { return refused_; }
 
@@ -109,7 +101,7 @@ class VoiceTable {
     std::uint32_t device_;
     int max_;
     int refused_ = 0;
-    std::vector<Slot> slots_;
+    SlotTable<Slot> slots_;
 };
 
 }  // namespace Orrery::Engine

@@ -44,8 +44,22 @@ class Guid {
     /// True for the RFC 4122 variant (bits 10xx in byte 8).
     bool IsRfc4122Variant() const noexcept { return (bytes_[8] & 0xC0) == 0x80; }
     bool IsEmpty() const noexcept { return *this == Guid(); }
+    /// 64-bit FNV-1a over the bytes: the same value on every build (std::hash takes it, cut to size_t).
+    constexpr std::uint64_t Hash() const noexcept {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const std::uint8_t b : bytes_)
+            h = (h ^ b) * 1099511628211ull;
+        return h;
+    }
 
-    friend constexpr auto operator<=>(const Guid&, const Guid&) noexcept = default;
+    /// Byte by byte, in the order of the text form. Written out because the web build's standard
+    /// library has no <=> for std::array, which would leave a defaulted one deleted.
+    friend constexpr std::strong_ordering operator<=>(const Guid& a, const Guid& b) noexcept {
+        for (std::size_t i = 0; i < a.bytes_.size(); ++i)
+            if (a.bytes_[i] != b.bytes_[i])
+                return a.bytes_[i] < b.bytes_[i] ? std::strong_ordering::less : std::strong_ordering::greater;
+        return std::strong_ordering::equal;
+    }
     friend constexpr bool operator==(const Guid&, const Guid&) noexcept = default;
 
   private:
@@ -57,9 +71,6 @@ class Guid {
 template <>
 struct std::hash<Orrery::Engine::Guid> {
     std::size_t operator()(const Orrery::Engine::Guid& guid) const noexcept {
-        std::size_t h = 1469598103934665603ull;
-        for (std::uint8_t b : guid.Value())
-            h = (h ^ b) * 1099511628211ull;
-        return h;
+        return static_cast<std::size_t>(guid.Hash());
     }
 };

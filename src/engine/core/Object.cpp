@@ -4,22 +4,18 @@
 
 #include <cstdlib>
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SlotTable.h"
 
 namespace Orrery::Engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used: it means "unset"
-    std::vector<std::uint32_t> free;
-    std::size_t live = 0;
+    Registry() { objects.Insert(nullptr); }  // slot 0 is never an object's: it means "unset"
+    SlotTable<Object*> objects;
     std::int32_t nextInstanceId = 1;
 };
 Registry& TheRegistry() {
@@ -30,18 +26,9 @@ Registry& TheRegistry() {
 
 Object::Object() noexcept {
     Registry& r = TheRegistry();
-    if (!r.free.empty()) {
-        slot_ = r.free.back();
-        r.free.pop_back();
-    } else {
-        slot_ = static_cast<std::uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
-    }
-    Slot& s = r.slots[slot_];
-    s.object = this;
-    generation_ = s.generation;
+    slot_ = r.objects.Insert(this);
+    generation_ = r.objects.Generation(slot_);
     instanceId_ = r.nextInstanceId++;
-    ++r.live;
 }
 
 Object::~Object() {
@@ -50,24 +37,17 @@ Object::~Object() {
 
 void Object::Unregister() noexcept {
     if (slot_ == 0) return;
-    Registry& r = TheRegistry();
-    Slot& s = r.slots[slot_];
-    s.object = nullptr;
-    ++s.generation;
-    r.free.push_back(slot_);
-    --r.live;
+    TheRegistry().objects.Erase(slot_);
     slot_ = 0;
 }
 
 Object* ObjectRegistry::Lookup(std::uint32_t slot, std::uint32_t generation) noexcept {
-    const Registry& r = TheRegistry();
-    if (slot >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
+    Object* const* object = std::as_const(TheRegistry().objects).Find(slot, generation);
+    return object ? *object : nullptr;
 }
 
 std::size_t ObjectRegistry::LiveCount() noexcept {
-    return TheRegistry().live;
+    return TheRegistry().objects.Count() - 1;
 }
 
 std::string Object::ToString() const {
@@ -78,15 +58,15 @@ namespace {
 /// "field \"name\" of <object> " when `handle` is a reflected field of a live object, else "". Only
 /// the error path pays for the search over every live object.
 std::string FieldOf(const void* handle) {
-    for (const Slot& slot : TheRegistry().slots) {
-        if (!slot.object) continue;
-        std::string found;
-        slot.object->Type().ForEachField(slot.object, [&](const FieldInfo& field, void* self) {
+    std::string found, owner;
+    TheRegistry().objects.ForEach([&](std::uint32_t, Object* object) {
+        if (!object || !found.empty()) return;
+        object->Type().ForEachField(object, [&](const FieldInfo& field, void* self) {
             if (found.empty() && field.Address(self) == handle) found = field.Name();
         });
-        if (!found.empty()) return "field \"" + found + "\" of " + slot.object->ToString() + " ";
-    }
-    return "";
+        if (!found.empty()) owner = object->ToString();
+    });
+    return found.empty() ? "" : "field \"" + found + "\" of " + owner + " ";
 }
 
 std::string Demangled(const std::type_info& type) {

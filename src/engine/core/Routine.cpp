@@ -71,33 +71,21 @@ void Detail::SuspendRoutine(Routine::Handle h, RoutineWait wait, double seconds)
 // ---- scheduler ------------------------------------------------------------------------------
 
 RoutineScheduler::RoutineScheduler() {
-    records_.emplace_back();  // slot 0 means "no routine"
+    records_.Insert({});  // slot 0: "no routine"
     frameWaiters_.reserve(64);
     fixedWaiters_.reserve(64);
     scratch_.reserve(64);
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (std::uint32_t s = 1; s < records_.size(); ++s)
+    for (std::uint32_t s = 1; s < records_.Size(); ++s)
         Destroy(s);
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Object* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    std::uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(records_.size());
-        records_.emplace_back();
-    }
-    Record& r = records_[slot];
-    r.handle = h;
-    r.owner.Reset(owner);
-    r.hasOwner = owner != nullptr;
-    ++live_;
+    const std::uint32_t slot = records_.Insert(Record{h, Handle<Object>(owner), owner != nullptr});
     h.promise().scheduler = this;
     h.promise().slot = slot;
     // Stamps are taken from the clock so that a routine started inside a frame or a physics step is
@@ -105,28 +93,28 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* owner) {
     frame_ = Time::Main().frameCount;
     fixedStep_ = Time::Main().fixedStepCount;
     now_ = Time::Main().time;
-    const RoutineHandle handle{slot, r.generation};
+    const RoutineHandle handle{slot, records_.Generation(slot)};
     Resume(slot);
     return IsRunning(handle) ? handle : RoutineHandle{};
 }
 
 void RoutineScheduler::Suspend(std::uint32_t slot, RoutineWait wait, double seconds) noexcept {
-    Record& r = records_[slot];
-    Routine::promise_type& p = r.handle.promise();
+    Routine::promise_type& p = records_.At(slot).handle.promise();
+    const Waiter waiter{slot, records_.Generation(slot)};
     p.wait = wait;
     switch (wait) {
         case RoutineWait::Frame:
             p.stamp = frame_;
-            frameWaiters_.push_back({slot, r.generation});
+            frameWaiters_.push_back(waiter);
             break;
         case RoutineWait::Seconds:
             p.stamp = frame_;
             p.wakeTime = now_ + seconds;
-            frameWaiters_.push_back({slot, r.generation});
+            frameWaiters_.push_back(waiter);
             break;
         case RoutineWait::FixedStep:
             p.stamp = fixedStep_;
-            fixedWaiters_.push_back({slot, r.generation});
+            fixedWaiters_.push_back(waiter);
             break;
         case RoutineWait::None:
             break;
@@ -134,8 +122,7 @@ void RoutineScheduler::Suspend(std::uint32_t slot, RoutineWait wait, double seco
 }
 
 void RoutineScheduler::Resume(std::uint32_t slot) {
-    Record& r = records_[slot];
-    Routine::Handle h = r.handle;
+    Routine::Handle h = records_.At(slot).handle;
     h.promise().wait = RoutineWait::None;
     h.resume();
     if (h.done()) {
@@ -146,14 +133,9 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
 }
 
 void RoutineScheduler::Destroy(std::uint32_t slot) noexcept {
-    Record& r = records_[slot];
-    if (!r.handle) return;
-    r.handle.destroy();
-    r.handle = nullptr;
-    r.owner.Reset();
-    ++r.generation;
-    free_.push_back(slot);
-    --live_;
+    if (!records_.Alive(slot)) return;
+    records_.At(slot).handle.destroy();
+    records_.Erase(slot);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) noexcept {
@@ -162,15 +144,14 @@ void RoutineScheduler::Stop(RoutineHandle handle) noexcept {
 
 void RoutineScheduler::StopAll(const Object* owner) noexcept {
     if (!owner) return;
-    for (std::uint32_t s = 1; s < records_.size(); ++s) {
-        Record& r = records_[s];
-        if (r.handle && r.hasOwner && (r.owner.Get() == owner || !r.owner.Alive())) Destroy(s);
+    for (std::uint32_t s = 1; s < records_.Size(); ++s) {
+        const Record& r = records_.At(s);
+        if (records_.Alive(s) && r.hasOwner && (r.owner.Get() == owner || !r.owner.Alive())) Destroy(s);
     }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const noexcept {
-    return handle.slot != 0 && handle.slot < records_.size() &&
-           records_[handle.slot].generation == handle.generation && records_[handle.slot].handle;
+    return handle.slot != 0 && records_.Find(handle.slot, handle.generation) != nullptr;
 }
 
 void RoutineScheduler::ResumeList(std::vector<Waiter>& list, std::int64_t stamp) {
@@ -181,13 +162,13 @@ void RoutineScheduler::ResumeList(std::vector<Waiter>& list, std::int64_t stamp)
     try {
         for (; i < scratch_.size(); ++i) {
             const Waiter w = scratch_[i];
-            Record& r = records_[w.slot];
-            if (!r.handle || r.generation != w.generation) continue;
-            if (r.hasOwner && !r.owner.Alive()) {
+            const Record* r = records_.Find(w.slot, w.generation);
+            if (!r) continue;
+            if (r->hasOwner && !r->owner.Alive()) {
                 Destroy(w.slot);
                 continue;
             }
-            const Routine::promise_type& p = r.handle.promise();
+            const Routine::promise_type& p = r->handle.promise();
             // a microsecond of slack absorbs float frame times that add up to the wait
             const bool due = p.stamp < stamp && (p.wait != RoutineWait::Seconds || now_ + 1e-6 >= p.wakeTime);
             if (!due) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SlotTable.h"
 
 namespace Orrery::Engine {
 
@@ -112,7 +113,7 @@ class RoutineScheduler {
     void StopAll(const Object* owner) noexcept;
     bool IsRunning(RoutineHandle handle) const noexcept;
     /// Routines alive now.
-    std::size_t Count() const noexcept { return live_; }
+    std::size_t Count() const noexcept { return records_.Count() - 1; }
 
     /// Resumes routines waiting for a frame and those whose seconds have passed by `scaledTime`.
     void ResumeFrame(std::int64_t frame, double scaledTime);
@@ -126,7 +127,6 @@ class RoutineScheduler {
     struct Record {
         Routine::Handle handle = nullptr;
         Handle<Object> owner;
-        std::uint32_t generation = 1;
         bool hasOwner = false;
     };
     struct Waiter {
@@ -138,10 +138,9 @@ class RoutineScheduler {
     void Destroy(std::uint32_t slot) noexcept;
     void ResumeList(std::vector<Waiter>& list, std::int64_t stamp);
 
-    std::vector<Record> records_;
-    std::vector<std::uint32_t> free_;
+    // Slot 0 is held by an empty record, so that no routine has it: a zero handle is "no routine".
+    SlotTable<Record> records_;
     std::vector<Waiter> frameWaiters_, fixedWaiters_, scratch_;
-    std::size_t live_ = 0;
     std::int64_t frame_ = 0;
     std::int64_t fixedStep_ = 0;
     double now_ = 0.0;

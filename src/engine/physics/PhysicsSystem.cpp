@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <typeinfo>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsHandlers.h"
@@ -199,6 +201,32 @@ void PhysicsSystem::SyncFromWorld() {
 
 namespace {
 
+/// The component as a Handler, or nullptr. The cast is made once per component type and its answer kept
+/// (where the interface lies within such an object): casts across libraries compare type names, and a
+/// ball's behaviour is asked at every contact.
+template <class Handler>
+Handler* HandlerOf(Component& component) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool implements = false;
+        std::ptrdiff_t offset = 0;
+    };
+    static constexpr int Capacity = 32;
+    static Known known[Capacity];
+    static int count = 0;
+    // One type may have a record in each library that uses it: compared by address, each gets an entry.
+    const std::type_info* type = &typeid(component);
+    auto* base = reinterpret_cast<char*>(&component);
+    for (int i = 0; i < count; ++i) {
+        if (known[i].type != type) continue;
+        return known[i].implements ? reinterpret_cast<Handler*>(base + known[i].offset) : nullptr;
+    }
+    Handler* handler = dynamic_cast<Handler*>(&component);
+    if (count < Capacity)
+        known[count++] = {type, handler != nullptr, handler ? reinterpret_cast<char*>(handler) - base : 0};
+    return handler;
+}
+
 template <class Handler, class F>
 void DeliverTo(SceneObject& object, F&& call) {
     for (int i = 0; i < object.ComponentCount(); ++i) {
@@ -206,7 +234,7 @@ void DeliverTo(SceneObject& object, F&& call) {
         // The type records tell a behaviour apart without a cast (casts across libraries compare names).
         if (!component.Type().IsA(Behaviour::StaticType())) continue;
         if (!static_cast<Behaviour&>(component).IsActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(&component)) call(*handler);
+        if (auto* handler = HandlerOf<Handler>(component)) call(*handler);
     }
 }
 

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/SlotTable.h"
 #include "engine/physics/internal/PhysicsChecks.h"
-#include "engine/physics/internal/SlotTable.h"
 
 namespace Orrery::Engine {
 
 using PhysicsInternal::Lookup;
-using PhysicsInternal::NoSlot;
 using PhysicsInternal::Positive;
-using PhysicsInternal::SlotTable;
 
 namespace {
 
@@ -280,7 +278,7 @@ Collider2DId PhysicsWorld2D::CreateCollider(const ColliderDesc2D& desc, Body2DId
         b2BodyDef def;
         record.holder = s.world.CreateBody(&def);
     }
-    const std::uint32_t slot = s.colliders.Insert(std::move(record));
+    const std::uint32_t slot = s.colliders.Insert(record);
     if (body.Valid()) s.bodies.At(body.index).colliders.push_back(slot);
     s.AddFixture(slot);
     return Collider2DId{slot, s.colliders.Generation(slot)};

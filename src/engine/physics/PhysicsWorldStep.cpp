@@ -135,14 +135,19 @@ void CollectNeighbourCandidates(const NeighbourList& neighbours, const btDbvtVol
             out.push_back(const_cast<btCollisionObject*>(object));
 }
 
+/// Whether the candidates of a sweep of `c` within `box` are among its neighbours: they are all listed and
+/// its own broadphase bounds hold the box.
+bool NeighboursCover(const ColliderRecord& c, const btDbvtVolume& box) noexcept {
+    return c.neighbours.Complete() &&
+           static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle())->leaf->volume.Contain(box);
+}
+
 /// Which objects a sweep of `c` within `box` could stop at (see the two above): from its neighbours when
-/// they are all listed and its own broadphase bounds hold the box, else from the trees. False when the trees
-/// are too deep to walk.
+/// they cover the box, else from the trees. False when the trees are too deep to walk.
 bool CollectCandidates(const ColliderRecord& c, const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
                        int group, int mask, std::vector<btCollisionObject*>& out) noexcept {
-    const auto* proxy = static_cast<const btDbvtProxy*>(c.object->getBroadphaseHandle());
     const int body = static_cast<int>(c.body);
-    if (c.neighbours.Complete() && proxy->leaf->volume.Contain(box)) {
+    if (NeighboursCover(c, box)) {
         CollectNeighbourCandidates(c.neighbours, box, group, mask, body, out);
         return true;
     }
@@ -173,6 +178,39 @@ bool SpherePassesSphere(const btVector3& from, const btVector3& to, float radius
     return (centre - (from + path * along)).length2() > reach * reach;
 }
 
+/// Whether a sphere of `radius` moving from `from` to `to` leaves `other`, a sphere too, so plainly that
+/// the cast would report nothing: Bullet's cast gives up on a move whose speed along the normal between the
+/// two does not exceed what the shapes' turning could add. A cast keeps the moving shape's rotation and the
+/// other shape stays where it is, so the turning Bullet finds is rounding only (well under the bound taken
+/// here); between two spheres the normal is the line between their centres.
+bool SphereLeavesSphere(const btVector3& from, const btVector3& to, float radius,
+                        const btCollisionObject& other) noexcept {
+    constexpr float TurnBound = 0.005f;   // radians the rounding of an unchanged rotation could show
+    constexpr float NormalSlack = 0.01f;  // of the move's length, for the normal's rounding
+    constexpr float MinDistance = 0.01f;  // nearer centres give no reliable normal
+    const auto& sphere = static_cast<const btSphereShape&>(*other.getCollisionShape());
+    const btVector3 apart = from - other.getWorldTransform().getOrigin();
+    const float distance = apart.length();
+    if (!(distance > MinDistance)) return false;
+    const btVector3 motion = to - from;
+    // A shape's turning moves its surface by at most the turn times its bounding radius (under twice the
+    // sphere's radius).
+    const float turning = TurnBound * 2.0f * (radius + sphere.getRadius());
+    return motion.dot(apart) / distance >= NormalSlack * motion.length() + turning;
+}
+
+/// Whether the cast of a sphere from `from` to `to` against `other`, a sphere too, would report nothing
+/// (it passes clear or leaves it).
+bool SphereMissesSphere(const btVector3& from, const btVector3& to, float radius,
+                        const btCollisionObject& other) noexcept {
+    return SpherePassesSphere(from, to, radius, other) || SphereLeavesSphere(from, to, radius, other);
+}
+
+/// Whether a kinematic move sweeps the collider: a solid shape in the world that a cast can move.
+bool Swept(const ColliderRecord& c) noexcept {
+    return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
+}
+
 /// Events of one step are listed by (first id, second id).
 template <class Event, class First, class Second>
 void SortEvents(std::vector<Event>& events, First first, Second second) {
@@ -187,19 +225,19 @@ void SortEvents(std::vector<Event>& events, First first, Second second) {
 // ---- moves -----------------------------------------------------------------------------------------
 
 Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to) {
-    const BodyRecord& b = bodies.At(bodySlot);
+    BodyRecord& b = bodies.At(bodySlot);
     if (!b.desc.detectCollisions) return to;
-    auto swept = [](const ColliderRecord& c) {
-        return c.object && !c.desc.trigger && c.desc.shape != ColliderShape::Plane;
-    };
     if (std::none_of(b.colliders.begin(), b.colliders.end(),
-                     [&](std::uint32_t s) { return swept(colliders.At(s)); }))
+                     [&](std::uint32_t s) { return Swept(colliders.At(s)); }))
         return to;
     // The same sum as a move that met nothing below.
     if (SpherePassesClear(b, from, to)) return from + (to - from);
+    return SweepAlong(b, from, rotation, to);
+}
 
+Vec3 PhysicsWorld::State::SweepAlong(BodyRecord& b, Vec3 from, Quat rotation, Vec3 to) {
     // Every cast of this move turns the shapes by the same rotation.
-    const btMatrix3x3 basis(ToBt(rotation));
+    const btMatrix3x3 basis = b.Basis(rotation);
 
     // Move until the first surface not touched before (stopping just inside it, so the step reports the
     // contact); slide along surfaces already touched instead of going into them.
@@ -214,7 +252,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
         bool isNew = false;
         for (std::uint32_t s : b.colliders) {
             const ColliderRecord& c = colliders.At(s);
-            if (!swept(c)) continue;
+            if (!Swept(c)) continue;
             btTransform start(basis, ToBt(position));
             btTransform end(basis, ToBt(position + remaining));
             if (!IsIdentity(c.desc.localPosition, c.desc.localRotation)) {
@@ -245,7 +283,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
                 for (btCollisionObject* object : sweepCandidates) {
                     if (callback.m_closestHitFraction == 0.0f) break;
                     if (sphere && object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-                        SpherePassesSphere(start.getOrigin(), end.getOrigin(), radius, *object))
+                        SphereMissesSphere(start.getOrigin(), end.getOrigin(), radius, *object))
                         continue;
                     btCollisionWorld::objectQuerySingle(shape, start, end, object,
                                                         object->getCollisionShape(),
@@ -273,7 +311,7 @@ Vec3 PhysicsWorld::State::SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat
 
 bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3 to) {
     // A ball: one sphere at the body's centre. Its boxes are Bullet's own for a sphere (centre ± radius,
-    // its margin), taken without the shape's virtual calls; the candidates and the spheres passed clear are
+    // its margin), taken without the shape's virtual calls; the candidates and the spheres it misses are
     // those the casts below would see.
     if (b.colliders.size() != 1) return false;
     const ColliderRecord& c = colliders.At(b.colliders[0]);
@@ -288,11 +326,24 @@ bool PhysicsWorld::State::SpherePassesClear(const BodyRecord& b, Vec3 from, Vec3
     const btDbvtVolume box = SweptVolume(start - extent, start + extent, end - extent, end + extent);
     const int group = static_cast<int>(LayerBit(c.desc.layer));
     const int mask = static_cast<int>(matrix.Mask(c.desc.layer));
-    if (!CollectCandidates(c, *broadphase, box, group, mask, sweepCandidates)) return false;
-    return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), [&](const btCollisionObject* object) {
+    auto missed = [&](const btCollisionObject* object) {
         return object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-               SpherePassesSphere(start, end, radius, *object);
-    });
+               SphereMissesSphere(start, end, radius, *object);
+    };
+    // The neighbours are looked at where they are listed (every ball, every step); the trees' candidates
+    // are collected first.
+    if (NeighboursCover(c, box)) {
+        const int body = static_cast<int>(c.body);
+        return std::all_of(c.neighbours.Objects().begin(), c.neighbours.Objects().end(),
+                           [&](const btCollisionObject* object) {
+                               return !SweepCandidate(*object->getBroadphaseHandle(), box, group, mask,
+                                                      body) ||
+                                      missed(object);
+                           });
+    }
+    if (!CollectSweepCandidates(*broadphase, box, group, mask, static_cast<int>(c.body), sweepCandidates))
+        return false;
+    return std::all_of(sweepCandidates.begin(), sweepCandidates.end(), missed);
 }
 
 void PhysicsWorld::State::ApplyKinematicMoves(float) {

@@ -42,16 +42,8 @@ Mat4 Transform::WorldToLocalMatrix() const noexcept {
     return glm::inverse(LocalToWorldMatrix());
 }
 
-Vec3 Transform::Position() const noexcept {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vec3 world) noexcept {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
-}
-
-Quat Transform::Rotation() const noexcept {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(Quat world) noexcept {
@@ -168,15 +160,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 std::uint64_t Transform::NextVersion() noexcept {
     return ChangeStamp::Next();
-}
-
-std::uint64_t Transform::WorldVersion() const noexcept {
-    // Every change takes a stamp larger than all before it, so the largest stamp on the chain changes
-    // whenever anything on the chain does.
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_)
-        v = std::max(v, t->version_);
-    return v;
 }
 
 }  // namespace Orrery::Engine

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, and its place in the object tree.
 // World values are derived from the parent chain on demand.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,12 @@ class Transform : public Component {
     Vec3 LocalEulerAngles() const noexcept { return Math::ToEuler(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) noexcept { SetLocalRotation(Math::FromEuler(degrees)); }
 
-    Vec3 Position() const noexcept;
+    // Inline, as the physics sync reads them for every body every step.
+    Vec3 Position() const noexcept {
+        return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    }
     void SetPosition(Vec3 world) noexcept;
-    Quat Rotation() const noexcept;
+    Quat Rotation() const noexcept { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
     void SetRotation(Quat world) noexcept;
     Vec3 EulerAngles() const noexcept { return Math::ToEuler(Rotation()); }
     void SetEulerAngles(Vec3 degrees) noexcept { SetRotation(Math::FromEuler(degrees)); }
@@ -74,7 +78,14 @@ class Transform : public Component {
     /// Grows on every change of this transform's local values or parent.
     std::uint64_t LocalVersion() const noexcept { return version_; }
     /// Changes whenever this transform's or any ancestor's local values or parents change.
-    std::uint64_t WorldVersion() const noexcept;
+    std::uint64_t WorldVersion() const noexcept {
+        // Every change takes a stamp larger than all before it, so the largest stamp on the chain changes
+        // whenever anything on the chain does.
+        std::uint64_t v = version_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            v = std::max(v, t->version_);
+        return v;
+    }
 
   protected:
     /// Runs when the node has been linked under a (new) parent: at creation (`worldPositionStays` false)

@@ -32,8 +32,7 @@ int RoundToInt(double value) noexcept {
 }  // namespace
 
 TweenSystem::TweenSystem(Scene& scene) : SceneSystem(scene) {
-    records_.reserve(64);
-    free_.reserve(64);
+    records_.Reserve(64);
     dead_.reserve(64);
     order_.reserve(128);
 }
@@ -47,28 +46,25 @@ TweenSystem& TweenSystem::Of(Scene& scene) {
 // ---- creation -------------------------------------------------------------------------------
 
 TweenSystem::Record& TweenSystem::Acquire(Kind kind, float duration, Tween& handle) {
-    std::uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(records_.size());
-        records_.push_back(std::make_unique<Record>());
+    std::unique_ptr<Record> fresh;
+    if (!records_.HasFree()) {
+        fresh = std::make_unique<Record>();
         // The side lists never need more than this, so a pool at its working size allocates nothing.
-        free_.reserve(records_.size());
-        dead_.reserve(records_.size());
-        order_.reserve(2 * records_.size());
+        dead_.reserve(records_.Size() + 1);
+        order_.reserve(2 * (std::size_t{records_.Size()} + 1));
     }
-    Record& r = *records_[slot];
+    const std::uint32_t slot = records_.Acquire();
+    if (fresh) records_.At(slot) = std::move(fresh);
+    Record& r = *records_.At(slot);
     r.slot = slot;
-    r.state = State::Waiting;
+    r.started = false;
     r.kind = kind;
     r.ease = DefaultEase;
     r.duration = duration;
     r.elapsed = 0.0;
-    order_.push_back({slot, r.generation});
-    ++active_;
-    handle = Tween(*this, slot, r.generation);
+    const std::uint32_t generation = records_.Generation(slot);
+    order_.push_back({slot, generation});
+    handle = Tween(*this, slot, generation);
     return r;
 }
 
@@ -113,10 +109,8 @@ TweenSystem::Record* TweenSystem::Find(const Tween& handle) noexcept {
 }
 
 const TweenSystem::Record* TweenSystem::Find(const Tween& handle) const noexcept {
-    if (handle.slot_ >= records_.size()) return nullptr;
-    const Record& r = *records_[handle.slot_];
-    if (r.generation != handle.generation_) return nullptr;
-    return r.state == State::Waiting || r.state == State::Running ? &r : nullptr;
+    const std::unique_ptr<Record>* r = records_.Find(handle.slot_, handle.generation_);
+    return r ? r->get() : nullptr;
 }
 
 bool TweenSystem::Alive(const Record& r) const noexcept {
@@ -136,8 +130,7 @@ bool TweenSystem::Alive(const Record& r) const noexcept {
 // ---- updates --------------------------------------------------------------------------------
 
 bool TweenSystem::IsLive(const Entry& e) const noexcept {
-    const Record& r = *records_[e.slot];
-    return r.generation == e.generation && (r.state == State::Waiting || r.state == State::Running);
+    return records_.Find(e.slot, e.generation) != nullptr;
 }
 
 void TweenSystem::Run(FramePhase phase, float dt) {
@@ -149,17 +142,19 @@ void TweenSystem::Run(FramePhase phase, float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         const Entry e = order_[i];
         if (!IsLive(e)) continue;
-        Step(*records_[e.slot], dt);
+        Step(*records_.At(e.slot), dt);
         // Between two steps no callback is running, so the records that died can be reused at once.
         Recycle();
     }
 }
 
 void TweenSystem::Step(Record& r, float dt) {
-    const std::uint32_t generation = r.generation;
+    const std::uint32_t generation = records_.Generation(r.slot);
+    // A callback (or the getter) that kills this tween retires it, which moves its generation on.
+    const auto ended = [&] { return records_.Generation(r.slot) != generation; };
     if (!Alive(r)) return Retire(r);
     try {
-        if (r.state == State::Waiting) {
+        if (!r.started) {
             switch (r.kind) {
                 case Kind::Float:
                     r.startFloat = r.getFloat();
@@ -171,25 +166,25 @@ void TweenSystem::Step(Record& r, float dt) {
                     r.startScale = r.transform->LocalScale();
                     break;
             }
-            if (r.generation != generation) return;  // the getter killed its own tween
-            r.state = State::Running;
+            if (ended()) return;  // the getter killed its own tween
+            r.started = true;
         }
         r.elapsed = std::min(r.elapsed + static_cast<double>(dt), static_cast<double>(r.duration));
         const bool end = r.elapsed + Slack >= r.duration;
         Apply(r, end ? 1.0f : Evaluate(r.ease, static_cast<float>(r.elapsed / r.duration)), end);
         // Callbacks may kill this tween (directly or through its target); stop as soon as one does.
-        for (std::size_t i = 0; i < r.onUpdate.size() && r.generation == generation; ++i) {
+        for (std::size_t i = 0; i < r.onUpdate.size() && !ended(); ++i) {
             const Action callback = r.onUpdate[i];  // a copy: the list may grow while it runs
             callback();
         }
-        if (!end || r.generation != generation) return;
+        if (!end || ended()) return;
         Retire(r);
         for (std::size_t i = 0; i < r.onComplete.size(); ++i) {
             const Action callback = r.onComplete[i];
             callback();
         }
     } catch (...) {
-        if (r.generation == generation) Retire(r);
+        if (!ended()) Retire(r);
         throw;
     }
 }
@@ -232,7 +227,7 @@ int TweenSystem::Kill(Object& target, bool complete) {
     for (std::size_t i = 0; i < count; ++i) {
         const Entry e = order_[i];
         if (!IsLive(e)) continue;
-        Record& r = *records_[e.slot];
+        Record& r = *records_.At(e.slot);
         if (r.target == key) {
             ++killed;
             Finish(r, complete);
@@ -242,17 +237,14 @@ int TweenSystem::Kill(Object& target, bool complete) {
 }
 
 void TweenSystem::Retire(Record& r) noexcept {
-    r.state = State::Dead;
-    ++r.generation;
-    --active_;
+    records_.Retire(r.slot);
     dead_.push_back(r.slot);  // within the capacity reserved for the pool
 }
 
 void TweenSystem::Recycle() noexcept {
     // Callbacks of a dead record are released only here, where none of them is running.
     for (const std::uint32_t slot : dead_) {
-        Record& r = *records_[slot];
-        r.state = State::Free;
+        Record& r = *records_.At(slot);
         r.target.Reset();
         r.bound.Reset();
         r.transform.Reset();
@@ -262,7 +254,7 @@ void TweenSystem::Recycle() noexcept {
         r.setInt = nullptr;
         r.onUpdate.clear();
         r.onComplete.clear();
-        free_.push_back(slot);
+        records_.Free(slot);
     }
     dead_.clear();
 }
@@ -273,7 +265,7 @@ void TweenSystem::Compact() noexcept {
 
 void TweenSystem::OnSceneTeardown() {
     for (const Entry& e : order_)
-        if (IsLive(e)) Retire(*records_[e.slot]);
+        if (IsLive(e)) Retire(*records_.At(e.slot));
     Recycle();
     order_.clear();
 }

@@ -32,6 +32,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlotTable.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -63,7 +64,7 @@ class TweenSystem final : public SceneSystem, public Object {
     /// affected. Returns the number killed.
     int Kill(Object& target, bool complete = false);
     /// Active tweens (started or waiting for their first update).
-    std::size_t ActiveCount() const noexcept { return active_; }
+    std::size_t ActiveCount() const noexcept { return records_.Count(); }
 
     int Order() const noexcept override { return 0; }
     void Run(FramePhase phase, float dt) override;
@@ -76,12 +77,11 @@ class TweenSystem final : public SceneSystem, public Object {
     friend class Tween;
 
     enum class Kind : std::uint8_t { Float, Int, Scale };
-    enum class State : std::uint8_t { Free, Waiting, Running, Dead };
 
     struct Record {
         std::uint32_t slot = 0;
-        std::uint32_t generation = 1;
-        State state = State::Free;
+        /// The first update has read the start value.
+        bool started = false;
         Kind kind = Kind::Float;
         Ease ease = DefaultEase;
         float duration = 0.0f;
@@ -117,12 +117,12 @@ class TweenSystem final : public SceneSystem, public Object {
     };
     bool IsLive(const Entry& e) const noexcept;
 
-    // Records are heap-allocated once and reused, so a record stays put while its callbacks run.
-    std::vector<std::unique_ptr<Record>> records_;
-    std::vector<std::uint32_t> free_;
+    // Records are heap-allocated once and reused, so a record stays put while its callbacks run (and
+    // start tweens that grow the table). A tween that ends is retired at once, so its handles go stale,
+    // and its slot is freed in Recycle, where none of its callbacks is running.
+    SlotTable<std::unique_ptr<Record>> records_;
     std::vector<std::uint32_t> dead_;  // retired records whose callbacks are not released yet
     std::vector<Entry> order_;
-    std::size_t active_ = 0;
 };
 
 }  // namespace Orrery::Engine

@@ -55,8 +55,9 @@ inline RollingBallsScene MakeRollingBallsScene(int ballCount, int triggerCount =
     const float spacing = 1.5f;
     scene.halfSize = 0.5f * spacing * static_cast<float>(perRow) + 1.0f;
     for (int i = 0; i < ballCount; ++i) {
-        const float x = -scene.halfSize + 1.0f + spacing * (0.5f + static_cast<float>(i % perRow));
-        const float z = -scene.halfSize + 1.0f + spacing * (0.5f + static_cast<float>(i / perRow));
+        const int row = i / perRow, column = i % perRow;
+        const float x = -scene.halfSize + 1.0f + spacing * (0.5f + static_cast<float>(column));
+        const float z = -scene.halfSize + 1.0f + spacing * (0.5f + static_cast<float>(row));
         const float angle = next() * 2.0f * Engine::Math::Pi;
         const float speed = 1.0f + 2.0f * next();
         scene.balls.push_back(

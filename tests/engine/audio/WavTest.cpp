@@ -151,7 +151,7 @@ TEST(WavReader, ReadsEachPcmLayoutWithItsDuration) {
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::size_t frameBytes = c.fmt.channels * (c.fmt.bits / 8);
+        const std::size_t frameBytes = static_cast<std::size_t>(c.fmt.channels) * (c.fmt.bits / 8);
         const Bytes file = Simple(c.fmt, c.frames * frameBytes);
         const WavData wav = WavReader::Parse(file, "good.wav");
         EXPECT_EQ(wav.format, (PcmFormat{static_cast<int>(c.fmt.rate), c.fmt.channels, c.fmt.bits}));

@@ -26,8 +26,9 @@ TEST(Delegate, LambdasAreEqualOnlyToTheirOwnCopiesWhetherSmallOrLarge) {
     const D small([counter](int v) { *counter += v; });
     const D smallTwin([counter](int v) { *counter += v; });
     const D large([counter, label](int v) { *counter += v + static_cast<int>(label.size()) - 64; });
-    const D smallCopy = small;
-    const D largeCopy = large;
+    // The copies are what is compared.
+    const D smallCopy = small;  // NOLINT(performance-unnecessary-copy-initialization)
+    const D largeCopy = large;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_TRUE(small == smallCopy);
     EXPECT_FALSE(small == smallTwin) << "the same capture, made twice, is two callables";
     EXPECT_TRUE(large == largeCopy);
@@ -65,6 +66,7 @@ TEST(Delegate, BoundLambdasAndMembersGoQuietWithTheirObject) {
 TEST(Delegate, MutableLambdasKeepOneStateAcrossCopies) {
     int seen = 0;
     const Delegate<void()> d([&seen, n = 0]() mutable { seen = ++n; });
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
     const Delegate<void()> copy = d;
     d();
     copy();

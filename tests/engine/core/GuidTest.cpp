@@ -81,9 +81,12 @@ TEST(Guid, OrdersByBytesAndHashesEqualValuesAlike) {
     const Guid low = Guid::Parse("00000000-0000-0000-0000-0000000000ff");
     const Guid high = Guid::Parse("01000000-0000-0000-0000-000000000000");
     EXPECT_LT(low, high);
+    EXPECT_GT(high, low);
+    EXPECT_EQ(low <=> Guid::Parse(low.ToString()), std::strong_ordering::equal);
     EXPECT_TRUE(Guid().IsEmpty());
     EXPECT_FALSE(low.IsEmpty());
     EXPECT_EQ(std::hash<Guid>{}(Guid::Parse(low.ToString())), std::hash<Guid>{}(low));
+    EXPECT_EQ(std::hash<Guid>{}(low), static_cast<std::size_t>(low.Hash()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,24 @@ class Listener : public Behaviour, public ITriggerHandler, public ICollisionHand
     Vec3 lastNormal{0.0f};
 };
 
+/// A behaviour that hears nothing.
+class Bystander : public Behaviour {
+    ORRERY_TYPE(Bystander, Behaviour)
+};
+
+/// Hears trigger entries through an interface of its own, with no type record of its own: it shares
+/// Bystander's record but not its layout.
+class LateListener : public Bystander, public ITriggerHandler {
+  public:
+    void OnTriggerEnter(Collider& other) override {
+        heard.push_back(Owner().Name() + " late " + other.Owner().Name());
+    }
+};
+
 }  // namespace
 
 ORRERY_DEFINE_TYPE(Listener, "Orrery.Tests.Listener") {}
+ORRERY_DEFINE_TYPE(Bystander, "Orrery.Tests.Bystander") {}
 
 namespace {
 
@@ -101,6 +117,33 @@ TEST_F(PhysicsComponentsTest, TriggerEnterAndExitReachTheColliderAndItsBodyObjec
     ballRoot.GetTransform().SetPosition({5, 0, 0});
     Step();
     EXPECT_EQ(heard, (std::vector<std::string>{"Zone exit Shape", "BallRoot exit Zone"}));
+}
+
+// Events reach the handlers among an object's behaviours, whatever other behaviours sit beside them and
+// however the handler lies within its object; behaviours that handle nothing hear nothing.
+TEST_F(PhysicsComponentsTest, EventsFindEachBehavioursHandlerWhereverItLies) {
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, true).AddComponent<Bystander>();
+    SceneObject& a = GetScene().CreateObject("A");
+    a.GetTransform().SetPosition({-3, 0, 0});
+    a.AddComponent<Rigidbody>().SetKinematic(true);
+    a.AddComponent<SphereCollider>().SetRadius(0.25f);
+    a.AddComponent<Bystander>();
+    a.AddComponent<LateListener>();
+    SceneObject& b = Ball("B", {3, 0, 0});
+    b.AddComponent<LateListener>();
+    for (int round = 0; round < 2; ++round) {
+        heard.clear();
+        a.GetTransform().SetPosition({0, 0, 0});
+        b.GetTransform().SetPosition({0, 0, 1.2f});
+        Step();
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, (std::vector<std::string>{"A late Zone", "B enter Zone", "B late Zone",
+                                                   "Zone enter A", "Zone enter B"}))
+            << "round " << round;
+        a.GetTransform().SetPosition({-3, 0, 0});
+        b.GetTransform().SetPosition({3, 0, 0});
+        Step();
+    }
 }
 
 TEST_F(PhysicsComponentsTest, ABodyWhoseTransformWasWrittenReportsThatPoseUntilTheNextStep) {

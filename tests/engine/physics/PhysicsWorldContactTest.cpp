@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "PhysicsTestScenes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -77,6 +78,166 @@ TEST(PhysicsContacts, BallDrivenThroughABoxTriggerLeavesItWhenTheShapesPart) {
         EXPECT_EQ(log.enters[0].step, first);
         EXPECT_EQ(log.exits[0].step, last + 1);
     }
+}
+
+// A ball of radius 0.25 driven along x through triggers of each shape, turned and made before or after
+// the ball (which puts either first in the broadphase's pair): it is inside exactly while the shapes meet,
+// as worked out from the shapes themselves.
+struct TriggerShape {
+    const char* name;
+    bool box;          // a box of half extents (0.5, 1, 0.5), else a sphere of radius 1
+    float yawDegrees;  // turn about the vertical
+    bool beforeBall;
+};
+
+void PrintTo(const TriggerShape& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PhysicsTriggerShapes : public ::testing::TestWithParam<TriggerShape> {};
+
+TEST_P(PhysicsTriggerShapes, BallIsInsideExactlyWhileTheShapesMeet) {
+    const TriggerShape c = GetParam();
+    constexpr float Radius = 0.25f;
+    const Quat turn = Math::FromEuler(Vec3(0.0f, c.yawDegrees, 0.0f));
+    // How far apart the ball's surface and the trigger are (below 0: they overlap).
+    auto gap = [&](Vec3 centre) {
+        if (!c.box) return glm::length(centre) - 1.0f - Radius;
+        const Vec3 local = glm::inverse(turn) * centre;
+        const Vec3 outside = glm::max(glm::abs(local) - Vec3(0.5f, 1.0f, 0.5f), Vec3(0.0f));
+        if (outside != Vec3(0.0f)) return glm::length(outside) - Radius;
+        return -Radius;  // the centre is inside: deep enough for the test
+    };
+    PhysicsWorld w(NoGravity());
+    auto addTrigger = [&] {
+        ColliderDesc d = c.box ? ColliderDesc::Box(Vec3(0.5f, 1.0f, 0.5f)) : ColliderDesc::Sphere(1.0f);
+        d.localRotation = turn;
+        d.trigger = true;
+        return w.CreateCollider(d);
+    };
+    const ColliderId trigger = c.beforeBall ? addTrigger() : ColliderId{};
+    const float x0 = -2.1f;
+    const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(x0, 0.0f, 0.0f));
+    AddSphere(w, Radius, ball);
+    if (!c.beforeBall) addTrigger();
+    EventLog log;
+    int first = 0, last = 0;
+    for (int i = 1; i <= 60; ++i) {
+        const Vec3 at(x0 + 0.07f * static_cast<float>(i), 0.0f, 0.0f);
+        // the path keeps clear of where the shapes just touch, and of the box's rounded edges
+        ASSERT_GT(std::abs(gap(at)), 0.005f) << "step " << i;
+        if (gap(at) < 0.0f) {
+            if (!first) first = i;
+            last = i;
+        }
+        w.MovePosition(ball, at);
+        w.Step(Step);
+        log.Record(w);
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(log.enters.size(), 1u);
+    ASSERT_EQ(log.exits.size(), 1u);
+    EXPECT_EQ(log.enters[0].step, first);
+    EXPECT_EQ(log.exits[0].step, last + 1);
+    if (c.beforeBall) {
+        EXPECT_EQ(log.enters[0].event.trigger, trigger);
+    }
+}
+
+const TriggerShape TriggerShapes[] = {
+    {"SphereAfterTheBall", false, 0.0f, false},
+    {"TurnedBox", true, 30.0f, true},
+    {"TurnedBoxAfterTheBall", true, 30.0f, false},
+    {"BoxTurnedTheOtherWay", true, -20.0f, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PhysicsTriggerShapes, ::testing::ValuesIn(TriggerShapes),
+                         [](const ::testing::TestParamInfo<TriggerShape>& shape) {
+                             return shape.param.name;
+                         });
+
+// A ball pressed against a solid collider (stopped a little inside by its sweep), drawn back a little and
+// pressed again: it reports a second collision only if the touch ended in between. A box keeps contact
+// points within its small contact margin, so a touch survives a slight gap; a sphere keeps none once the
+// two are apart.
+TEST(PhysicsContacts, ATouchSurvivesAGapOnlyWithinTheContactMargin) {
+    struct Case {
+        const char* name;
+        bool sphere;  // the ball presses a sphere of radius 0.5, else a box turned about x (face unchanged)
+        float gap;    // how far apart it is drawn
+        int collisions;
+    };
+    for (const Case c : {Case{"BoxWithinItsMargin", false, 0.004f, 1}, Case{"BoxBeyondIt", false, 0.05f, 2},
+                         Case{"SphereHeldThere", true, 0.0f, 1}, Case{"SphereApart", true, 0.004f, 2}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w(NoGravity());
+        float face = 0.0f;
+        if (c.sphere) {
+            AddSphere(w, 0.5f, {}, Vec3(1.5f, 0.0f, 0.0f));
+            face = 1.0f;
+        } else {
+            ColliderDesc d = ColliderDesc::Box(Vec3(0.1f, 1.0f, 1.0f));
+            d.localPosition = Vec3(1.1f, 0.0f, 0.0f);
+            d.localRotation = Math::FromEuler(Vec3(30.0f, 0.0f, 0.0f));
+            w.CreateCollider(d);
+            face = 1.0f;
+        }
+        const BodyId ball = AddBody(w, BodyType::Kinematic, Vec3(0.0f));
+        const ColliderId sphere = AddSphere(w, 0.25f, ball);
+        EventLog log;
+        auto move = [&](Vec3 to) {
+            w.MovePosition(ball, to);
+            w.Step(Step);
+            log.Record(w);
+        };
+        for (int i = 0; i < 20 && log.collisions.empty(); ++i)
+            move(w.Position(ball) + Vec3(0.1f, 0.0f, 0.0f));
+        ASSERT_EQ(log.CollisionsOf(sphere).size(), 1u);
+        move(w.Position(ball));
+        const float depth = w.Position(ball).x + 0.25f - face;
+        ASSERT_GT(depth, 0.0f);
+        const Vec3 drawn = w.Position(ball) - Vec3(depth + c.gap, 0.0f, 0.0f);
+        for (int i = 0; i < 3; ++i)
+            move(drawn);
+        for (int i = 0; i < 5; ++i)
+            move(w.Position(ball) + Vec3(0.1f, 0.0f, 0.0f));
+        EXPECT_EQ(static_cast<int>(log.CollisionsOf(sphere).size()), c.collisions);
+        EXPECT_LE(w.Position(ball).x + 0.25f - face, 0.02f) << "the ball went into it";
+    }
+}
+
+// A static ball moved now and then and left still in between (the broadphase then files it with the
+// objects that do not move, and takes it out again when it is placed), each move coming after a placement
+// where it already is: it meets the trigger it is moved into, and leaves it, at the steps the shapes say.
+TEST(PhysicsContacts, AStaticBallMovedNowAndThenMeetsWhatItReaches) {
+    PhysicsWorld w(NoGravity());
+    const BodyId carrier = AddBody(w, BodyType::Kinematic, Vec3(2.0f, 0.0f, 0.0f));
+    AddSphere(w, 0.5f, carrier, Vec3(0.0f), true);
+    const BodyId ball = AddBody(w, BodyType::Static, Vec3(0.0f));
+    AddSphere(w, 0.25f, ball);
+    EventLog log;
+    auto step = [&] {
+        w.Step(Step);
+        log.Record(w);
+    };
+    int enterStep = 0, exitStep = 0;
+    float x = 0.0f;
+    for (int move = 0; move < 40; ++move) {
+        w.MovePosition(ball, Vec3(x, 0.0f, 0.0f));
+        step();
+        x += 0.07f;
+        w.MovePosition(ball, Vec3(x, 0.0f, 0.0f));
+        for (int still = 0; still < 4; ++still)
+            step();
+        const bool inside = std::abs(x - 2.0f) <= 0.75f;
+        const int moved = move * 5 + 2;
+        if (inside && !enterStep) enterStep = moved;
+        if (!inside && enterStep && !exitStep) exitStep = moved;
+    }
+    ASSERT_EQ(log.enters.size(), 1u);
+    ASSERT_EQ(log.exits.size(), 1u);
+    EXPECT_EQ(log.enters[0].step, enterStep);
+    EXPECT_EQ(log.exits[0].step, exitStep);
 }
 
 struct PairCase {

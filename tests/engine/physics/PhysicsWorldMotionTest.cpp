@@ -359,6 +359,40 @@ TEST(PhysicsFastBallControl, SweptBallStopsAtABallItWouldGraze) {
     }
 }
 
+// A ball touching another (as a sweep leaves it, a little inside) and moved on at an angle to the line
+// between them: away from the other it goes the whole way, into it it stops or slides along it and never
+// sinks in.
+TEST(PhysicsFastBallControl, BallTouchingAnotherLeavesItFreelyAndNeverSinksIntoIt) {
+    struct Case {
+        float degrees;  // between the move and the direction away from the other ball
+        float length;
+    };
+    for (const Case c : {Case{0.0f, 0.1f}, Case{60.0f, 0.1f}, Case{85.0f, 0.1f}, Case{89.0f, 0.02f},
+                         Case{91.0f, 0.1f}, Case{120.0f, 0.1f}, Case{180.0f, 0.1f}, Case{30.0f, 0.01f}}) {
+        SCOPED_TRACE(c.degrees);
+        SCOPED_TRACE(c.length);
+        PhysicsWorld w(NoGravity());
+        const BodyId other = AddBody(w, BodyType::Kinematic, Vec3(0.0f));
+        AddSphere(w, 0.5f, other);
+        const Vec3 start(0.745f, 0.0f, 0.0f);
+        const BodyId ball = AddBody(w, BodyType::Kinematic, start);
+        AddSphere(w, 0.25f, ball);
+        for (int i = 0; i < 2; ++i) {
+            w.MovePosition(ball, start);
+            w.Step(Step);
+        }
+        const float radians = c.degrees * Math::Pi / 180.0f;
+        const Vec3 move = Vec3(std::cos(radians), 0.0f, std::sin(radians)) * c.length;
+        w.MovePosition(ball, start + move);
+        w.Step(Step);
+        const Vec3 at = w.Position(ball);
+        if (c.degrees < 90.0f)
+            ExpectVec(at, start + move, 1e-6f);
+        else
+            EXPECT_GE(glm::length(at), 0.75f - 0.02f) << "the ball went into the other";
+    }
+}
+
 // A swept move looks for what it could run into among the objects its own broadphase bounds are paired
 // with, as long as the move stays inside those bounds. However a wall comes to stand in a rolling ball's
 // path, the ball stops at it (a missed wall lets the ball sink up to a whole step's travel into it).

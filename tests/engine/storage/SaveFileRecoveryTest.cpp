@@ -50,7 +50,7 @@ const char* const damagedFiles[] = {
 };
 
 TEST_F(SaveFileRecoveryTest, DamagedFileIsAnErrorAndIsNeverChanged) {
-    for (const std::string damaged : damagedFiles) {
+    for (const char* damaged : damagedFiles) {
         WriteRaw(saves, damaged);
         for (const auto& call : std::initializer_list<std::function<void()>>{
                  [&] { store.Load(levelId, 0); },

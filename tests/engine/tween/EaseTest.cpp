@@ -67,7 +67,8 @@ TEST(Ease, PolynomialAndSineEasesNeverGoBack) {
         float previous = 0.0f;
         for (int i = 1; i <= 1000; ++i) {
             const float v = Evaluate(ease, static_cast<float>(i) / 1000.0f);
-            ASSERT_GE(v, previous) << Orrery::Engine::EnumName(ease) << " at " << i / 1000.0f;
+            ASSERT_GE(v, previous) << Orrery::Engine::EnumName(ease) << " at "
+                                   << static_cast<float>(i) / 1000.0f;
             previous = v;
         }
     }

@@ -51,13 +51,15 @@ class LevelObjectsAllocationTest : public Orrery::Testing::GameFixture {
         enter.SetLength(0.2f);
         enter.AddChannel("Spring", "Transform.localPosition.y", AnimationCurve::Linear(0, 0, 0.2f, -0.2f));
         for (int i = 0; i < 10; ++i) {
-            SceneObject& t = MakeTrigger("Trigger", {-7.0f + 1.5f * i, 0, 6.0f}, {0.8f, 2, 0.8f});
+            SceneObject& t =
+                MakeTrigger("Trigger", {-7.0f + 1.5f * static_cast<float>(i), 0, 6.0f}, {0.8f, 2, 0.8f});
             t.AddComponent<CountingTrigger>();
         }
         // Trampolines throw balls 3 units toward the middle, landing at the height balls roll at.
         for (int i = 0; i < 5; ++i) {
-            SceneObject& o = MakeTrigger("Trampoline", {-6.0f + 3.0f * i, 0, -6.0f}, {1, 2, 1});
-            o.GetTransform().SetEulerAngles({0, 72.0f * i, 0});
+            SceneObject& o =
+                MakeTrigger("Trampoline", {-6.0f + 3.0f * static_cast<float>(i), 0, -6.0f}, {1, 2, 1});
+            o.GetTransform().SetEulerAngles({0, 72.0f * static_cast<float>(i), 0});
             GetScene().CreateObject("Spring", &o.GetTransform());
             auto& player = o.AddComponent<AnimationPlayer>();
             player.AddClip(idle);
@@ -72,9 +74,10 @@ class LevelObjectsAllocationTest : public Orrery::Testing::GameFixture {
         }
         // Teleports send balls out at exits in the other half of the arena, sideways along +-Z.
         for (int i = 0; i < 5; ++i) {
-            SceneObject& o = MakeTrigger("Teleport", {-6.0f + 3.0f * i, 0, 0.0f}, {1, 2, 1});
+            SceneObject& o =
+                MakeTrigger("Teleport", {-6.0f + 3.0f * static_cast<float>(i), 0, 0.0f}, {1, 2, 1});
             SceneObject& exit = GetScene().CreateObject("Exit");
-            exit.GetTransform().SetPosition({6.0f - 3.0f * i, 0, 3.0f});
+            exit.GetTransform().SetPosition({6.0f - 3.0f * static_cast<float>(i), 0, 3.0f});
             exit.GetTransform().SetEulerAngles({i % 2 == 0 ? 90.0f : -90.0f, 0, 0});
             auto& teleport = o.AddComponent<MonoTeleport>();
             teleport.pointExit = &exit.GetTransform();
@@ -86,8 +89,9 @@ class LevelObjectsAllocationTest : public Orrery::Testing::GameFixture {
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
         for (int i = 0; i < 50; ++i) {
-            const Vec3 at(-9.0f + 1.8f * static_cast<float>(i % 10), 0,
-                          -8.5f + 3.6f * static_cast<float>(i / 10));
+            const int row = i / 10, column = i % 10;
+            const Vec3 at(-9.0f + 1.8f * static_cast<float>(column), 0,
+                          -8.5f + 3.6f * static_cast<float>(row));
             const float angle = next() * 2.0f * Math::Pi;
             balls.emplace_back(SpawnBall(at, Vec3(std::cos(angle), 0, std::sin(angle)) * Data().ballSpeed));
         }

@@ -114,8 +114,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
 void SdlAudioDevice::DropDeadClips() noexcept {
     for (auto it = clips_.begin(); it != clips_.end();) {
         bool inUse = false;
-        for (const Slot& s : voices_.Slots())
-            inUse = inUse || (s.busy && s.chunk == it->second.chunk);
+        voices_.ForEachBusy(
+            [&](std::uint32_t, const Slot& s) { inUse = inUse || s.chunk == it->second.chunk; });
         if (!it->second.clip && !inUse) {
             Mix_FreeChunk(it->second.chunk);
             it = clips_.erase(it);
@@ -132,10 +132,9 @@ AudioVoice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) 
     if (!chunk) return {};
     if (voices_.BusyCount() == voices_.Size()) Reclaim();
     const int before = voices_.Size();
-    const int index = voices_.Acquire(Name());
-    if (index < 0) return {};
+    const AudioVoice voice = voices_.Start(Name(), volume, loop);
+    if (!voice) return {};
     if (voices_.Size() != before) Mix_AllocateChannels(voices_.Size());
-    const AudioVoice voice = voices_.Start(index, volume, loop);
     Slot& s = *voices_.Find(voice);
     s.chunk = chunk;
     s.durationMs = static_cast<std::uint32_t>(std::ceil(clip.Duration() * 1000.0));
@@ -151,7 +150,7 @@ void SdlAudioDevice::Start(int channel, Slot& s, bool loops) noexcept {
     Mix_Volume(channel, MixerVolume(s.volume));
     if (Mix_PlayChannel(channel, s.chunk, loops ? -1 : 0) < 0) {
         Log::Error(std::string("audio: the mixer refused a sound: ") + Mix_GetError());
-        s.busy = false;
+        voices_.End(static_cast<std::uint32_t>(channel));
         return;
     }
     if (Held(s)) {
@@ -165,16 +164,16 @@ bool SdlAudioDevice::Sounding(int channel, const Slot& s) const noexcept {
 }
 
 void SdlAudioDevice::Reclaim() noexcept {
-    auto slots = voices_.Slots();
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].busy && !Sounding(static_cast<int>(i), slots[i])) slots[i].busy = false;
+    voices_.ForEachBusy([&](std::uint32_t index, const Slot& s) {
+        if (!Sounding(static_cast<int>(index), s)) voices_.End(index);
+    });
 }
 
 void SdlAudioDevice::Stop(AudioVoice voice) noexcept {
     Slot* s = voices_.Find(voice);
     if (!s) return;
     if (!s->pending) Mix_HaltChannel(Channel(voice));
-    s->busy = false;
+    voices_.End(voice.index);
 }
 
 void SdlAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
@@ -233,18 +232,18 @@ void SdlAudioDevice::Resume(AudioVoice voice) noexcept {
 
 void SdlAudioDevice::PauseAll() noexcept {
     if (allPaused_) return;
-    auto slots = voices_.Slots();
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].busy && !slots[i].paused) Hold(static_cast<int>(i), slots[i]);
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        if (!s.paused) Hold(static_cast<int>(index), s);
+    });
     allPaused_ = true;
 }
 
 void SdlAudioDevice::ResumeAll() noexcept {
     if (!allPaused_) return;
     allPaused_ = false;
-    auto slots = voices_.Slots();
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].busy && !slots[i].paused) Release(static_cast<int>(i), slots[i]);
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        if (!s.paused) Release(static_cast<int>(index), s);
+    });
 }
 
 bool SdlAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
@@ -262,27 +261,23 @@ float SdlAudioDevice::Volume(AudioVoice voice) const noexcept {
 
 int SdlAudioDevice::PlayingCount() const noexcept {
     int n = 0;
-    auto slots = voices_.Slots();
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        n += slots[i].busy && Sounding(static_cast<int>(i), slots[i]) ? 1 : 0;
+    voices_.ForEachBusy(
+        [&](std::uint32_t index, const Slot& s) { n += Sounding(static_cast<int>(index), s) ? 1 : 0; });
     return n;
 }
 
 void SdlAudioDevice::Update(float /*unscaledSeconds*/) noexcept {
-    auto slots = voices_.Slots();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        Slot& s = slots[i];
-        const int channel = static_cast<int>(i);
-        if (!s.busy) continue;
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        const int channel = static_cast<int>(index);
         if (s.pending) {
             Start(channel, s, s.loop);
         } else if (Mix_Playing(channel) == 0) {
             if (s.restartOnEnd)
                 Start(channel, s, true);
             else
-                s.busy = false;
+                voices_.End(index);
         }
-    }
+    });
 }
 
 // ---- installation ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "backends/sdl/gl/FrameThrottle.h"
@@ -94,6 +95,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     Engine::ScreenState& screen = Engine::Screen::State();
     screen.width = drawableWidth_;
     screen.height = drawableHeight_;
+    screen.insets = DrawableInsets();
     screen.orientation = orientation_;
 
     const auto* gl = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
@@ -185,18 +187,13 @@ Vec2 SdlPlatform::WindowToPixels(float x, float y) const noexcept {
     return Vec2(x * sx, (static_cast<float>(h) - 1.0f - y) * sy);
 }
 
+Vec2 SdlPlatform::FingerToPixels(const SDL_TouchFingerEvent& finger) const noexcept {
+    // Fingers come normalised to the window, rows from the top.
+    return Vec2(finger.x * static_cast<float>(drawableWidth_),
+                (1.0f - finger.y) * static_cast<float>(drawableHeight_));
+}
+
 void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
-    Engine::PointerState& p = input.pointer;
-    const auto down = [&p](Vec2 at) {
-        p.position = at;
-        p.pressed = true;
-        p.held = true;
-    };
-    const auto up = [&p](Vec2 at) {
-        p.position = at;
-        p.released = true;
-        p.held = false;
-    };
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -211,39 +208,69 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
             SetFocus(focused_, false);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.windowID != SDL_GetWindowID(window_)) break;
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    quit_ = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    SetFocus(false, background_);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    SetFocus(true, background_);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    minimized_ = true;
-                    SetFocus(focused_, background_);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    minimized_ = false;
-                    pictureLost_ = true;
-                    SetFocus(focused_, background_);
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    pictureLost_ = true;
-                    break;
-                default:
-                    break;
-            }
+            if (e.window.windowID == SDL_GetWindowID(window_)) HandleWindow(e.window);
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat != 0) break;
             if (e.key.keysym.sym == SDLK_F3) overlayVisible_ = !overlayVisible_;
             if (const int key = GameKey(e.key.keysym.sym); key >= 0) input.keysPressed |= 1u << key;
             break;
+        default:
+            HandlePointer(e, input.pointer);
+            break;
+    }
+    // A pointer held when the game pauses is let go, so no drag hangs on after the pause.
+    Engine::PointerState& p = input.pointer;
+    if (paused_ && p.held) {
+        mouseDown_ = false;
+        fingerDown_ = false;
+        p.held = false;
+        p.released = true;
+    }
+}
+
+void SdlPlatform::HandleWindow(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetFocus(false, background_);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocus(true, background_);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            SetFocus(focused_, background_);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            minimized_ = false;
+            pictureLost_ = true;
+            SetFocus(focused_, background_);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            pictureLost_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::HandlePointer(const SDL_Event& e, Engine::PointerState& p) {
+    const auto down = [&p](Vec2 at) {
+        p.position = at;
+        p.pressed = true;
+        p.held = true;
+    };
+    const auto up = [&p](Vec2 at) {
+        p.position = at;
+        p.released = true;
+        p.held = false;
+    };
+    // Mouse events that SDL makes up from touches are left out: the finger events carry the touch.
+    switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
                 mouseDown_ = true;
@@ -268,31 +295,20 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine::InputState& input) {
                 fingerDown_ = true;
                 p.touch = true;
                 finger_ = e.tfinger.fingerId;
-                down(Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
-                          (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_)));
+                down(FingerToPixels(e.tfinger));
             }
             break;
         case SDL_FINGERMOTION:
-            if (fingerDown_ && e.tfinger.fingerId == finger_)
-                p.position = Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
-                                  (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_));
+            if (fingerDown_ && e.tfinger.fingerId == finger_) p.position = FingerToPixels(e.tfinger);
             break;
         case SDL_FINGERUP:
             if (fingerDown_ && e.tfinger.fingerId == finger_) {
                 fingerDown_ = false;
-                up(Vec2(e.tfinger.x * static_cast<float>(drawableWidth_),
-                        (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_)));
+                up(FingerToPixels(e.tfinger));
             }
             break;
         default:
             break;
-    }
-    // A pointer held when the game pauses is let go, so no drag hangs on after the pause.
-    if (paused_ && p.held) {
-        mouseDown_ = false;
-        fingerDown_ = false;
-        p.held = false;
-        p.released = true;
     }
 }
 
@@ -350,7 +366,24 @@ void SdlPlatform::ApplyOrientation(Engine::ScreenState& screen) {
     }
     screen.width = drawableWidth_;
     screen.height = drawableHeight_;
+    screen.insets = DrawableInsets();
     screen.orientation = orientation_;
+}
+
+Engine::ScreenInsets SdlPlatform::DrawableInsets() const noexcept {
+    const Engine::ScreenInsets& in = options_.insets;
+    if (in == Engine::ScreenInsets{}) return in;
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float scale = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, h));
+    const auto px = [scale](int points) {
+        return static_cast<int>(std::lround(static_cast<float>(points) * scale));
+    };
+    // A window turned from the shape it was opened with carries its insets round a quarter turn (a
+    // phone turned to the left: the top edge becomes the left one).
+    if ((options_.height >= options_.width) != (h >= w))
+        return {px(in.top), px(in.right), px(in.bottom), px(in.left)};
+    return {px(in.left), px(in.top), px(in.right), px(in.bottom)};
 }
 
 // ---- frames --------------------------------------------------------------------------------------

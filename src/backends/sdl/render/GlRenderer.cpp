@@ -106,12 +106,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         gl_.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl_.ClearDepthf(1.0f);
         gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (sky) {
-            if (sky->IsSky())
-                DrawSky(sky->TopColor(), sky->BottomColor());
-            else
-                DrawSky(sky->GetColor(), sky->GetColor());
-        }
+        if (sky) DrawSky(*sky);
     }
     for (const Camera* camera : cameras_)
         DrawCamera(scene, *camera, sky);
@@ -147,10 +142,7 @@ void GlRenderer::Clear(const Camera& camera, const Material* sky) {
         case CameraClear::Sky:
             if (sky) {
                 gl_.Clear(GL_DEPTH_BUFFER_BIT);
-                if (sky->IsSky())
-                    DrawSky(sky->TopColor(), sky->BottomColor());
-                else
-                    DrawSky(sky->GetColor(), sky->GetColor());
+                DrawSky(*sky);
                 return;
             }
             [[fallthrough]];
@@ -166,6 +158,13 @@ void GlRenderer::Clear(const Camera& camera, const Material* sky) {
         case CameraClear::Nothing:
             return;
     }
+}
+
+void GlRenderer::DrawSky(const Material& sky) {
+    if (sky.IsSky())
+        DrawSky(sky.TopColor(), sky.BottomColor());
+    else
+        DrawSky(sky.GetColor(), sky.GetColor());
 }
 
 void GlRenderer::DrawSky(Color top, Color bottom) {
@@ -277,7 +276,22 @@ void GlRenderer::QueueTranslucent(Queued& q, const Renderer& renderer, Vec3 cent
 
 void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* sky) {
     Clear(camera, sky);
+    Gather(scene, camera);
+    const Mat4& viewProjection = camera.ViewProjectionMatrix();
+    DrawOpaque(viewProjection, sky, -camera.GetTransform().Forward());
+    // Steps 3 to 5 blend over the scene and write no depth.
+    gl_.DepthMask(GL_FALSE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.Disable(GL_CULL_FACE);  // flipped sprites and discs seen from below still show
+    DrawContactShadows(viewProjection);
+    DrawTranslucent(viewProjection);
+    DrawParticles(scene, camera, viewProjection);
+    gl_.DepthMask(GL_TRUE);
+    gl_.UseProgram(0);
+}
 
+void GlRenderer::Gather(Scene& scene, const Camera& camera) {
     const Frustum frustum = Frustum::FromCamera(camera);
     opaque_.clear();
     translucent_.clear();
@@ -309,9 +323,9 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
         if (a.distance != b.distance) return a.distance > b.distance;
         return keyOrder(a, b);
     });
+}
 
-    const Mat4& viewProjection = camera.ViewProjectionMatrix();
-    const Vec3 toEye = -camera.GetTransform().Forward();
+void GlRenderer::DrawOpaque(const Mat4& viewProjection, const Material* sky, Vec3 toEye) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_TRUE);
@@ -333,15 +347,15 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
     Use(instanced_, viewProjection);
     SetLighting(instanced_, sky, toEye);
     batches_.Draw(gl_, meshes_, instanced_.batch, stats_);
+}
 
-    gl_.DepthMask(GL_FALSE);
-    gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_.Disable(GL_CULL_FACE);  // flipped sprites and discs seen from below still show
-    if (!shadows_.Batches().Empty()) {
-        Use(shapes_, viewProjection);
-        shadows_.Batches().Draw(gl_, meshes_, shapes_.batch, stats_);
-    }
+void GlRenderer::DrawContactShadows(const Mat4& viewProjection) {
+    if (shadows_.Batches().Empty()) return;
+    Use(shapes_, viewProjection);
+    shadows_.Batches().Draw(gl_, meshes_, shapes_.batch, stats_);
+}
+
+void GlRenderer::DrawTranslucent(const Mat4& viewProjection) {
     // Runs of rounded sprites take the soft-shapes program, the rest the general one.
     for (std::size_t i = 0; i < translucent_.size();) {
         const bool shaped = translucent_[i].shaped;
@@ -352,13 +366,13 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Material* 
         Use(program, viewProjection);
         batches_.Draw(gl_, meshes_, program.batch, stats_);
     }
+}
+
+void GlRenderer::DrawParticles(Scene& scene, const Camera& camera, const Mat4& viewProjection) {
     particles_.Gather(scene, camera);
-    if (!particles_.Empty()) {
-        Use(shapes_, viewProjection);
-        particles_.Draw(gl_, meshes_, shapes_.batch, stats_);
-    }
-    gl_.DepthMask(GL_TRUE);
-    gl_.UseProgram(0);
+    if (particles_.Empty()) return;
+    Use(shapes_, viewProjection);
+    particles_.Draw(gl_, meshes_, shapes_.batch, stats_);
 }
 
 Mat4 GlRenderer::PixelProjection(int width, int height) noexcept {

@@ -79,8 +79,21 @@ class GlRenderer final : public Engine::ISceneRenderer {
         bool shaped = false;
     };
 
+    /// The five steps above for one camera.
     void DrawCamera(Engine::Scene& scene, const Engine::Camera& camera, const Engine::Material* sky);
+    /// Step 1.
     void Clear(const Engine::Camera& camera, const Engine::Material* sky);
+    /// What the camera sees, queued and sorted for steps 2 to 4.
+    void Gather(Engine::Scene& scene, const Engine::Camera& camera);
+    /// Step 2, lit from the sun and `sky` towards `toEye`.
+    void DrawOpaque(const Engine::Mat4& viewProjection, const Engine::Material* sky, Engine::Vec3 toEye);
+    /// Steps 3 to 5, blended over the scene (DrawCamera sets the blending once for them).
+    void DrawContactShadows(const Engine::Mat4& viewProjection);
+    void DrawTranslucent(const Engine::Mat4& viewProjection);
+    void DrawParticles(Engine::Scene& scene, const Engine::Camera& camera,
+                       const Engine::Mat4& viewProjection);
+    /// A Sky material's gradient, another material's colour.
+    void DrawSky(const Engine::Material& sky);
     void DrawSky(Engine::Color top, Engine::Color bottom);
     void QueueMesh(const Engine::MeshRenderer& renderer, const Engine::Camera& camera);
     void QueueSprite(const Engine::SpriteRenderer& renderer, const Engine::Camera& camera);

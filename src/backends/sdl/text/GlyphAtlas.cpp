@@ -64,7 +64,7 @@ GlyphAtlas::Page& GlyphAtlas::Place(int w, int h, int& px, int& py) {
 const GlyphAtlas::Glyph& GlyphAtlas::White() {
     if (white_.texture != 0) return white_;
     constexpr int Side = 4;
-    scratch_.assign(static_cast<std::size_t>(Side * Side * 4), 255);
+    scratch_.assign(std::size_t{Side} * Side * 4, 255);
     int px = 0, py = 0;
     const Page& page = Place(Side, Side, px, py);
     const float inv = 1.0f / static_cast<float>(PageSize);

@@ -30,11 +30,20 @@ inline void CheckLayer(int layer, const char* owner, const char* where) {
         Fail(owner, where, "physics layer " + std::to_string(layer) + " is out of range 0..31");
 }
 
+/// Throws EngineError "<owner>::<where>: <kind> <id> does not exist".
+template <class Tag>
+[[noreturn]] [[gnu::noinline]] void FailMissing(PhysicsId<Tag> id, const char* owner, const char* where,
+                                                const char* kind) {
+    Fail(owner, where, std::string(kind) + " " + IdText(id) + " does not exist");
+}
+
 /// The live record an id names in `table`, or EngineError "<owner>::<where>: <kind> <id> does not exist".
+/// Small enough to inline where the lookups are hot (a ball makes a few every step).
 template <class Table, class Tag>
 auto& Lookup(Table& table, PhysicsId<Tag> id, const char* owner, const char* where, const char* kind) {
     auto* record = table.Find(id.index, id.generation);
-    if (!record) Fail(owner, where, std::string(kind) + " " + IdText(id) + " does not exist");
+    if (!record) [[unlikely]]
+        FailMissing(id, owner, where, kind);
     return *record;
 }
 

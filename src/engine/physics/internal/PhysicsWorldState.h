@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the Bullet objects and tables behind PhysicsWorld. Included by the physics sources only;
-// nothing outside src/engine/physics sees Bullet.
+// nothing outside src/engine/physics sees Bullet. The state is built and kept in PhysicsWorldState.cpp,
+// stepped in PhysicsWorldStep.cpp; the adapters declared here plug into Bullet in PhysicsWorldBullet.cpp.
 //
 // How colliders map onto Bullet objects:
 //   - colliders without a body or on a static body: one static btCollisionObject each;
@@ -19,13 +20,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/NeighbourList.h"
 #include "engine/physics/internal/PairTable.h"
-#include "engine/physics/internal/SlotTable.h"
+#include "engine/physics/internal/PhysicsChecks.h"
 
 namespace Orrery::Engine {
 
@@ -52,8 +55,19 @@ inline std::uint32_t LayerBit(int layer) noexcept {
     return 1u << static_cast<unsigned>(layer);
 }
 
+/// A float's bits (the web build's library has no std::bit_cast).
+inline std::uint32_t Bits(float v) noexcept {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+/// Whether a local pose is none: every position and rotation part 0 but w 1, as float comparisons tell it
+/// (either zero), taken on the bits without branches: every placement of a ball asks.
 inline bool IsIdentity(Vec3 p, Quat q) noexcept {
-    return p == Vec3(0.0f) && q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+    auto zero = [](float v) { return Bits(v) << 1; };  // 0 for +0 and -0 only
+    return (zero(p.x) | zero(p.y) | zero(p.z) | zero(q.x) | zero(q.y) | zero(q.z)) == 0 &&
+           Bits(q.w) == Bits(1.0f);
 }
 
 /// Half the thickness of the thinnest part of a shape: how far it may move in one step without a sweep.
@@ -69,6 +83,13 @@ inline float InnerSize(const ColliderDesc& d) noexcept {
     }
     return 0.0f;
 }
+
+/// A collider's Bullet shape for its description (PhysicsWorldState.cpp).
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d);
+
+/// Bullet's filter of compound children (set as its global callback): each child shape carries its layer
+/// and its layer's mask, and two children meet as their layers do (PhysicsWorldBullet.cpp).
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b);
 
 /// The pose a kinematic object reads at the start of each step.
 class KinematicMotionState final : public btMotionState {
@@ -110,6 +131,21 @@ struct BodyRecord {
     bool hasMoveRotation = false;
     Vec3 movePosition{0.0f};
     Quat moveRotation = Math::Identity();
+
+    /// A rotation of the body as a matrix, kept for the next placement with the same rotation (bit for bit):
+    /// a ball that is not turning is placed with the same one step after step.
+    const btMatrix3x3& Basis(Quat rotation) noexcept {
+        if (Bits(basisRotation.x) != Bits(rotation.x) || Bits(basisRotation.y) != Bits(rotation.y) ||
+            Bits(basisRotation.z) != Bits(rotation.z) || Bits(basisRotation.w) != Bits(rotation.w)) {
+            basis = btMatrix3x3(ToBt(rotation));
+            basisRotation = rotation;
+        }
+        return basis;
+    }
+
+  private:
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+    Quat basisRotation = Math::Identity();
 };
 
 /// Bullet's dynamics world, with predictive contacts (continuous collision of dynamic bodies) kept in an
@@ -122,9 +158,13 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     void updateAabbs() override;
     /// Motion states belong to kinematic objects only, whose poses Bullet never writes: nothing to do.
     void synchronizeMotionStates() override {}
+    /// Islands and the solver only ever hold dynamic bodies (the world adds no constraints): without any,
+    /// they are not built (the first step with one builds them afresh).
+    void solveConstraints(btContactSolverInfo& info) override;
     const PhysicsWorld::State* owner = nullptr;
 
   protected:
+    void calculateSimulationIslands() override;
     void createPredictiveContacts(btScalar timeStep) override;
     /// Kinematic objects take their poses from their motion states. Their velocities only serve the solver,
     /// for contacts with dynamic bodies: without any in the world they are not worked out (the step a
@@ -169,11 +209,22 @@ struct PhysicsWorld::State {
     explicit State(const PhysicsSettings& settings);
     ~State();
 
-    // lookups (throw EngineError naming `where` for a missing id)
-    PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where);
-    const PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) const;
-    PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where);
-    const PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) const;
+    /// The name errors give the world.
+    static constexpr const char* Owner = "PhysicsWorld";
+
+    // lookups (throw EngineError naming `where` for a missing id); inline, as a ball makes a few every step
+    PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) {
+        return PhysicsInternal::Lookup(bodies, id, Owner, where, "body");
+    }
+    const PhysicsInternal::BodyRecord& BodyAt(BodyId id, const char* where) const {
+        return const_cast<State*>(this)->BodyAt(id, where);
+    }
+    PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) {
+        return PhysicsInternal::Lookup(colliders, id, Owner, where, "collider");
+    }
+    const PhysicsInternal::ColliderRecord& ColliderAt(ColliderId id, const char* where) const {
+        return const_cast<State*>(this)->ColliderAt(id, where);
+    }
     BodyId BodyIdOf(std::uint32_t slot) const noexcept;
     ColliderId ColliderIdOf(std::uint32_t slot) const noexcept;
     /// The collider behind a Bullet object (child index for cores with a compound), or NoSlot.
@@ -195,8 +246,12 @@ struct PhysicsWorld::State {
     void RebuildCore(std::uint32_t bodySlot);
     void ReinsertBody(std::uint32_t bodySlot);
     void ForgetPairs(std::uint32_t colliderSlot);
-    /// Adds the body to the bodies whose moves the next step applies (once).
-    void QueueMove(std::uint32_t bodySlot);
+    /// Adds the body (`b`, in `bodySlot`) to the bodies whose moves the next step applies (once).
+    void QueueMove(PhysicsInternal::BodyRecord& b, std::uint32_t bodySlot) {
+        if (b.movePending) return;
+        b.movePending = true;
+        pendingMoves.push_back(bodySlot);
+    }
     void PlaceBodyObjects(std::uint32_t bodySlot, bool teleport);
     /// The object's broadphase bounds for its current pose, as btCollisionWorld::updateSingleAabb takes them.
     void UpdateBounds(btCollisionObject& object);
@@ -208,6 +263,8 @@ struct PhysicsWorld::State {
     void ApplyDynamicMoves();
     void ReadDynamicPoses();
     Vec3 SweepKinematic(std::uint32_t bodySlot, Vec3 from, Quat rotation, Vec3 to);
+    /// The casts of SweepKinematic, apart from its quick answers (most moves of a ball take one of those).
+    [[gnu::noinline]] Vec3 SweepAlong(PhysicsInternal::BodyRecord& b, Vec3 from, Quat rotation, Vec3 to);
     /// Whether the body is a lone sphere whose move from `from` to `to` meets nothing it could stop at, so
     /// that it needs no cast (false when that is not known cheaply).
     bool SpherePassesClear(const PhysicsInternal::BodyRecord& b, Vec3 from, Vec3 to);
@@ -228,8 +285,8 @@ struct PhysicsWorld::State {
     PhysicsInternal::PairFilter pairFilter;
     PhysicsInternal::NeighbourTracker neighbourTracker{*this};
 
-    PhysicsInternal::SlotTable<PhysicsInternal::BodyRecord> bodies;
-    PhysicsInternal::SlotTable<PhysicsInternal::ColliderRecord> colliders;
+    SlotTable<PhysicsInternal::BodyRecord> bodies;
+    SlotTable<PhysicsInternal::ColliderRecord> colliders;
     std::vector<std::uint32_t> dynamicBodies;         // sorted body slots
     std::vector<std::uint32_t> pendingMoves;          // body slots with a queued move
     std::vector<btCollisionObject*> sweepCandidates;  // scratch of SweepKinematic
