@@ -24,6 +24,7 @@
 #include "game/core/LevelProgress.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
+#include "game/services/AccessSettings.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
@@ -59,6 +60,7 @@ class PanelLayoutTest : public EngineFixture,
     ~PanelLayoutTest() override {
         app.Stop();
         LocalizationManager::Reset();
+        AccessSettings::Reset();
     }
 
   public:
@@ -118,6 +120,11 @@ const std::vector<PanelCase>& Panels() {
         {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
         {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
+        {"HudLeftHanded", "Canvas/Progress",
+         [](PanelLayoutTest& t) {
+             AccessSettings::SetLeftHanded(true);
+             t.PlayLevel(22);
+         }},
         {"Pause", "Canvas/Pause",
          [](PanelLayoutTest& t) {
              t.Play();
