@@ -19,7 +19,8 @@ State& Current() noexcept {
 }
 
 void Apply() {
-    BestFitText::SetTextScale(Current().largerText ? AccessSettings::LargerTextScale : 1.0f);
+    BestFitText::SetTextScale(Current().largerText ? AccessSettings::LargerTextScale : 1.0f,
+                              AccessSettings::LargerTextBelow);
     AccessSettings::Changed().Invoke();
 }
 

@@ -100,7 +100,7 @@ TEST_F(BestFitRefitTest, ANewTextIsFittedAgainFromItsOwnWords) {
     EXPECT_FLOAT_EQ(label.FontSize(), 60.0f);
 }
 
-TEST_F(BestFitRefitTest, TheTextScaleMultipliesBothSizesAndRefitsEveryLabel) {
+TEST_F(BestFitRefitTest, TheTextScaleMultipliesBothSizesOfSmallTextAndRefits) {
     RectTransform& rect = Node("Label");
     Place(rect, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 67.0f));
     RichTextLabel& label = rect.Owner().AddComponent<RichTextLabel>();
@@ -124,9 +124,18 @@ TEST_F(BestFitRefitTest, TheTextScaleMultipliesBothSizesAndRefitsEveryLabel) {
     Frames(1);
     EXPECT_FLOAT_EQ(label.FontSize(), 120.0f);
     EXPECT_NE(label.Text().find("\u2026"), std::string::npos);
-    BestFitText::SetTextScale(1.0f);
+    // Limited to small text, the scale leaves a label whose smallest size is at the limit as it was.
     fit.minSize = 10.0f;
     label.SetText("Go");
+    BestFitText::SetTextScale(1.2f, 10.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 55.0f) << "67 / 1.2 high, unscaled";
+    fit.maxSize = 40.0f;
+    BestFitText::SetTextScale(1.2f, 10.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 48.0f) << "under the limit: scaled";
+    fit.maxSize = 100.0f;
+    BestFitText::SetTextScale(1.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(label.FontSize(), 55.0f) << "back to the authored sizes";
     EXPECT_THROW(BestFitText::SetTextScale(0.0f), EngineError);
