@@ -1,13 +1,12 @@
 #include "Autoplay.h"
 
-#include <cctype>
-
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/SolutionDrags.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
@@ -28,14 +27,6 @@ Vec2 CentreOf(const Button& button) {
 // Panels take a moment to open; a person waits for them.
 constexpr double TapDelay = 0.5;
 }  // namespace
-
-std::string Autoplay::SolutionPath(const std::string& levelName) {
-    std::string key;
-    for (char c : levelName)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "levels/" + key + ".solution.json";
-}
 
 int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
@@ -59,8 +50,9 @@ void Autoplay::CheckSolutions(const Scene& scene) const {
     for (const LayerDefault::Level& level : layer->levels) {
         const MonoLevelController* controller = level.levelCtrl.Get();
         if (!controller) continue;
-        const std::filesystem::path path =
-            solutionFile_.empty() ? assets_ / SolutionPath(controller->Owner().Name()) : solutionFile_;
+        const std::filesystem::path path = solutionFile_.empty()
+                                               ? assets_ / SolutionDrags::FileFor(controller->Owner().Name())
+                                               : solutionFile_;
         if (solutionFile_.empty() && !std::filesystem::exists(path)) continue;
         try {
             InputScript::Load(path).CheckTargets(scene);
@@ -105,7 +97,8 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 phase_ = Phase::Playing;
                 const MonoLevelController* level = MonoLevelController::Current();
                 const std::filesystem::path path =
-                    solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
+                    solutionFile_.empty() ? assets_ / SolutionDrags::FileFor(level->Owner().Name())
+                                          : solutionFile_;
                 playStart_ = now;
                 if (!solutionFile_.empty() || std::filesystem::exists(path)) {
                     InputScript script = InputScript::Load(path);

@@ -20,8 +20,6 @@ class Autoplay {
     void PlayLate(LateTiming timing) { late_ = std::move(timing); }
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
-    /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
-    static std::string SolutionPath(const std::string& levelName);
     /// The level (0-based place in the cycle) whose objects the script's steps name first; -1 when they
     /// name none (a recording of pointer positions, say).
     static int LevelOf(const InputScript& script, const Engine::Scene& scene);

@@ -27,6 +27,8 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintButton.h"
+#include "game/hint/MonoHintGhost.h"
 #include "game/services/SaveGuard.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoPanelStartMenu.h"
@@ -94,11 +96,17 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
         const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
         const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
+        const Engine::SceneObject* hintObject = scene.Find("Canvas/Pause/Card/ButtonPauseHint");
+        const Source::MonoHintButton* hint =
+            hintObject ? hintObject->GetComponent<Source::MonoHintButton>() : nullptr;
+        const Source::MonoHintGhost* ghost = Source::MonoHintGhost::DefaultOrNull();
         return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
                     {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
                     {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},
                     {"restartButton", flow ? ButtonCentre(scene, flow->buttonRestart) : json(nullptr)},
+                    {"hintButton", hint ? ButtonCentre(scene, hint->button) : json(nullptr)},
+                    {"hint", ghost && ghost->Playing()},
                     {"overlay", flow ? Engine::EnumName(flow->CurOverlay()) : std::string("None")},
                     {"saveNotice", noticeShown && noticeShown->ActiveInHierarchy()},
                     {"savingOff", Source::SaveGuard::SavingOff()},

@@ -1,6 +1,6 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //          [--safe-area L,T,R,B]
@@ -48,6 +48,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintButton.h"
 #include "game/services/ProcessorOrientation.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
@@ -56,6 +57,10 @@ using namespace Orrery;
 
 namespace {
 
+// Frames from asking for the hint to the ghost half-way along its drag (its fade, press and half its
+// slide).
+constexpr int HintFrames = 75;
+
 constexpr const char* Usage =
     "usage: orrery [options]\n"
     "  --screenshot FILE  draw --frames frames, write the last one to FILE (PNG) and exit\n"
@@ -63,6 +68,8 @@ constexpr const char* Usage =
     "  --play             start playing at once, as the start button does\n"
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
     "  --pause            with --play: pause at the last frame (for the pause panel)\n"
+    "  --hint             with --play: ask for the hint (pause, \"Show me\") 1.25 s before the last\n"
+    "                     frame, which then shows the ghost half-way along its drag\n"
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
@@ -114,6 +121,7 @@ struct Options {
     bool play = false;
     bool win = false;
     bool pause = false;
+    bool hint = false;
     bool levels = false;
     bool settings = false;
     bool autoRotate = false;
@@ -210,6 +218,8 @@ Options Parse(int argc, char** argv) {
             o.win = true;
         } else if (arg == "--pause") {
             o.pause = true;
+        } else if (arg == "--hint") {
+            o.hint = true;
         } else if (arg == "--levels") {
             o.levels = true;
         } else if (arg == "--settings") {
@@ -402,6 +412,12 @@ int Run(const Options& options) {
                     level->CompleteCurrentSection();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
+            }
+            if (i == options.frames - HintFrames && options.hint && !options.demo) {
+                // what a player does: pause, then "Show me", which resumes under the ghost
+                if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull()) flow->Pause();
+                if (Engine::SceneObject* button = app.GetScene().Find("Canvas/Pause/Card/ButtonPauseHint"))
+                    if (auto* hint = button->GetComponent<Source::MonoHintButton>()) hint->Tap();
             }
             if (i == options.frames && (options.pause || options.levels || options.settings) &&
                 !options.demo) {

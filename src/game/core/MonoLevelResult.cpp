@@ -40,8 +40,7 @@ void MonoLevelResult::RecordWin() {
     lastSeconds = playSeconds;
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
-    lastStars = par ? par->StarsFor(lastSeconds) : 0;
-    LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);
+    lastStars = LevelProgress::RecordWin(lastLevelIndex, lastSeconds, par ? par->StarsFor(lastSeconds) : 0);
     ++resultCount;
 }
 
