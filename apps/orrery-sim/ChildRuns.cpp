@@ -149,6 +149,8 @@ pid_t ChildRuns::Spawn(std::size_t i, const ChildRun& run) {
                                   (dir / "saves").string(),
                                   "--trace",
                                   (dir / "trace.jsonl").string()};
+    if (!sim_.level.empty())
+        args.insert(args.end(), {"--level", std::filesystem::absolute(sim_.level).string()});
     for (const std::string& a : run.args)
         args.push_back(Replaced(a, "{dir}", dir.string()));
     std::vector<char*> argv;

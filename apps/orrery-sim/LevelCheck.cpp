@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ParRule.h"
+#include "Rating.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "engine/app/App.h"
 #include "engine/camera_rig/VirtualCamera.h"
@@ -135,6 +136,60 @@ std::vector<std::string> CheckStars(const Scene& scene, const std::string& scene
 }
 }  // namespace
 
+namespace {
+
+// Levels are played in sets of this many (in play order).
+constexpr std::size_t SetSize = 10;
+
+/// The difficulty ramp of every set, from the ratings recorded (--rate --record): a line per set on
+/// standard output, and a warning for each step that falls or rises by more than the ramp allows, and
+/// for each level whose rating is missing or older than its file.
+std::vector<std::string> RampWarnings(const SimOptions& options) {
+    const std::vector<std::string> files = LevelFilesOf(options.assets, options.scene);
+    const std::map<std::string, RecordedRating> ratings = ReadRatings(options.assets);
+    std::vector<std::string> warnings;
+    std::vector<std::int32_t> difficulty(files.size(), -1);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string level = "level " + std::to_string(i + 1);
+        const auto it = ratings.find(files[i]);
+        if (files[i].empty() || it == ratings.end()) {
+            warnings.push_back(level + " has no difficulty recorded: orrery-sim --rate " +
+                               std::to_string(i + 1) + " --record");
+            continue;
+        }
+        if (it->second.level != LevelHash(options.assets, files[i]))
+            warnings.push_back(level + " (" + files[i] + ") changed since it was rated: orrery-sim --rate " +
+                               std::to_string(i + 1) + " --record");
+        difficulty[i] = it->second.rating.ScoreHundredths();
+    }
+    for (std::size_t set = 0; set * SetSize < files.size(); ++set) {
+        const std::size_t first = set * SetSize, last = std::min(files.size(), first + SetSize);
+        std::string line = "set " + std::to_string(set + 1) + " (levels " + std::to_string(first + 1) + "-" +
+                           std::to_string(last) + "): difficulty";
+        for (std::size_t i = first; i < last; ++i)
+            line += " " + (difficulty[i] < 0 ? std::string("?") : HundredthsText(difficulty[i]));
+        std::printf("%s\n", line.c_str());
+        for (std::size_t i = first + 1; i < last; ++i) {
+            if (difficulty[i] < 0 || difficulty[i - 1] < 0) continue;
+            const std::int32_t step = difficulty[i] - difficulty[i - 1];
+            const std::string here =
+                "level " + std::to_string(i + 1) + ": difficulty " + HundredthsText(difficulty[i]);
+            const std::string before =
+                "level " + std::to_string(i) + "'s " + HundredthsText(difficulty[i - 1]);
+            if (-step > RampFall)
+                warnings.push_back(here + " falls " + HundredthsText(-step) + " below " + before +
+                                   " (the ramp allows " + HundredthsText(RampFall) +
+                                   "): a dip here or a spike before it");
+            else if (step > RampRise)
+                warnings.push_back(here + " rises " + HundredthsText(step) + " above " + before +
+                                   " (the ramp allows " + HundredthsText(RampRise) + "): a spike");
+        }
+    }
+    return warnings;
+}
+
+}  // namespace
+
 int Check(const SimOptions& options) {
     App app(Headless::MakeDevices().devices);
     try {
@@ -148,6 +203,10 @@ int Check(const SimOptions& options) {
         for (const std::string& line : problems)
             std::fprintf(stderr, "%s\n", line.c_str());
         if (!problems.empty()) return 2;
+        // A level file played alone has no set to ramp through.
+        if (options.level.empty())
+            for (const std::string& line : RampWarnings(options))
+                std::fprintf(stderr, "%s: warning: %s\n", options.scene.c_str(), line.c_str());
         std::printf("%s: %zu levels, no problems\n", options.scene.c_str(), AllLevels(*loaded.scene).size());
         return 0;
     } catch (const ContentError& e) {

@@ -4,6 +4,7 @@
 // than it has seats, a spawner whose launch line leaves the floor at once, and objects of a section that
 // stand outside its floor. Nothing is played.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,14 @@ namespace Orrery::Sim {
 /// "<scene file>: <object path>: <message>".
 std::vector<std::string> CheckLevels(const Engine::Scene& scene, const std::string& sceneFile);
 
-/// Runs the check; problems go to standard error. Returns the exit status: 0 without problems, 2 with.
+/// How far a level's difficulty may fall below the one before it in its set, and rise above it, in
+/// hundredths of the score (LevelRating): one bit is twice as many working moves, three bits eight times
+/// fewer.
+inline constexpr std::int32_t RampFall = 100;
+inline constexpr std::int32_t RampRise = 300;
+
+/// Runs the check; problems go to standard error, then warnings about the sets' difficulty ramp (which
+/// do not change the exit status). Returns the exit status: 0 without problems, 2 with.
 int Check(const SimOptions& options);
 
 }  // namespace Orrery::Sim

@@ -46,10 +46,6 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-int ParFor(double winLate1, double winLate15) {
-    return static_cast<int>(std::ceil(std::max(winLate1, winLate15)));
-}
-
 const Replay* SolutionReplays::Late(double seconds) const {
     for (const Replay& r : late)
         if (std::abs(r.late - seconds) < 1e-9) return &r;

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "SimOptions.h"
+#include "game/core/ParRule.h"
 
 namespace Orrery::Sim {
 
-/// Seconds each drag comes late: for the par, for the three stars the check asks, for the two.
-inline constexpr double ParLateness = 1.5;
-inline constexpr double ThreeStarLateness = 1.0;
-inline constexpr double TwoStarLateness = 2.0;
-
-/// The par in whole seconds from the wins (seconds of play) with every drag 1.0 s and 1.5 s late.
-int ParFor(double winLate1, double winLate15);
+using Source::ParFor;
+using Source::ParLateness;
+using Source::ThreeStarLateness;
+using Source::TwoStarLateness;
 
 /// One play of a level's solution: how late every drag came, whether the level was won, its time (seconds
 /// of play, as the game times it) and the stars the game gave for it.

@@ -37,6 +37,8 @@ const char* SimUsage() {
            "  --autoplay          play as a person would, with each level's solution script\n"
            "  --check             check every level: its layout, and its stars with every drag late\n"
            "  --solution FILE     autoplay plays this script for every level instead\n"
+           "  --first-tap BUTTON  autoplay's first tap on the main menu goes to BUTTON (ButtonDaily,\n"
+           "                      ButtonEndless) once it can be tapped, instead of start\n"
            "  --late S            autoplay plays every drag S seconds late, counted from its section's\n"
            "    --late-base TRACE   opening in the on-time run of TRACE\n"
            "  --par N             play level N's solution on time and late; print its par\n"
@@ -45,6 +47,15 @@ const char* SimUsage() {
            "    --jobs N          runs at once (default 4)\n"
            "    --second-drag     also try a second drag on top of the best first one\n"
            "    --out FILE        where the solution goes (default: standard output)\n"
+           "  --rate N|all        measure level N's difficulty (or every level's): forgiveness, moves, "
+           "score\n"
+           "    --record          write it into levels/ratings.json, which --check reads for the ramp\n"
+           "  --generate SEED     make a level from a seed (a whole number) with its solution\n"
+           "    --difficulty D    the difficulty score it aims for, 2 to 10 (default 3)\n"
+           "    --out FILE        the level file; its solution goes beside it as FILE.solution.json\n"
+           "  --daily DATE        make the daily level of a date (YYYY-MM-DD), as the game does\n"
+           "  --level FILE        play a level file as the game's only level (its solution beside it)\n"
+           "  --slice-times N     make N levels in 4 ms slices, as the game does; print the slices' times\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }
@@ -72,6 +83,45 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             o.check = true;
         } else if (a == "--second-drag") {
             o.solve.secondDrag = true;
+        } else if (a == "--record") {
+            o.record = true;
+        } else if (a == "--first-tap") {
+            if (!value(v)) return std::nullopt;
+            o.firstTap = v;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            o.level = v;
+        } else if (a == "--rate") {
+            if (!value(v)) return std::nullopt;
+            double n = 0.0;
+            if (v == "all") {
+                o.rate = -1;
+            } else if (!ParseNumber(v, n) || n < 1.0 || n > 1000.0 || n != std::floor(n)) {
+                error = a + " needs a level number of at least 1 or \"all\", not \"" + v + "\"";
+                return std::nullopt;
+            } else {
+                o.rate = static_cast<int>(n);
+            }
+        } else if (a == "--generate") {
+            if (!value(v)) return std::nullopt;
+            const char* end = v.data() + v.size();
+            auto [p, ec] = std::from_chars(v.data(), end, o.seed);
+            if (ec != std::errc() || p != end) {
+                error = a + " needs a seed, a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.generate = true;
+        } else if (a == "--difficulty") {
+            if (!value(v)) return std::nullopt;
+            double d = 0.0;
+            if (!ParseNumber(v, d) || d < 2.0 || d > 10.0) {
+                error = a + " needs a difficulty score from 2 to 10, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.difficulty = static_cast<std::int32_t>(std::lround(d * 100.0));
+        } else if (a == "--daily") {
+            if (!value(v)) return std::nullopt;
+            o.daily = v;
         } else if (a == "--solution" || a == "--out") {
             if (!value(v)) return std::nullopt;
             (a == "--solution" ? o.solution : o.solve.out) = v;
@@ -86,6 +136,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.late = d;
+        } else if (a == "--slice-times") {
+            if (!value(v)) return std::nullopt;
+            double n = 0.0;
+            if (!ParseNumber(v, n) || n < 1.0 || n > 1000.0 || n != std::floor(n)) {
+                error = a + " needs a whole number of levels from 1 to 1000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.sliceTimes = static_cast<int>(n);
         } else if (a == "--solve" || a == "--jobs" || a == "--par") {
             if (!value(v)) return std::nullopt;
             double n = 0.0;
@@ -152,6 +210,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.generate && !o.daily.empty()) {
+        error = "--generate and --daily each make a level: give one";
+        return std::nullopt;
     }
     if ((o.late >= 0.0) != !o.lateBase.empty()) {
         error = "--late and --late-base go together";

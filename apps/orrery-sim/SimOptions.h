@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the headless runner.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ struct SimOptions {
     bool autoplay = false;
     /// Autoplay plays this script for every level instead of the level's own solution.
     std::filesystem::path solution;
+    /// Autoplay's first tap on the main menu goes to this button instead of start ("ButtonDaily").
+    std::string firstTap;
     /// Autoplay plays every drag this many seconds late, counted from its section's opening in the
     /// on-time run traced in `lateBase` (negative: on time).
     double late = -1.0;
@@ -49,6 +52,19 @@ struct SimOptions {
     /// Rate level N's solution (1-based; 0: none): its win with every drag late, and the par that gives.
     int par = 0;
     SolveOptions solve;
+    /// A level file played as the game's only level (empty: the scene's levels).
+    std::filesystem::path level;
+    /// Measure level N's difficulty (1-based; 0: none), or every level (-1); `record` writes the result
+    /// into the levels' ratings file.
+    int rate = 0;
+    bool record = false;
+    /// Make a level from a seed at a difficulty (hundredths), or the daily level of a date ("2026-03-01").
+    bool generate = false;
+    std::uint64_t seed = 0;
+    std::int32_t difficulty = 300;
+    std::string daily;
+    /// Make this many levels in slices of wall-clock time and print how long the slices took (0: no).
+    int sliceTimes = 0;
     /// Load the scene and check every level's layout, without playing.
     bool check = false;
     bool help = false;

@@ -15,11 +15,15 @@
 #include "Autoplay.h"
 #include "BuildInfo.h"
 #include "ChildRuns.h"
+#include "Generate.h"
 #include "InputScript.h"
 #include "LateTiming.h"
 #include "LevelCheck.h"
+#include "LevelFile.h"
 #include "ParRule.h"
+#include "Rating.h"
 #include "SimOptions.h"
+#include "SliceTimes.h"
 #include "Solver.h"
 #include "Trace.h"
 #include "backends/headless/HeadlessDevices.h"
@@ -31,10 +35,14 @@
 #include "engine/core/Time.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/levelgen/MonoLevelMaker.h"
 
 using namespace Orrery;
 
 namespace {
+
+// Pieces of level-making work each frame (a few milliseconds of it).
+constexpr std::int32_t LevelMakingSlice = 400;
 
 std::filesystem::path NewTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orrery-sim-XXXXXX").string();
@@ -108,9 +116,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.generate || !options.daily.empty()) return BeforePlay([&] { return Sim::Generate(options); });
+    if (options.sliceTimes > 0) return BeforePlay([&] { return Sim::SliceTimes(options); });
+    if (!options.level.empty()) {
+        const int used = BeforePlay([&] {
+            Sim::UseLevelFile(options);
+            return 0;
+        });
+        if (used != 0) return used;
+    }
     if (options.check) return Sim::Check(options);
     if (options.solve.level > 0) return BeforePlay([&] { return Sim::Solve(options, options.solve); });
     if (options.par > 0) return BeforePlay([&] { return Sim::PrintPar(options, options.par); });
+    if (options.rate != 0) return BeforePlay([&] { return Sim::Rate(options); });
 
     std::FILE* traceFile = stdout;
     if (!options.trace.empty()) {
@@ -122,6 +140,8 @@ int main(int argc, char** argv) {
     }
     Engine::Log::SetStderrEnabled(false);
     Engine::DateTime::UseGameClock(true);
+    // Levels are made between frames by work done, not time taken: the same run on every machine.
+    Source::MonoLevelMaker::SliceByWork(LevelMakingSlice);
     Sim::Trace trace(traceFile);
     Headless::HeadlessDevices devices = Headless::MakeDevices();
     Headless::HeadlessPlatform& platform = devices.platform;
@@ -143,6 +163,7 @@ int main(int argc, char** argv) {
             script.Start(std::move(input), 0.0);
         }
         if (options.autoplay) autoplay.CheckSolutions(app.GetScene());
+        if (!options.firstTap.empty()) autoplay.FirstTap(options.firstTap);
         if (options.late >= 0.0)
             autoplay.PlayLate(Sim::LateTiming(
                 options.late, Sim::LateTiming::OpeningsOf(Sim::ReadTraceFile(options.lateBase))));

@@ -121,6 +121,8 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
                     {"frames", Engine::Time::FrameCount()},
                     {"paused", game.Platform().Paused()},
                     {"frameMs", game.FrameMilliseconds()},
+                    {"busyMs", game.BusyMilliseconds()},
+                    {"sceneScale", game.Platform().SceneScale()},
                     {"balls", stats.spheres},
                     {"drawCalls", stats.drawCalls},
                     {"width", game.Platform().DrawableWidth()},
@@ -145,6 +147,17 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebFloorScreen(float x, float z) {
 EMSCRIPTEN_KEEPALIVE const char* OrreryWebUiCentre(const char* name) {
     return Ask([name](Web::WebGame& game) {
         return json{{"screen", Point(Sim::ScriptPlayer::UiCentre(game.GetApp().GetScene(), name))}};
+    });
+}
+
+// Makes level `index` (0-based) the current one, locked or not, with the menu open as after a level
+// start: the frame-rate test measures the heaviest levels without winning its way to them.
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebChooseLevel(int index) {
+    return Ask([index](Web::WebGame&) {
+        Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull();
+        if (!layer) throw Engine::EngineError("there is no game layer");
+        layer->ChooseLevel(index);
+        return json{{"level", layer->CurLevelIndex()}};
     });
 }
 

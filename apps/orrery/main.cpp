@@ -3,7 +3,7 @@
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
-//          [--safe-area L,T,R,B]
+//          [--safe-area L,T,R,B] [--render-scale S|auto]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -82,6 +82,8 @@ constexpr const char* Usage =
     "                     last 10 s (tools/measure.sh); with --play also the mean frame time, frames\n"
     "                     drawn back to back\n"
     "  --size WxH         the window's size in screen points (default 540x960; 960x540 is landscape)\n"
+    "  --render-scale S   draw the 3D scene at S (0 < S <= 1) of the window's resolution, the UI at all of\n"
+    "                     it; auto follows the frame time as the web build does (default 1)\n"
     "  --safe-area L,T,R,B  points along the left, top, right and bottom edges kept free as a phone's\n"
     "                     notch and home indicator are (e.g. 0,47,0,34 with --size 390x844)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
@@ -113,6 +115,8 @@ struct Options {
     std::string scene = "scenes/game.json";
     int balls = 7;
     int width = 540, height = 960;
+    float renderScale = 1.0f;
+    bool adaptiveRenderScale = false;
     Engine::ScreenInsets insets;
     bool overlay = false;
     bool help = false;
@@ -162,6 +166,19 @@ void ParseSize(std::string_view option, const char* text, int& width, int& heigh
                          "'");
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+}
+
+/// "auto", or a fraction of the window's resolution above 0 and at most 1.
+void ParseRenderScale(std::string_view option, const char* text, float& scale, bool& adaptive) {
+    adaptive = std::string_view(text) == "auto";
+    if (adaptive) return;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    // Written so that NaN fails the range check too.
+    if (end == text || *end != '\0' || !(value > 0.0 && value <= 1.0))
+        throw UsageError(std::string(option) + " wants auto or a number above 0 and at most 1, not '" + text +
+                         "'");
+    scale = static_cast<float>(value);
 }
 
 /// "L,T,R,B", each from 0 to 1000 points, leaving some of the window free.
@@ -240,6 +257,8 @@ Options Parse(int argc, char** argv) {
             o.scene = value();
         } else if (arg == "--size") {
             ParseSize(arg, value(), o.width, o.height);
+        } else if (arg == "--render-scale") {
+            ParseRenderScale(arg, value(), o.renderScale, o.adaptiveRenderScale);
         } else if (arg == "--safe-area") {
             safeArea = value();
         } else if (arg == "--balls") {
@@ -334,6 +353,8 @@ int Run(const Options& options) {
     platformOptions.assetsRoot = options.assets;
     platformOptions.width = options.width;
     platformOptions.height = options.height;
+    platformOptions.sceneScale = options.renderScale;
+    platformOptions.adaptiveSceneScale = options.adaptiveRenderScale;
     platformOptions.insets = options.insets;
     if (options.font) platformOptions.defaultFont = *options.font;
     const bool scripted = options.frames > 0;

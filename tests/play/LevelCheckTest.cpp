@@ -7,10 +7,12 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "SimRun.h"
 #include "common/TempDirectory.h"
+#include "engine/content/CanonicalText.h"
 
 namespace Orrery::Testing {
 namespace {
@@ -71,6 +73,57 @@ TEST_P(LevelCheckTest, NamesTheFaultByItsObject) {
 
 INSTANTIATE_TEST_SUITE_P(Broken, LevelCheckTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<LayoutCase>& param) { return param.param.name; });
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+TEST(LevelCheckRampTest, WarnsOfASpikeADipAndARatingOlderThanItsLevel) {
+    TempDirectory work;
+    const std::filesystem::path assets = AssetsWithFirstLevel(work.Path(), [](json&, const auto& root) {
+        // The first three levels only, so that the check plays little.
+        json scene = json::parse(ReadText(root / "scenes/game.json"));
+        for (json& object : scene["objects"]) {
+            if (object.value("name", "") == "Levels")
+                object["children"] = json(object["children"].begin(), object["children"].begin() + 3);
+            if (!object.contains("components")) continue;
+            for (json& c : object["components"])
+                if (c.value("type", "") == "LayerLevels")
+                    c["levels"] = json(c["levels"].begin(), c["levels"].begin() + 3);
+        }
+        std::ofstream(root / "scenes/game.json", std::ios::trunc) << scene.dump(1);
+    });
+    const auto hash = [&](const char* file) {
+        return Engine::CanonicalText::HashText(
+            Engine::CanonicalText::Hash(Engine::CanonicalText::Of(ReadText(assets / file), file)));
+    };
+    // 2.00, 5.17 and 1.00 bits: a rise of 3.17 and a fall of 4.17; level 3 was rated as another file.
+    const json ratings = {
+        {"version", 1},
+        {"levels",
+         {{"levels/level1.json", {{"level", hash("levels/level1.json")}, {"sections", {{1, 144, 36}}}}},
+          {"levels/level2.json", {{"level", hash("levels/level2.json")}, {"sections", {{1, 144, 4}}}}},
+          {"levels/level3.json", {{"level", "0000000000000000"}, {"sections", {{1, 144, 72}}}}}}}};
+    std::ofstream(assets / "levels/ratings.json", std::ios::trunc) << ratings.dump();
+
+    const SimRun run = RunSim({"--assets", assets.string(), "--check", "--jobs", "2"}, work.Path());
+    EXPECT_EQ(run.status, 0) << "warnings are not problems\n" << run.Describe();
+    for (const std::string line : {"scenes/game.json: warning: level 3 (levels/level3.json) changed since it "
+                                   "was rated: orrery-sim --rate 3 "
+                                   "--record",
+                                   "scenes/game.json: warning: level 2: difficulty 5.17 rises 3.17 above "
+                                   "level 1's 2.00 (the ramp allows 3.00): "
+                                   "a spike",
+                                   "scenes/game.json: warning: level 3: difficulty 1.00 falls 4.17 below "
+                                   "level 2's 5.17 (the ramp allows 1.00): "
+                                   "a dip here or a spike before it"})
+        EXPECT_NE(run.errors.find(line + "\n"), std::string::npos) << line << "\nin:\n" << run.errors;
+    EXPECT_NE(run.output.find("set 1 (levels 1-3): difficulty 2.00 5.17 1.00\n"), std::string::npos)
+        << run.output;
+}
 
 TEST(LevelCheckShippedTest, EveryShippedLevelPasses) {
     TempDirectory work;

@@ -75,6 +75,7 @@ RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem:
                     const std::vector<std::string>& environment) {
     const std::filesystem::path traceFile = work / "trace.jsonl";
     const std::filesystem::path errorFile = work / "stderr.txt";
+    const std::filesystem::path outputFile = work / "stdout.txt";
     std::vector<std::string> all{ORRERY_SIM_PATH};
     all.insert(all.end(), args.begin(), args.end());
     if (std::find(args.begin(), args.end(), "--trace") == args.end())
@@ -86,7 +87,8 @@ RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem:
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     // This process's environment, with `environment` in place of the entries of the same names.
@@ -106,7 +108,7 @@ RunningSim StartSim(const std::vector<std::string>& args, const std::filesystem:
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
-    return RunningSim(pid, traceFile, errorFile);
+    return RunningSim(pid, traceFile, errorFile, outputFile);
 }
 
 RunningSim::~RunningSim() {
@@ -123,6 +125,7 @@ SimRun RunningSim::Finish() {
     SimRun run;
     run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
     run.errors = ReadText(errorFile_);
+    run.output = ReadText(outputFile_);
     std::istringstream lines(ReadText(traceFile_));
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) run.trace.push_back(json::parse(line));

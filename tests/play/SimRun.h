@@ -19,8 +19,9 @@ struct SimRun {
     int status = -1;
     /// The trace, one JSON object per line.
     std::vector<nlohmann::json> trace;
-    /// Everything written to standard error.
+    /// Everything written to standard error, and to standard output (a trace on standard output too).
     std::string errors;
+    std::string output;
 
     /// The trace lines of one type, in order.
     std::vector<nlohmann::json> OfType(std::string_view type) const;
@@ -40,12 +41,17 @@ SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path&
 /// An orrery-sim child still running; killed (SIGKILL) and reaped if it goes before Finish.
 class RunningSim {
   public:
-    RunningSim(int pid, std::filesystem::path traceFile, std::filesystem::path errorFile)
-        : pid_(pid), traceFile_(std::move(traceFile)), errorFile_(std::move(errorFile)) {}
+    RunningSim(int pid, std::filesystem::path traceFile, std::filesystem::path errorFile,
+               std::filesystem::path outputFile)
+        : pid_(pid),
+          traceFile_(std::move(traceFile)),
+          errorFile_(std::move(errorFile)),
+          outputFile_(std::move(outputFile)) {}
     RunningSim(RunningSim&& other) noexcept
         : pid_(std::exchange(other.pid_, 0)),
           traceFile_(std::move(other.traceFile_)),
-          errorFile_(std::move(other.errorFile_)) {}
+          errorFile_(std::move(other.errorFile_)),
+          outputFile_(std::move(other.outputFile_)) {}
     RunningSim(const RunningSim&) = delete;
     RunningSim& operator=(const RunningSim&) = delete;
     RunningSim& operator=(RunningSim&&) = delete;
@@ -57,7 +63,7 @@ class RunningSim {
 
   private:
     int pid_;
-    std::filesystem::path traceFile_, errorFile_;
+    std::filesystem::path traceFile_, errorFile_, outputFile_;
 };
 
 /// Starts orrery-sim as RunSim does, without waiting for it.

@@ -72,6 +72,8 @@ struct Database {
     std::map<std::string, std::set<std::string>, std::less<>> uses;
     // Invalidated assets, kept alive for the content still built on them.
     std::vector<std::unique_ptr<Asset>> retired;
+    // Files held in memory, by asset path.
+    std::map<std::string, std::string, std::less<>> texts;
 };
 
 Database& Db() {
@@ -111,6 +113,13 @@ bool Inside(const fs::path& file, const fs::path& root) {
 }  // namespace
 
 std::string AssetSource::ReadBytes() const {
+    if (const auto text = Db().texts.find(path_); text != Db().texts.end()) {
+        if (text->second.size() > ContentLimits::maxFileBytes)
+            Fail(path_, "cannot read the file: " + std::to_string(text->second.size()) +
+                            " bytes, more than the " + std::to_string(ContentLimits::maxFileBytes) +
+                            " a content file may have");
+        return text->second;
+    }
     try {
         return BoundedFile::Read(file_, ContentLimits::maxFileBytes, "a content file");
     } catch (const BoundedFile::Error& e) {
@@ -140,6 +149,10 @@ AssetDatabase::Location AssetDatabase::Locate(std::string_view path) {
     if (!location.problem.empty()) return location;
     const fs::path& root = Db().root;
     location.file = root / fs::path(std::string(path));
+    if (Db().texts.count(path)) {
+        location.exists = true;
+        return location;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(location.file, ec);
     if (fs::is_directory(status)) {
@@ -262,6 +275,21 @@ Asset& AssetDatabase::Add(std::string_view path, std::unique_ptr<Asset> asset) {
     entry.asset = std::move(asset);
     entry.failure.clear();
     return *entry.asset;
+}
+
+void AssetDatabase::PutText(std::string_view path, std::string text) {
+    if (const std::string problem = AssetPath::Problem(path); !problem.empty())
+        throw EngineError("bad asset path \"" + std::string(path) + "\": " + problem);
+    Db().texts[std::string(path)] = std::move(text);
+    Invalidate(path);
+}
+
+void AssetDatabase::RemoveText(std::string_view path) {
+    Database& db = Db();
+    if (const auto it = db.texts.find(path); it != db.texts.end()) {
+        db.texts.erase(it);
+        Invalidate(path);
+    }
 }
 
 void AssetDatabase::UnloadAll() {

@@ -90,6 +90,13 @@ class AssetDatabase {
     /// by Load as if read from a file by the loader of its type. Replaces an asset already there.
     static Asset& Add(std::string_view path, std::unique_ptr<Asset> asset);
 
+    /// Puts a file held in memory at asset path `path` (a generated level, say): the loaders, includes
+    /// and Locate find it as if it were on disk there, ahead of a file of that name. Replacing one
+    /// forgets what was loaded from it (Invalidate). Kept until removed, across SetRoot. EngineError for
+    /// a bad path.
+    static void PutText(std::string_view path, std::string text);
+    static void RemoveText(std::string_view path);
+
     /// Forgets every loaded asset (and every remembered failure); handles to them go empty.
     static void UnloadAll();
 

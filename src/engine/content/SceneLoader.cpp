@@ -81,6 +81,15 @@ class Builder {
         if (!j) session_.Problems().ThrowIfAny();
         return *j;
     }
+    /// The top-level file from text in memory, read as the file at `path`.
+    const Json& OpenTopText(std::string_view path, std::string_view text) {
+        chain_.emplace_back(path);
+        session_.NoteUse(path);
+        File& file = files_[std::string(path)];
+        file.ok = JsonFile::Parse(text, path, file.json, session_.Problems());
+        if (!file.ok) session_.Problems().ThrowIfAny();
+        return file.json;
+    }
 
     /// Builds a scene file's objects at the scene's roots; returns its data assets.
     std::vector<DataAsset*> BuildSceneFile(const Json& j) {
@@ -563,15 +572,30 @@ std::vector<DataAsset*> SceneLoader::LoadInto(Scene& scene, std::string_view pat
     return dataAssets;
 }
 
-SceneObject& SceneLoader::LoadObject(Scene& scene, std::string_view path, Transform* parent) {
+namespace {
+/// Builds the object file `open` gives the builder (the file at `path`, or text read as it) under `parent`.
+template <class Open>
+SceneObject& BuildObjectFile(Scene& scene, std::string_view path, Transform* parent, Open&& open) {
     Handle<SceneObject> root;
     {
         Builder builder(scene, parent, false);
-        root = builder.BuildObjectFile(builder.OpenTop(path));
+        root = builder.BuildObjectFile(open(builder));
         builder.Finish();
     }
     if (!root) throw EngineError("the object loaded from " + std::string(path) + " was destroyed as it woke");
     return *root;
+}
+}  // namespace
+
+SceneObject& SceneLoader::LoadObject(Scene& scene, std::string_view path, Transform* parent) {
+    return BuildObjectFile(scene, path, parent,
+                           [&](Builder& builder) -> const Json& { return builder.OpenTop(path); });
+}
+
+SceneObject& SceneLoader::LoadObjectText(Scene& scene, std::string_view path, std::string_view text,
+                                         Transform* parent) {
+    return BuildObjectFile(scene, path, parent,
+                           [&](Builder& builder) -> const Json& { return builder.OpenTopText(path, text); });
 }
 
 SceneObject& SceneLoader::LoadInclude(Scene& scene, const IncludeOrigin& origin, Transform* parent,

@@ -36,6 +36,10 @@ class SceneLoader {
     static std::vector<DataAsset*> LoadInto(Scene& scene, std::string_view path);
     /// Builds the object file at `path` (a level, say) into `scene` under `parent` (nullptr: a root).
     static SceneObject& LoadObject(Scene& scene, std::string_view path, Transform* parent = nullptr);
+    /// The same from `text` held in memory (a generated or shared level), as if it were the file at asset
+    /// path `path`: problems name that file, and its includes and assets come from the assets folder.
+    static SceneObject& LoadObjectText(Scene& scene, std::string_view path, std::string_view text,
+                                       Transform* parent = nullptr);
     /// Builds an include again (IncludeOrigins) from its files as they are now, under `parent`, with the
     /// include's overrides; the new object is left inactive, so nothing of it wakes until it is activated.
     /// A load that fails throws every problem and leaves nothing behind, like LoadObject. `uses`, when

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/IGuestLevel.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
@@ -40,7 +41,16 @@ void MonoLevelResult::RecordWin() {
     lastSeconds = playSeconds;
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
-    lastStars = LevelProgress::RecordWin(lastLevelIndex, lastSeconds, par ? par->StarsFor(lastSeconds) : 0);
+    const int earned = par ? par->StarsFor(lastSeconds) : 0;
+    if (IGuestLevel* own = level ? level->Owner().GetComponent<IGuestLevel>() : nullptr) {
+        lastStars = earned;
+        lastNewBest = false;  // a made level keeps its own record; the fanfare is for the shipped ones
+        own->RecordWin(lastSeconds, lastStars);
+    } else {
+        const float best = LevelProgress::BestTime(lastLevelIndex);
+        lastNewBest = best < 0.0f || lastSeconds < best;
+        lastStars = LevelProgress::RecordWin(lastLevelIndex, lastSeconds, earned);
+    }
     ++resultCount;
 }
 

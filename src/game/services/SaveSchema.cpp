@@ -4,10 +4,13 @@
 #include <limits>
 
 #include "game/camera_input/MonoTutorialUntilDrag.h"
+#include "game/core/DailyRecord.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/services/AccessSettings.h"
+#include "game/services/HapticSettings.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SoundSettings.h"
 #include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
@@ -45,13 +48,20 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
         {LevelProgress::SaveKeyStars, SaveValueType::Int, true, true, 0.0, 3.0},
         {LevelProgress::SaveKeyHintShown, SaveValueType::Bool, true},
         {LevelProgress::SaveKeyStarsWithHint, SaveValueType::Bool, true},
+        {DailyRecord::SaveKeyLastWon, SaveValueType::Int},
+        {DailyRecord::SaveKeyBestTime, SaveValueType::Float, false, true, 0.0, largestFloat,
+         OutOfRange::Remove},
+        {DailyRecord::SaveKeyStreak, SaveValueType::Int, false, true, 0.0, largestInt},
     };
     return _keys;
 }
 
 std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
     static constexpr Key _keys[] = {
-        {MonoPanelSettings::SaveKeySoundVolume, SaveValueType::Float, false, true, 0.0, 1.0},
+        {SoundSettings::SaveKeyEffectsVolume, SaveValueType::Float, false, true, 0.0, 1.0},
+        {SoundSettings::SaveKeyMusicVolume, SaveValueType::Float, false, true, 0.0, 1.0},
+        {SoundSettings::SaveKeyMuted, SaveValueType::Bool},
+        {HapticSettings::SaveKeyHaptics, SaveValueType::Bool},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
         {AccessSettings::SaveKeyReduceMotion, SaveValueType::Bool},

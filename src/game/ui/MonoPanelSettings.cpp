@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/services/AccessSettings.h"
+#include "game/services/HapticSettings.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SaveGuard.h"
+#include "game/services/SoundSettings.h"
 #include "game/ui/localization/LocalizationLanguages.h"
 #include "game/ui/localization/LocalizationManager.h"
 
@@ -28,6 +29,10 @@ ORRERY_DEFINE_TYPE(MonoPanelSettings, "Orrery.Source.MonoPanelSettings") {
 }
 
 namespace {
+std::string Percent(float volume) {
+    return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%";
+}
+
 void SetLabel(const Handle<Button>& button, const std::string& text) {
     const Button* b = button.Get();
     if (!b) return;
@@ -37,7 +42,8 @@ void SetLabel(const Handle<Button>& button, const std::string& text) {
 }  // namespace
 
 void MonoPanelSettings::Setup() {
-    Audio::SetEffectsVolume(SaveGuard::LoadPP<float>(SaveKeySoundVolume, 1.0f));
+    SoundSettings::Load();
+    HapticSettings::Load();
     AccessSettings::Load();
     const std::string language = SaveGuard::LoadPP<std::string>(SaveKeyLanguage, "");
     if (!language.empty()) {
@@ -52,10 +58,10 @@ void MonoPanelSettings::Setup() {
                                                  "\" is not in the translation tables; playing in " +
                                                  LocalizationManager::Language());
     }
-    ProcessorDebug::Log(this,
-                        "Settings: sound " +
-                            std::to_string(static_cast<int>(std::lround(Audio::EffectsVolume() * 100.0f))) +
-                            "%, language " + LocalizationManager::Language());
+    ProcessorDebug::Log(this, "Settings: sound " + Percent(SoundSettings::EffectsVolume()) + ", language " +
+                                  LocalizationManager::Language() + ", music " +
+                                  Percent(SoundSettings::MusicVolume()) +
+                                  (SoundSettings::Muted() ? ", muted" : ", not muted"));
     if (Button* b = buttonSound.Get())
         b->OnClick() += Action::Member<&MonoPanelSettings::StepSoundVolume>(this);
     if (Button* b = buttonLanguage.Get())
@@ -64,19 +70,14 @@ void MonoPanelSettings::Setup() {
     Refresh();
 }
 
-void MonoPanelSettings::SetSoundVolume(float volume) {
-    Audio::SetEffectsVolume(volume);
-    SaveGuard::SavePP<float>(SaveKeySoundVolume, Audio::EffectsVolume());
-}
-
 void MonoPanelSettings::StepSoundVolume() {
-    const float now = Audio::EffectsVolume();
-    SetSoundVolume(now > 0.75f ? 0.5f : (now > 0.0f ? 0.0f : 1.0f));
+    const float now = SoundSettings::EffectsVolume();
+    SoundSettings::SetEffectsVolume(now > 0.75f ? 0.5f : (now > 0.0f ? 0.0f : 1.0f));
     Refresh();
 }
 
 void MonoPanelSettings::ToggleMute() {
-    SetSoundVolume(Audio::EffectsVolume() > 0.0f ? 0.0f : 1.0f);
+    SoundSettings::SetMuted(!SoundSettings::Muted());
 }
 
 void MonoPanelSettings::SwitchLanguage() {
@@ -88,7 +89,7 @@ void MonoPanelSettings::SwitchLanguage() {
 }
 
 void MonoPanelSettings::Refresh() {
-    const float volume = Audio::EffectsVolume();
+    const float volume = SoundSettings::EffectsVolume();
     SetLabel(buttonSound, volume > 0.0f
                               ? LocalizationManager::Localize("sound_volume", {std::lround(volume * 100.0f)})
                               : LocalizationManager::Localize("sound_off"));

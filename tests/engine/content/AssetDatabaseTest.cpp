@@ -243,4 +243,24 @@ TEST_F(AssetDatabaseTest, AssetsMadeInMemoryAreFoundByPath) {
     EXPECT_EQ(text.Path(), "Fonts/default.txt");
 }
 
+TEST_F(AssetDatabaseTest, FilesHeldInMemoryReadAsFilesUntilRemoved) {
+    Write("data/game.json", R"({"type": "StoreData", "lives": 5})");
+    AssetDatabase::PutText("data/game.json", R"({"type": "StoreData", "lives": 7})");
+    AssetDatabase::PutText("data/made.json",
+                           R"({"type": "StoreData", "lives": 2, "next": "templates/x.json"})");
+    EXPECT_EQ(Resources::Load<StoreData>("data/game.json").lives, 7) << "ahead of the file on disk";
+    EXPECT_TRUE(AssetDatabase::Locate("data/made.json").exists);
+    EXPECT_THAT(Problems([] { Resources::Load<StoreData>("data/made.json"); }),
+                ElementsAre("data/made.json: /next: missing asset \"templates/x.json\""))
+        << "its problems name it";
+
+    AssetDatabase::PutText("data/game.json", R"({"type": "StoreData", "lives": 8})");
+    EXPECT_EQ(Resources::Load<StoreData>("data/game.json").lives, 8) << "a new text is read again";
+    AssetDatabase::RemoveText("data/game.json");
+    AssetDatabase::RemoveText("data/made.json");
+    EXPECT_EQ(Resources::Load<StoreData>("data/game.json").lives, 5);
+    EXPECT_FALSE(AssetDatabase::Locate("data/made.json").exists);
+    EXPECT_THROW(AssetDatabase::PutText("../outside.json", "{}"), EngineError);
+}
+
 }  // namespace

@@ -251,6 +251,32 @@ TEST_F(SceneLoaderTest, ObjectFileLoadsUnderAParent) {
               level1.GetComponent<ContentProbe>());
 }
 
+TEST_F(SceneLoaderTest, ObjectTextInMemoryLoadsAsTheFileItNamesAndReportsThere) {
+    Scene scene;
+    SceneObject& made = SceneLoader::LoadObjectText(scene, "generated/made.json", R"({"name": "Made",
+        "components": [{"type": "ContentProbe", "spawn": "templates/ball.json", "point": "./Part"}],
+        "children": [{"name": "Part"}, {"include": "levels/level.json", "name": "Inner"}]})");
+    const ContentProbe& probe = *made.GetComponent<ContentProbe>();
+    EXPECT_EQ(probe.point.Get(), &At(scene, "Made/Part").GetTransform());
+    EXPECT_EQ(probe.spawn.Get(), &Orrery::Engine::Resources::Load<Template>("templates/ball.json"))
+        << "assets come from the assets folder";
+    EXPECT_NE(scene.Find("Made/Inner/Section 0/Spawner"), nullptr) << "and includes too";
+    EXPECT_FALSE(std::filesystem::exists(Root() / "generated")) << "nothing is written";
+
+    Scene other;
+    EXPECT_EQ(Problems([&] {
+                  SceneLoader::LoadObjectText(
+                      other, "generated/bad.json",
+                      R"({"name": "Bad", "components": [{"type": "ContentProbe", "count": "x"}]})");
+              }),
+              (std::vector<std::string>{
+                  "generated/bad.json: /components/0/count (Bad): expected an integer, found a string"}));
+    EXPECT_EQ(other.ObjectCount(), 0u);
+    EXPECT_EQ(
+        Problems([&] { SceneLoader::LoadObjectText(other, "generated/cut.json", R"({"name": )"); }).size(),
+        1u);
+}
+
 TEST_F(SceneLoaderTest, TransformOfAnotherTypeReadsItsFields) {
     Write("parts/panel.json", R"({"name": "Panel",
         "transform": {"type": "ContentRect", "position": [1, 2, 3], "anchor": [0, 1], "follow": "./Label"},
