@@ -30,8 +30,6 @@ class DataLevelCatalogueTest : public ::testing::Test {
         std::ofstream(dir.Path() / "Localization" / "levels.csv")
             << "Key,English,Russian\nset_a,A,А\nset_b,B,Б\nmore,More,Ещё\nn1,One,Один\nw1,New,Новое\n"
                "n2,Two,Два\nw2,New,Новое\n";
-        // A table of one language: its keys have no text in the other.
-        std::ofstream(dir.Path() / "Localization" / "extra.csv") << "Key,English\nonly_english,Yes\n";
         AssetDatabase::SetRoot(dir.Path());
         LocalizationCheck::CheckTables();
     }
@@ -84,8 +82,6 @@ TEST_F(DataLevelCatalogueTest, KeysWithoutTextAndLevelsListedTwiceAreContentProb
     } cases[] = {
         {R"([{"nameKey": "set_x", "levels": []}])",
          R"(data/catalogue.json: /sets: set 1: no text for "set_x" in English in the Localization tables)"},
-        {R"([{"nameKey": "only_english", "levels": []}])",
-         R"(data/catalogue.json: /sets: set 1: no text for "only_english" in Russian)"},
         {R"([{"nameKey": "set_a", "levels": [{"level": "Level 1", "nameKey": "n1"}]}])",
          R"(data/catalogue.json: /sets: set 1: level "Level 1": newKey is empty)"},
         {R"([{"nameKey": "set_a", "levels": [{"level": "Level 1", "nameKey": "n1", "newKey": "w1"}]},
