@@ -1,13 +1,12 @@
 #include "Autoplay.h"
 
-#include <cctype>
-
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/sharing/LevelFiles.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
@@ -30,11 +29,7 @@ constexpr double TapDelay = 0.5;
 }  // namespace
 
 std::string Autoplay::SolutionPath(const std::string& levelName) {
-    std::string key;
-    for (char c : levelName)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "levels/" + key + ".solution.json";
+    return LevelFiles::Shipped(levelName).solution;
 }
 
 int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
@@ -53,6 +48,10 @@ int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
 }
 
 void Autoplay::CheckSolutions(const Scene& scene) const {
+    if (solutionScript_) {
+        solutionScript_->CheckTargets(scene);
+        return;
+    }
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return;
     std::string problems;
@@ -107,8 +106,8 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 const std::filesystem::path path =
                     solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
                 playStart_ = now;
-                if (!solutionFile_.empty() || std::filesystem::exists(path)) {
-                    InputScript script = InputScript::Load(path);
+                if (solutionScript_ || !solutionFile_.empty() || std::filesystem::exists(path)) {
+                    InputScript script = solutionScript_ ? *solutionScript_ : InputScript::Load(path);
                     if (late_) late_->Start(script, scene);
                     solution_.Start(std::move(script), now, late_ ? &*late_ : nullptr);
                 }

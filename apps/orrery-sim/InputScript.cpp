@@ -73,6 +73,10 @@ InputScript InputScript::Load(const std::filesystem::path& file, std::size_t lim
     } catch (const BoundedFile::Error& e) {
         throw ContentError(file.string() + ": /: cannot read the script: " + e.what());
     }
+    return Parse(text, file);
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::filesystem::path& file) {
     json root;
     try {
         root = json::parse(text);

@@ -1,38 +1,13 @@
 #include "LevelFile.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/AssetDatabase.h"
+#include "LoneLevel.h"
 #include "engine/content/ContentLimits.h"
-#include "engine/content/ContentProblems.h"
-#include "engine/content/JsonFile.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 
 namespace Orrery::Sim {
 
 using namespace Orrery::Engine;
-using nlohmann::json;
-
-namespace {
-
-std::string ReadText(const std::filesystem::path& file, const std::string& what) {
-    try {
-        return BoundedFile::Read(file, ContentLimits::maxFileBytes, what);
-    } catch (const BoundedFile::Error& e) {
-        throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
-    }
-}
-
-json Parse(const std::string& text, const std::string& file) {
-    ContentProblems problems;
-    json parsed;
-    JsonFile::Parse(text, file, parsed, problems);
-    problems.ThrowIfAny();
-    return parsed;
-}
-
-}  // namespace
 
 std::filesystem::path SolutionBeside(const std::filesystem::path& level) {
     std::filesystem::path solution = level;
@@ -40,35 +15,14 @@ std::filesystem::path SolutionBeside(const std::filesystem::path& level) {
 }
 
 void UseLevelFile(SimOptions& options) {
-    const std::string shown = options.level.string();
-    const std::string text = ReadText(options.level, "a level file");
-    const json level = Parse(text, shown);
-    if (!level.is_object() || !level.contains("name") || !level["name"].is_string())
-        throw ContentError(shown + ": /: a level file is one object with a name");
-    const std::string name = level["name"].get<std::string>();
-    const std::string path = "generated/" + options.level.filename().generic_string();
-
-    json scene = Parse(ReadText(options.assets / options.scene, "a content file"), options.scene);
-    bool levels = false, cycle = false;
-    for (json& object : scene["objects"]) {
-        if (object.value("name", "") == "Levels") {
-            object["children"] = json::array({{{"include", path}, {"name", name}, {"active", true}}});
-            levels = true;
-        }
-        if (!object.contains("components")) continue;
-        for (json& component : object["components"])
-            if (component.value("type", "") == "LayerLevels") {
-                component["levels"] =
-                    json::array({{{"skybox", "materials/sky_1.json"},
-                                  {"levelCtrl", "/Levels/" + name + "#MonoLevelController"}}});
-                cycle = true;
-            }
+    std::string text;
+    try {
+        text = BoundedFile::Read(options.level, ContentLimits::maxFileBytes, "a level file");
+    } catch (const BoundedFile::Error& e) {
+        throw ContentError(options.level.string() + ": /: cannot read the file: " + e.what());
     }
-    if (!levels || !cycle)
-        throw ContentError(options.scene +
-                           ": /: --level needs a scene with a \"Levels\" object and a LayerLevels");
-    AssetDatabase::PutText(path, text);
-    AssetDatabase::PutText(options.scene, scene.dump(1));
+    LoneLevel::Put(options.assets, options.scene, "generated/" + options.level.filename().generic_string(),
+                   text, options.scene, options.level.string());
     if (options.solution.empty() && std::filesystem::is_regular_file(SolutionBeside(options.level)))
         options.solution = SolutionBeside(options.level);
 }

@@ -22,6 +22,7 @@
 #include "LevelFile.h"
 #include "ParRule.h"
 #include "Rating.h"
+#include "ShareCommands.h"
 #include "SimOptions.h"
 #include "Solver.h"
 #include "Trace.h"
@@ -112,6 +113,12 @@ int main(int argc, char** argv) {
         }
     }
     if (options.generate || !options.daily.empty()) return BeforePlay([&] { return Sim::Generate(options); });
+    if (!options.exportCode.empty()) return BeforePlay([&] { return Sim::ExportCode(options); });
+    if (!options.importCode.empty()) return BeforePlay([&] { return Sim::ImportCode(options); });
+    if (!options.code.empty()) {
+        const int used = BeforePlay([&] { return Sim::UseCode(options); });
+        if (used != 0) return used;
+    }
     if (!options.level.empty()) {
         const int used = BeforePlay([&] {
             Sim::UseLevelFile(options);
@@ -140,6 +147,8 @@ int main(int argc, char** argv) {
     Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
     Sim::Autoplay autoplay(options.assets, options.solution);
+    if (!options.solutionText.empty())
+        autoplay.UseSolution(Sim::InputScript::Parse(options.solutionText, "shared solution"));
     const int started = BeforePlay([&] {
         if (!options.saveDirGiven) {
             options.saveDir = NewTempDir();
