@@ -96,6 +96,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             o.exportCode = v;
         } else if (a == "--import-code" || a == "--code") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = a + " needs a share code, or @FILE for a file holding one";
+                return std::nullopt;
+            }
             (a == "--code" ? o.code : o.importCode) = v;
         } else if (a == "--rate") {
             if (!value(v)) return std::nullopt;

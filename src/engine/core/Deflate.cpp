@@ -509,6 +509,8 @@ class Inflater {
             }
         } while (!final);
         if (at_ < in_.size()) throw Bad{"there are bytes after the final block"};
+        // The bits that fill the last byte are zero, so that a stream has one way of being written.
+        if (buffer_ != 0) throw Bad{"the last byte has bits set after the final block"};
         return std::move(out_);
     }
 

@@ -32,7 +32,8 @@ class Deflate {
         bool Ok() const noexcept { return problem.empty(); }
     };
     /// The data of the raw DEFLATE stream `stream`, which must end with its final block (a whole byte
-    /// after it is a problem). More than `maxBytes` of output is a problem, found before it is written.
+    /// after it, or a bit set in the last byte's fill, is a problem). More than `maxBytes` of output is a
+    /// problem, found before it is written.
     static Inflated Inflate(std::string_view stream, std::size_t maxBytes);
 };
 

@@ -139,8 +139,12 @@ std::string ShareCode::Encode(std::string_view levelText, std::string_view solut
 }
 
 ShareCode::Decoded ShareCode::Decode(std::string_view given) {
-    if (const std::size_t mark = given.find("#level="); mark != std::string_view::npos)
-        given = FromFragment(given.substr(mark));
+    // A link to the game, or its fragment: the code is the fragment's "level=".
+    const std::size_t hash = given.find('#');
+    if (const std::string_view linked =
+            FromFragment(hash == std::string_view::npos ? given : given.substr(hash));
+        !linked.empty())
+        given = linked;
     // The length is checked on what was given, before anything is copied (white space may pad a code).
     if (given.size() > MaxCodeChars * 2) return TooLong(given.size());
     std::string code;
