@@ -85,12 +85,18 @@ LevelProof::LevelProof(const std::filesystem::path& assets, const SharedLevel& l
         AssetDatabase::PutText(files_.solution, level.solutionText);
         play_ = std::make_unique<Play>(assets);
         GameBoot::Start(play_->app, {assets, play_->saves.path, ScenePath, {}});
+    } catch (const ContentError& e) {
+        Finish(false, std::string("the level does not load: ") + e.what());
+        return;
+    } catch (const std::exception& e) {
+        Finish(false, std::string("the level cannot start: ") + e.what());
+        return;
+    }
+    try {
         play_->autoplay.UseSolution(*solution);
         play_->autoplay.CheckSolutions(play_->app.GetScene());
     } catch (const ContentError& e) {
-        Finish(false, std::string("the level does not load: ") + e.what());
-    } catch (const std::exception& e) {
-        Finish(false, std::string("the level cannot start: ") + e.what());
+        Finish(false, std::string("its solution drags what the level does not have: ") + e.what());
     }
 }
 
