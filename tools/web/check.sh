@@ -7,7 +7,7 @@
 #                             folders; its exit code (77: skipped) is check.sh's
 #   check.sh sim NATIVE_SIM   values that must agree with the desktop's (tests/web), then orrery-sim
 #                             under node plays every level, twice with the same trace; the trace is
-#                             compared with the native runner's
+#                             compared with the native runner's, and two levels' share codes with its
 # Each prints how long it took; a failure says what failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -62,6 +62,16 @@ case "${1:-}" in
       diff "$out/web-1.jsonl" "$out/native.jsonl" | head -n 4
     fi
     tail -n 1 "$out/web-1.jsonl"
+    # A level's share code is the same text on both builds (and proven under node as natively).
+    for level in level1 level30; do
+      node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js --assets "$root/assets" \
+        --export-code "$root/assets/levels/$level.json" >"$out/$level-web.code" 2>/dev/null ||
+        { echo "web: orrery-sim under node made no share code of $level"; exit 1; }
+      "$native" --assets "$root/assets" --export-code "$root/assets/levels/$level.json" >"$out/$level-native.code" 2>/dev/null
+      cmp -s "$out/$level-web.code" "$out/$level-native.code" ||
+        { echo "web: the share code of $level under node differs from the native one"; exit 1; }
+    done
+    echo "web: share codes under node are the native ones, byte for byte"
     echo "web: sim check took $((SECONDS - start)) s"
     ;;
   *)
