@@ -2,9 +2,10 @@
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
 # level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
 # and the settings, each in English and Russian, a teaching cue (level 6's trampoline) and the Failed
-# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, and the menu,
-# play and the gesture in a landscape window. Saves are made fresh in a temporary folder; the level select shows the
-# progress of five levels won by autoplay.
+# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, the menu,
+# play and the gesture in a landscape window, and the menu and play on a tall phone (390 × 844 points
+# with its notch and home indicator kept free). Saves are made fresh in a temporary folder; the level
+# select shows the progress of five levels won by autoplay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -48,3 +49,6 @@ shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's drag gesture at
 shot landscape-tutorial en_US.UTF-8 fresh --size 960x540 --frames 125 --play
 shot landscape-menu en_US.UTF-8 fresh --size 960x540 --frames 60
 shot landscape-play en_US.UTF-8 "$work/won5" --size 960x540 "${swirl[@]}"
+phone=(--size 390x844 --safe-area 0,47,0,34)
+shot phone-menu en_US.UTF-8 fresh "${phone[@]}" --frames 60
+shot phone-play en_US.UTF-8 "$work/won5" "${phone[@]}" "${swirl[@]}"

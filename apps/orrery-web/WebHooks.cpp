@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
@@ -140,6 +144,25 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebPositionOf(const char* path) {
     return Ask([path](Web::WebGame& game) {
         const Engine::Vec3 at = WorldPosition(game, path);
         return json{{"position", json::array({at.x, at.y, at.z})}};
+    });
+}
+
+// Every button a player can see now (on an active object, its image not transparent) with its
+// rectangle [x, y, width, height] in drawable pixels, so a test can check that each lies in the window.
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebButtons() {
+    return Ask([](Web::WebGame& game) {
+        std::vector<Engine::Button*> buttons;
+        game.GetApp().GetScene().FindObjectsOfType(buttons);
+        json shown = json::array();
+        for (const Engine::Button* b : buttons) {
+            const Engine::Graphic* g = b->Owner().GetComponent<Engine::Graphic>();
+            if (!b->IsActiveAndEnabled() || !g || !g->IsActiveAndEnabled() || g->EffectiveAlpha() <= 0.01f)
+                continue;
+            const Engine::Rect r = Engine::RectTransform::Of(b->Owner().GetTransform()).WorldRect();
+            shown.push_back(
+                {{"name", b->Owner().Name()}, {"rect", json::array({r.x, r.y, r.width, r.height})}});
+        }
+        return json{{"buttons", shown}};
     });
 }
 }

@@ -3,6 +3,7 @@
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
+//          [--safe-area L,T,R,B]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -74,6 +75,8 @@ constexpr const char* Usage =
     "                     last 10 s (tools/measure.sh); with --play also the mean frame time, frames\n"
     "                     drawn back to back\n"
     "  --size WxH         the window's size in screen points (default 540x960; 960x540 is landscape)\n"
+    "  --safe-area L,T,R,B  points along the left, top, right and bottom edges kept free as a phone's\n"
+    "                     notch and home indicator are (e.g. 0,47,0,34 with --size 390x844)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
     "  --demo             the renderer's demo scene instead of the game\n"
     "  --balls N          balls in the demo scene (default 7)\n"
@@ -103,6 +106,7 @@ struct Options {
     std::string scene = "scenes/game.json";
     int balls = 7;
     int width = 540, height = 960;
+    Engine::ScreenInsets insets;
     bool overlay = false;
     bool help = false;
     bool version = false;
@@ -152,8 +156,30 @@ void ParseSize(std::string_view option, const char* text, int& width, int& heigh
     height = static_cast<int>(h);
 }
 
+/// "L,T,R,B", each from 0 to 1000 points, leaving some of the window free.
+Engine::ScreenInsets ParseInsets(std::string_view option, const char* text, int width, int height) {
+    long sides[4] = {};
+    const char* at = text;
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        sides[i] = std::strtol(at, &end, 10);
+        const bool last = i == 3;
+        if (end == at || sides[i] < 0 || sides[i] > 1000 || *end != (last ? '\0' : ','))
+            throw UsageError(std::string(option) +
+                             " wants LEFT,TOP,RIGHT,BOTTOM in points, each from 0 to 1000, not '" + text +
+                             "'");
+        at = end + 1;
+    }
+    if (sides[0] + sides[2] >= width || sides[1] + sides[3] >= height)
+        throw UsageError(std::string(option) + " '" + text + "' leaves nothing of a " +
+                         std::to_string(width) + "x" + std::to_string(height) + " window");
+    return {static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+            static_cast<int>(sides[3])};
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
+    const char* safeArea = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&]() -> const char* {
@@ -204,6 +230,8 @@ Options Parse(int argc, char** argv) {
             o.scene = value();
         } else if (arg == "--size") {
             ParseSize(arg, value(), o.width, o.height);
+        } else if (arg == "--safe-area") {
+            safeArea = value();
         } else if (arg == "--balls") {
             o.balls = ParseCount(arg, value(), 0);
         } else {
@@ -211,6 +239,8 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+    // Read last: the window's size bounds it.
+    if (safeArea) o.insets = ParseInsets("--safe-area", safeArea, o.width, o.height);
     return o;
 }
 
@@ -296,6 +326,7 @@ int Run(const Options& options) {
     platformOptions.assetsRoot = options.assets;
     platformOptions.width = options.width;
     platformOptions.height = options.height;
+    platformOptions.insets = options.insets;
     if (options.font) platformOptions.defaultFont = *options.font;
     const bool scripted = options.frames > 0;
     if (scripted || (options.measure && options.play)) {

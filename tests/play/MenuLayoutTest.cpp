@@ -1,7 +1,7 @@
 // The main menu and the HUD in play leave the level in view: the menu's title band, hint and buttons,
 // and the HUD's bar, score, level number, pause button and lost-ball budget, lie where no object of the
-// level shows (the floor aside), on every shipped level and every section of it, in a portrait and a
-// landscape window, and the HUD moves out of the way as soon as the window turns.
+// level shows (the floor aside), on every shipped level and every section of it, on every phone, tablet
+// and window shape (common/PhoneShapes.h), and the HUD moves out of the way as soon as the screen turns.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "SimRun.h"
 #include "common/EngineFixture.h"
+#include "common/PhoneShapes.h"
 #include "common/TempDirectory.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,11 +29,7 @@ namespace {
 
 using namespace Orrery::Engine;
 
-struct Window {
-    int width, height;
-};
-
-class MenuLayoutTest : public EngineFixture, public ::testing::WithParamInterface<Window> {
+class MenuLayoutTest : public EngineFixture, public ::testing::WithParamInterface<PhoneShape> {
   protected:
     /// Screen rectangle of a UI object of the menu.
     Rect UiRect(const std::string& path) {
@@ -72,12 +69,12 @@ class MenuLayoutTest : public EngineFixture, public ::testing::WithParamInterfac
             for (const auto& [name, rect] : ui)
                 EXPECT_FALSE(Overlap(rect, seen))
                     << name << " hides " << Source::Functions::GetFullName(r->Owner()) << " " << where
-                    << " in " << GetParam().width << "x" << GetParam().height;
+                    << " on " << GetParam().name;
         }
     }
     /// Boots the shipped game on `level` (0-based) in the window of the test.
     void Boot(const TempDirectory& saves, int level) {
-        platform.SetScreenSize(GetParam().width, GetParam().height);
+        GetParam().ApplyTo(platform);
         WriteLastLevelIndex(saves.Path(), level);
         Source::GameBoot::Start(app, {ORRERY_ASSETS_DIR, saves.Path(), "scenes/game.json"});
     }
@@ -128,17 +125,14 @@ TEST_P(MenuLayoutTest, TurningTheWindowRelaysOutTheHudAtOnce) {
     Frames(2);
     GetScene().FindObjectOfType<Source::MonoPanelStartMenu>()->HandleButtonStartClick();
     Frames(90);
-    platform.SetScreenSize(GetParam().height, GetParam().width);
+    GetParam().Turned().ApplyTo(platform);
     Frames(1);
-    ExpectNoneCoversTheLevel(hud, "one frame after turning to " + std::to_string(GetParam().height) + "x" +
-                                      std::to_string(GetParam().width));
+    ExpectNoneCoversTheLevel(hud, "one frame after turning");
     app.Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MenuLayoutTest, ::testing::Values(Window{1080, 1920}, Window{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Window>& p) {
-                             return p.param.width < p.param.height ? "Portrait" : "Landscape";
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayoutTest, ::testing::ValuesIn(AllShapes()),
+                         [](const ::testing::TestParamInfo<PhoneShape>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace Orrery::Testing

@@ -9,6 +9,7 @@ HeadlessPlatform::HeadlessPlatform(int width, int height) : width_(width), heigh
     ScreenState& s = Orrery::Engine::Screen::State();
     s.width = width;
     s.height = height;
+    s.insets = {};
     s.orientation = height >= width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
     orientation_ = s.orientation;
 }
@@ -72,6 +73,7 @@ bool HeadlessPlatform::Poll(InputState& input, ScreenState& screen) {
     }
     screen.width = width_;
     screen.height = height_;
+    screen.insets = insets_;
     screen.orientation = orientation_;
     return !closeRequested_;
 }

@@ -30,6 +30,8 @@ class HeadlessPlatform final : public Orrery::Engine::IPlatform {
     void PressKey(Orrery::Engine::Key key) noexcept { keys_ |= 1u << static_cast<int>(key); }
     void SetAcceleration(Vec3 acceleration) noexcept { acceleration_ = acceleration; }
     void SetScreenSize(int width, int height) noexcept;
+    /// The screen's insets in pixels from the next poll on (none at first).
+    void SetInsets(Orrery::Engine::ScreenInsets insets) noexcept { insets_ = insets; }
     void SetOrientation(ScreenOrientation orientation) noexcept { orientation_ = orientation; }
     /// Asks the loop to stop at the next poll.
     void RequestClose() noexcept { closeRequested_ = true; }
@@ -51,6 +53,7 @@ class HeadlessPlatform final : public Orrery::Engine::IPlatform {
     Vec2 position_{0.0f};
     Vec3 acceleration_{0.0f, -1.0f, 0.0f};
     int width_, height_;
+    Orrery::Engine::ScreenInsets insets_;
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
     bool closeRequested_ = false;
     double seconds_ = 0.0;

@@ -102,29 +102,35 @@ void Canvas::OnDisable() {
 void Canvas::RefreshRoot() {
     if (!IsActiveAndEnabled() || renderMode_ == CanvasRenderMode::WorldSpace || !IsRootCanvas()) return;
     const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Rect safe = Screen::SafeArea();
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    float scale = scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
+    float scale = scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFactorFor(safe.Size()) : 1.0f;
     if (!(scale > 0.0f)) scale = 1.0f;
     scaleFactor_ = scale;
 
     RectTransform& rect = GetRectTransform();
-    const Vec2 size = screen / scale;
+    const Vec2 size = safe.Size() / scale;
     rect.SetAnchors(Vec2(0.0f), Vec2(0.0f));
     rect.SetPivot(Vec2(0.5f));
     rect.SetSizeDelta(size);
     if (const Camera* camera = renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr) {
-        PlaceInFront(*camera, size);
+        PlaceInFront(*camera, screen, safe);
         return;
     }
-    // One world unit per screen pixel: the rectangle spans the screen from (0, 0) to (width, height).
-    Place(rect, Vec3(screen * 0.5f, 0.0f), Math::Identity(), scale);
+    // One world unit per screen pixel: the screen spans (0, 0) to (width, height) and the rectangle
+    // its safe area.
+    Place(rect, Vec3(safe.Center(), 0.0f), Math::Identity(), scale);
 }
 
-void Canvas::PlaceInFront(const Camera& camera, Vec2 size) {
+void Canvas::PlaceInFront(const Camera& camera, Vec2 screen, const Rect& safe) {
     const Transform& eye = camera.GetTransform();
     const Vec2 half = camera.HalfExtentsAt(planeDistance_);
-    const float worldScale = size.y > 0.0f ? 2.0f * half.y / size.y : 1.0f;
-    Place(GetRectTransform(), eye.Position() + eye.Forward() * planeDistance_, eye.Rotation(), worldScale);
+    // World units per screen pixel on the plane; the safe area's centre off the view's centre.
+    const float perPixel = screen.y > 0.0f ? 2.0f * half.y / screen.y : 1.0f;
+    const Vec2 off = (safe.Center() - 0.5f * screen) * perPixel;
+    const Vec3 centre =
+        eye.Position() + eye.Forward() * planeDistance_ + eye.Right() * off.x + eye.Up() * off.y;
+    Place(GetRectTransform(), centre, eye.Rotation(), perPixel * scaleFactor_);
 }
 
 void Canvas::Place(RectTransform& rect, Vec3 position, Quat rotation, float worldScale) {

@@ -1,12 +1,15 @@
 #pragma once
 // A canvas: the root of a UI tree, or a nested canvas that draws its subtree with its own sorting.
 //
-// A root canvas (no enabled canvas above it) in a screen-space mode follows the screen: its rectangle is
-// the screen size divided by the scale factor, which comes from a CanvasScaler on the same object (1
-// without one). An overlay canvas sits at the screen's centre with world units equal to screen pixels,
-// so its rectangle spans (0, 0) to (width, height) in the world. A camera canvas is placed `planeDistance`
-// in front of its world camera, facing it and scaled to fill its view. A world-space canvas keeps its
-// authored transform and size.
+// A root canvas (no enabled canvas above it) in a screen-space mode follows the screen's safe area (the
+// whole screen on a device without insets): its rectangle is the safe area's size divided by the scale
+// factor, which comes from a CanvasScaler on the same object (1 without one), so everything laid out in
+// it stays clear of a notch or a home indicator. An overlay canvas has world units equal to screen
+// pixels: its rectangle spans the safe area, the screen being (0, 0) to (width, height). A camera canvas
+// is placed `planeDistance` in front of its world camera, facing it and scaled so that a pixel of the
+// screen is a pixel of the canvas, over the safe area of the camera's view. A world-space canvas keeps
+// its authored transform and size. An image that should reach the screen's edges anyway (a backdrop, a
+// band along an edge) says so with Image.bleed.
 //
 // Draw order: canvases that sort on their own (roots, and nested canvases with override sorting) are
 // drawn by sorting order, screen-space overlay canvases above all others; within one, nodes draw in
@@ -16,6 +19,7 @@
 #include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Rect.h"
 #include "engine/core/TickList.h"
 #include "engine/scene/Component.h"
 
@@ -87,7 +91,7 @@ class Canvas : public Behaviour {
     void OnDisable() override;
 
   private:
-    void PlaceInFront(const Camera& camera, Vec2 size);
+    void PlaceInFront(const Camera& camera, Vec2 screen, const Rect& safe);
     static void Place(RectTransform& rect, Vec3 position, Quat rotation, float worldScale);
 
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;

@@ -2,7 +2,10 @@
 // A UI image: a sprite (or a plain rectangle without one) stretched over the node's rectangle and tinted
 // by the graphic's colour. A filled image shows only a part of itself: a horizontal or vertical fill a
 // strip from its origin edge, a radial fill a sector turning from its origin; the fill amount says how
-// much, from 0 (nothing) to 1 (all).
+// much, from 0 (nothing) to 1 (all). A bleeding image reaches past the screen's safe area: each of its
+// edges that lies on an edge of its root canvas (which spans the safe area) is drawn out to the screen's
+// edge, so a backdrop or a band along an edge covers the notch and the corners while what is laid out
+// on it stays clear of them.
 
 #include "engine/core/ChangeStamp.h"
 #include "engine/core/Object.h"
@@ -57,6 +60,13 @@ class Image : public Graphic {
     /// the whole rectangle otherwise (a radial fill shows a sector of it).
     Engine::Rect VisibleRect() const;
 
+    /// Whether edges on the safe area's edges are drawn out to the screen's (see above).
+    bool Bleed() const noexcept { return bleed_; }
+    void SetBleed(bool bleed) noexcept { ChangeStamp::Assign(bleed_, bleed); }
+    /// The rectangle the image is drawn over (local space): the node's rectangle, out to the screen's
+    /// edges where it bleeds. Hits still take the node's rectangle.
+    Engine::Rect DrawnRect() const;
+
     /// Rounded corners of a plain (sprite-less, unfilled) image, in canvas units; 0 for square ones.
     float CornerRadius() const noexcept { return cornerRadius_; }
     void SetCornerRadius(float radius) noexcept { ChangeStamp::Assign(cornerRadius_, radius); }
@@ -74,6 +84,7 @@ class Image : public Graphic {
     float fillAmount_ = 1.0f;
     float cornerRadius_ = 0.0f;
     float shadowOpacity_ = 0.0f;
+    bool bleed_ = false;
 };
 
 }  // namespace Orrery::Engine

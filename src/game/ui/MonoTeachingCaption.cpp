@@ -50,13 +50,14 @@ void MonoTeachingCaption::TickLate(float /*dt*/) {
         RectTransform& rect = RectTransform::Of(box->GetTransform());
         const Vec2 size = rect.SizeDelta() * scale;
         const float fingerHeight = finger.Get() ? RectTransform::Of(*finger).SizeDelta().y * scale : 0.0f;
-        const float width = static_cast<float>(Screen::Width()),
-                    height = static_cast<float>(Screen::Height());
+        const float height = static_cast<float>(Screen::Height());
+        const Rect safe = Screen::SafeArea();
         const bool low = point.y < height * 0.3f;
         const float y =
             low ? point.y + size.y * 0.5f + 0.25f * fingerHeight : point.y - fingerHeight - size.y * 0.5f;
         const float side = size.x * 0.5f + Margin * scale;
-        const float x = std::clamp(point.x, side, std::max(side, width - side));
+        const float x =
+            std::clamp(point.x, safe.x + side, std::max(safe.x + side, safe.x + safe.width - side));
         rect.SetPosition(Vec3(x, y, 0.0f));
     }
     const std::string& language = LocalizationManager::Language();

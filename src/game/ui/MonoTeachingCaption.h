@@ -2,7 +2,7 @@
 // The HUD's side of a teaching cue (MonoTeachingCue): while a cue is shown, `view` is on, the finger's
 // tip sits on the cue's pointer (the finger glyph points up, so it stands just below that point) and
 // fades with it, and the caption shows the cue's localized text under the finger, or above the pointer
-// when the pointer is low on the screen, kept inside the screen's width.
+// when the pointer is low on the screen, kept inside the width of the screen's safe area.
 //
 //   {"type": "MonoTeachingCaption", "view": "./Cue", "finger": "./Cue/Finger#CanvasGroup",
 //    "caption": "./Cue/Caption", "label": "./Cue/Caption/Text#RichTextLabel"}

@@ -1,8 +1,8 @@
-// Every authored label of the shipped game, measured with the shipped font itself (SDL2_ttf): in
-// English and Russian, on a small phone, a phone, a large phone and a landscape window, no label's
-// text reaches past its box, body text on the smallest phone stays readable (14 px or more), and so do
-// the level select's cell lines (the locked caption, the stars and the best time of won levels) on every
-// screen, their cells scaled by the grid included.
+// Every authored label of the shipped game, hidden panels' included, measured with the shipped font
+// itself (SDL2_ttf): in English and Russian, on every phone, tablet and window shape
+// (common/PhoneShapes.h), no label's text reaches past its box and every text is readable (14 CSS px or
+// more), the level select's cell lines (the locked caption, the stars and the best time of won levels)
+// with their cells scaled by the grid included.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/text/FontLibrary.h"
-#include "backends/sdl/text/SdlTextMeasurer.h"
+#include "ShippedFont.h"
 #include "common/EngineFixture.h"
+#include "common/PhoneShapes.h"
 #include "common/TempDirectory.h"
 #include "engine/app/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -32,33 +32,12 @@ using namespace Orrery::Engine;
 
 namespace {
 
-struct ScreenCase {
-    const char* name;
-    SystemLanguage language;
-    int width, height;
-};
+using Orrery::Testing::PhoneShape;
 
-void PrintTo(const ScreenCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-/// The shipped font, for the whole test process (the measurer keeps a reference to it).
-Orrery::Sdl::FontLibrary& ShippedFonts() {
-    static Orrery::Sdl::FontLibrary fonts(ORRERY_ASSETS_DIR,
-                                          std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf");
-    return fonts;
-}
-
-/// Headless devices that measure text with the shipped font.
-Orrery::Headless::HeadlessDevices WithShippedFont() {
-    Orrery::Headless::HeadlessDevices d = Orrery::Headless::MakeDevices();
-    d.devices.text = std::make_unique<Orrery::Sdl::SdlTextMeasurer>(ShippedFonts());
-    return d;
-}
-
-class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::WithParamInterface<ScreenCase> {
+class LabelFitTest : public Orrery::Testing::EngineFixture,
+                     public ::testing::WithParamInterface<std::tuple<SystemLanguage, PhoneShape>> {
   protected:
-    LabelFitTest() : EngineFixture(WithShippedFont()) {}
+    LabelFitTest() : EngineFixture(Orrery::Testing::WithShippedFont()) {}
     ~LabelFitTest() override {
         app.Stop();
         Runtime::SetSystemLanguage(SystemLanguage::English);
@@ -68,14 +47,14 @@ class LabelFitTest : public Orrery::Testing::EngineFixture, public ::testing::Wi
 };
 
 TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
-    const ScreenCase& c = GetParam();
-    Runtime::SetSystemLanguage(c.language);
-    platform.SetScreenSize(c.width, c.height);
+    const auto& [language, shape] = GetParam();
+    Runtime::SetSystemLanguage(language);
+    shape.ApplyTo(platform);
     Orrery::Source::GameBootOptions boot;
     boot.assets = ORRERY_ASSETS_DIR;
     boot.saveDir = saves.Path();
     Orrery::Source::GameBoot::Start(app, boot);
-    Frames(2);
+    Frames(40);  // the menu has opened: its scale is whole
     // Won levels with the widest results the cells show: three stars and a time of three digits.
     const struct {
         float seconds;
@@ -104,21 +83,15 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
         const std::string what = label->Owner().Name() + " '" + label->VisibleText() + "'";
         EXPECT_LE(text.x, box.width + 0.5f) << what;
         EXPECT_LE(text.y, box.height + 0.5f) << what;
-        if (const auto* fit = label->Owner().GetComponent<BestFitText>(); fit && c.width == 320) {
-            const Canvas* canvas = label->Owner().GetComponentInParent<Canvas>();
-            ASSERT_NE(canvas, nullptr);
-            EXPECT_GE(label->FontSize() * canvas->ScaleFactor(), 14.0f) << what << " in pixels";
-        }
+        // CSS pixels per label unit: the canvas scale, every scale above the label, the pixel ratio.
+        const float css =
+            shape.Css(label->FontSize() * label->GetRectTransform().WorldRect().height / box.height);
+        EXPECT_GE(css, Orrery::Testing::MinTextCss) << Orrery::Source::Functions::GetFullName(label->Owner())
+                                                    << " '" << label->VisibleText() << "' in CSS px";
         const Transform* cell = label->GetTransform().Parent();
         const bool inCell = cell && cell->Owner().Name().rfind("ButtonLevel", 0) == 0;
-        if (inCell && label->Owner().Name() != "Number") {
-            // Screen pixels per label unit: the canvas scale and every scale above the label.
-            const RectTransform& node = label->GetRectTransform();
-            const float pixels = label->FontSize() * node.WorldRect().height / box.height;
-            EXPECT_GE(pixels, 14.0f) << Orrery::Source::Functions::GetFullName(label->Owner()) << " '"
-                                     << label->VisibleText() << "' in pixels";
+        if (inCell && label->Owner().Name() != "Number")
             ++(label->VisibleText() == locked ? lockedCaptions : resultLines);
-        }
         ++checked;
     }
     EXPECT_GE(checked, 10);
@@ -126,16 +99,13 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
     EXPECT_GE(resultLines, static_cast<int>(std::size(wins))) << "won levels show their results";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LabelFitTest,
-    ::testing::Values(ScreenCase{"English320x568", SystemLanguage::English, 320, 568},
-                      ScreenCase{"Russian320x568", SystemLanguage::Russian, 320, 568},
-                      ScreenCase{"English540x960", SystemLanguage::English, 540, 960},
-                      ScreenCase{"Russian540x960", SystemLanguage::Russian, 540, 960},
-                      ScreenCase{"English1080x1920", SystemLanguage::English, 1080, 1920},
-                      ScreenCase{"Russian1080x1920", SystemLanguage::Russian, 1080, 1920},
-                      ScreenCase{"English960x540", SystemLanguage::English, 960, 540},
-                      ScreenCase{"Russian960x540", SystemLanguage::Russian, 960, 540}),
-    [](const ::testing::TestParamInfo<ScreenCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, LabelFitTest,
+                         ::testing::Combine(::testing::Values(SystemLanguage::English,
+                                                              SystemLanguage::Russian),
+                                            ::testing::ValuesIn(Orrery::Testing::AllShapes())),
+                         [](const ::testing::TestParamInfo<LabelFitTest::ParamType>& p) {
+                             return EnumName(std::get<SystemLanguage>(p.param)) + "_" +
+                                    std::get<PhoneShape>(p.param).name;
+                         });
 
 }  // namespace

@@ -71,9 +71,11 @@ TEST(OrreryApp, AMissingFontStopsStartUpNamingTheFile) {
 }
 
 TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments : {"--frobnicate", "--frames", "--frames none", "--balls -3",
-                                  "--quit-after nan", "--quit-after 0", "--size 960", "--size 960x",
-                                  "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999"}) {
+    for (const char* arguments :
+         {"--frobnicate", "--frames", "--frames none", "--balls -3", "--quit-after nan", "--quit-after 0",
+          "--size 960", "--size 960x", "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999",
+          "--safe-area 0,47,0", "--safe-area 0,47,0,34,1", "--safe-area 0,-1,0,0", "--safe-area 0,500,0,460",
+          "--safe-area 300,0,300,0"}) {
         const RunResult r = RunApp(arguments);
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: orrery"), std::string::npos) << arguments;
@@ -117,12 +119,29 @@ TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
     const Orrery::Testing::TempDirectory dir;
     const Picture menu = Shoot("--frames 40", dir);
     ASSERT_EQ(menu.width, 540);
-    // the Play button (#ff6b5c, 170 pixels wide, centred 35 pixels above the bottom, below the arena),
+    // the Play button (#ff6b5c, 170 pixels wide, centred 75 pixels above the bottom, below the arena),
     // left of its label
-    const unsigned char* button = menu.At(195, 960 - 35);
+    const unsigned char* button = menu.At(195, 960 - 75);
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
+}
+
+TEST(OrreryApp, ASafeAreaKeepsTheMenuClearOfTheNotchWhileItsBandReachesTheTop) {
+    const Orrery::Testing::TempDirectory dir;
+    const Picture menu = Shoot("--size 390x844 --safe-area 0,47,0,34 --frames 40", dir);
+    ASSERT_EQ(menu.width, 390);
+    // The Play button stands on the home indicator's inset: centred 34 + 54 pixels above the bottom
+    // (150 canvas units at 0.361 pixels each), left of its label.
+    const unsigned char* button = menu.At(145, 844 - 34 - 54);
+    EXPECT_NEAR(button[0], 0xff, 12);
+    EXPECT_NEAR(button[1], 0x6b, 12);
+    EXPECT_NEAR(button[2], 0x5c, 12);
+    // The title band is drawn up under the notch: the strip above the safe area has the band's colour.
+    const unsigned char* strip = menu.At(10, 20);
+    const unsigned char* band = menu.At(10, 80);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(strip[c], band[c], 6) << "channel " << c;
 }
 
 TEST(OrreryApp, SizeOpensALandscapeWindow) {

@@ -53,6 +53,57 @@ TEST_F(CanvasTest, RootCanvasScalesFromTheReferenceResolution) {
     }
 }
 
+TEST_F(CanvasTest, ExpandingKeepsTheWholeReferenceOnTheSafeArea) {
+    const struct {
+        int width, height;
+        bool followOrientation;
+        float scale;
+    } cases[] = {
+        {1080, 1840, false, 1.0f},
+        // Tall phones: the width decides, the canvas is taller than the reference.
+        {1170, 2532, false, 1170.0f / 1080},
+        // A tablet: the height decides, the canvas is wider.
+        {1536, 2048, false, 2048.0f / 1840},
+        // Sideways without turning the reference: a tiny canvas factor from the height.
+        {2532, 1170, false, 1170.0f / 1840},
+        // Turned, the reference is 1840 × 1080 and the same phone gets its portrait factor.
+        {2532, 1170, true, 1170.0f / 1080},
+        {2048, 1536, true, 2048.0f / 1840},
+        {1170, 2532, true, 1170.0f / 1080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << " x " << c.height << " follow " << c.followOrientation);
+        platform.SetScreenSize(c.width, c.height);
+        Frames(1);
+        Canvas& canvas = RootCanvas();
+        CanvasScaler& scaler = *canvas.GetComponent<CanvasScaler>();
+        scaler.SetReferenceResolution(Vec2(1080.0f, 1840.0f));
+        scaler.SetMatchMode(ScreenMatchMode::Expand);
+        scaler.SetFollowOrientation(c.followOrientation);
+        canvas.RefreshRoot();
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
+        const Rect rect = canvas.GetRectTransform().Rect();
+        const Vec2 reference =
+            c.followOrientation && c.width > c.height ? Vec2(1840.0f, 1080.0f) : Vec2(1080.0f, 1840.0f);
+        EXPECT_GE(rect.width, reference.x - 0.01f);
+        EXPECT_GE(rect.height, reference.y - 0.01f);
+        GetScene().DestroyImmediate(canvas.Owner());
+    }
+    // The safe area is what is fitted: a phone whose notch and home indicator leave 1170 × 2289 pixels
+    // fits a reference 2200 high by its height (the whole screen would fit it by its width).
+    platform.SetScreenSize(1170, 2532);
+    platform.SetInsets({.left = 0, .top = 141, .right = 0, .bottom = 102});
+    Frames(1);
+    Canvas& notched = RootCanvas();
+    CanvasScaler& scaler = *notched.GetComponent<CanvasScaler>();
+    scaler.SetReferenceResolution(Vec2(1080.0f, 2200.0f));
+    scaler.SetMatchMode(ScreenMatchMode::Expand);
+    notched.RefreshRoot();
+    EXPECT_NEAR(notched.ScaleFactor(), 2289.0f / 2200.0f, 1e-4f);
+    EXPECT_NEAR(notched.GetRectTransform().Rect().height, 2200.0f, 0.01f);
+}
+
 TEST_F(CanvasTest, ScaleModesAndMissingScaler) {
     platform.SetScreenSize(720, 1280);
     Frames(1);

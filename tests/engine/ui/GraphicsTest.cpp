@@ -75,6 +75,49 @@ TEST_F(GraphicsTest, FillAmountIsClampedAndShapesTheVisiblePart) {
     EXPECT_FLOAT_EQ(image.FillAmount(), 1.0f);
 }
 
+TEST_F(GraphicsTest, BleedingImagesReachTheScreensEdgesFromTheSafeAreasEdges) {
+    // 1080 × 1920 pixels with 100 above and 60 below kept by the device; the canvas matches the width,
+    // one unit a pixel, so the safe area is (0, 60) to (1080, 1820).
+    platform.SetInsets({.left = 0, .top = 100, .right = 0, .bottom = 60});
+    Frames(1);
+    const auto image = [this](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                              Vec2 size) -> Image& {
+        Image& i = Add<Image>(name, size);
+        Place(i.GetRectTransform(), anchorMin, anchorMax, pivot, Vec2(0.0f), size);
+        return i;
+    };
+    const auto drawn = [](const Image& i) {
+        const RectTransform& node = i.GetRectTransform();
+        const Rect r = i.DrawnRect();
+        const Vec3 lo = node.TransformPoint(Vec3(r.Min(), 0.0f)),
+                   hi = node.TransformPoint(Vec3(r.Max(), 0.0f));
+        return Rect::MinMax(Vec2(lo), Vec2(hi));
+    };
+    const struct {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, size;
+        bool bleed;
+        Rect world;
+    } cases[] = {
+        {"Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, true, {0, 0, 1080, 1920}},
+        {"TopBand", {0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, true, {0, 1620, 1080, 300}},
+        {"Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, true, {440, 840, 200, 200}},
+        {"NotBleeding", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, false, {0, 60, 1080, 1760}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image& i = image(c.name, c.anchorMin, c.anchorMax, c.pivot, c.size);
+        i.SetBleed(c.bleed);
+        const Rect world = drawn(i);
+        EXPECT_NEAR(world.x, c.world.x, 0.01f);
+        EXPECT_NEAR(world.y, c.world.y, 0.01f);
+        EXPECT_NEAR(world.width, c.world.width, 0.01f);
+        EXPECT_NEAR(world.height, c.world.height, 0.01f);
+        // Hits keep to the node's rectangle, inside the safe area.
+        EXPECT_GE(i.GetRectTransform().WorldRect().y, 60.0f - 0.01f);
+    }
+}
+
 TEST_F(GraphicsTest, GraphicsListInDrawOrder) {
     Image& back = Add<Image>("Back", {10, 10});
     Image& front = Add<Image>("Front", {10, 10});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "common/UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +23,20 @@ class ScreenPointTest : public Orrery::Testing::UiFixture {
         return camera;
     }
 
+    /// A root canvas of each screen kind: an overlay, one before a perspective camera, one 7 units
+    /// before an orthographic camera.
+    std::array<Canvas*, 3> ScreenCanvases() {
+        Canvas& overlay = RootCanvas("Overlay");
+        Canvas& perspective = RootCanvas("Perspective");
+        perspective.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+        perspective.SetWorldCamera(&MakeCamera(false));
+        Canvas& orthographic = RootCanvas("Orthographic");
+        orthographic.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+        orthographic.SetPlaneDistance(7.0f);
+        orthographic.SetWorldCamera(&MakeCamera(true));
+        return {&overlay, &perspective, &orthographic};
+    }
+
     static Vec2 Local(const RectTransform& rect, Vec2 screen, const Camera* camera) {
         Vec2 local(-1.0e9f);
         EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, camera, local));
@@ -37,14 +53,9 @@ TEST_F(ScreenPointTest, OverlayAndCameraCanvasesMapTheScreenOntoTheirRectangle) 
     platform.SetScreenSize(1440, 2560);
     Frames(1);
     // Matching the width: scale 4/3, so every canvas is 1080 × 1920 units.
-    Canvas& overlay = RootCanvas("Overlay");
-    Canvas& perspective = RootCanvas("Perspective");
-    perspective.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    perspective.SetWorldCamera(&MakeCamera(false));
-    Canvas& orthographic = RootCanvas("Orthographic");
-    orthographic.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
-    orthographic.SetPlaneDistance(7.0f);
-    orthographic.SetWorldCamera(&MakeCamera(true));
+    const auto canvases = ScreenCanvases();
+    const Canvas& overlay = *canvases[0];
+    const Canvas& orthographic = *canvases[2];
 
     const struct {
         Vec2 screen;
@@ -53,7 +64,7 @@ TEST_F(ScreenPointTest, OverlayAndCameraCanvasesMapTheScreenOntoTheirRectangle) 
                   {{0, 0}, {-540, -960}},
                   {{1440, 2560}, {540, 960}},
                   {{360, 2000}, {-270, 540}}};
-    for (const Canvas* canvas : {&overlay, &perspective, &orthographic}) {
+    for (const Canvas* canvas : canvases) {
         SCOPED_TRACE(canvas->Owner().Name());
         const RectTransform& rect = canvas->GetRectTransform();
         for (const auto& p : points)
@@ -69,6 +80,27 @@ TEST_F(ScreenPointTest, OverlayAndCameraCanvasesMapTheScreenOntoTheirRectangle) 
     EXPECT_NEAR(glm::distance(centre, eye.Position() + eye.Forward() * 7.0f), 0.0f, 1e-3f);
     ExpectNear(Local(orthographic.GetRectTransform(), {0, 0}, orthographic.EventCamera()), {-540, -960},
                0.05f, "after the camera moved");
+}
+
+TEST_F(ScreenPointTest, ScreenCanvasesSpanTheSafeAreaOfAScreenWithInsets) {
+    // A notch of 160 pixels above and a home indicator of 80 below: the safe area is 1440 × 2320, so
+    // matching the width (scale 4/3) every canvas is 1080 × 1740 units over it.
+    platform.SetScreenSize(1440, 2560);
+    platform.SetInsets({.left = 0, .top = 160, .right = 0, .bottom = 80});
+    Frames(1);
+
+    const struct {
+        Vec2 screen;
+        Vec2 local;
+    } points[] = {
+        {{720, 1240}, {0, 0}}, {{0, 80}, {-540, -870}}, {{1440, 2400}, {540, 870}}, {{720, 0}, {0, -930}}};
+    for (const Canvas* canvas : ScreenCanvases()) {
+        SCOPED_TRACE(canvas->Owner().Name());
+        const RectTransform& rect = canvas->GetRectTransform();
+        EXPECT_NEAR(rect.Rect().height, 1740.0f, 0.01f);
+        for (const auto& p : points)
+            ExpectNear(Local(rect, p.screen, canvas->EventCamera()), p.local, 0.05f, "local point");
+    }
 }
 
 TEST_F(ScreenPointTest, WorldSpaceCanvasesAreSeenThroughTheirCamera) {

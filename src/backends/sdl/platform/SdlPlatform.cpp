@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "backends/sdl/gl/FrameThrottle.h"
@@ -94,6 +95,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     Engine::ScreenState& screen = Engine::Screen::State();
     screen.width = drawableWidth_;
     screen.height = drawableHeight_;
+    screen.insets = DrawableInsets();
     screen.orientation = orientation_;
 
     const auto* gl = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
@@ -364,7 +366,24 @@ void SdlPlatform::ApplyOrientation(Engine::ScreenState& screen) {
     }
     screen.width = drawableWidth_;
     screen.height = drawableHeight_;
+    screen.insets = DrawableInsets();
     screen.orientation = orientation_;
+}
+
+Engine::ScreenInsets SdlPlatform::DrawableInsets() const noexcept {
+    const Engine::ScreenInsets& in = options_.insets;
+    if (in == Engine::ScreenInsets{}) return in;
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float scale = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, h));
+    const auto px = [scale](int points) {
+        return static_cast<int>(std::lround(static_cast<float>(points) * scale));
+    };
+    // A window turned from the shape it was opened with carries its insets round a quarter turn (a
+    // phone turned to the left: the top edge becomes the left one).
+    if ((options_.height >= options_.width) != (h >= w))
+        return {px(in.top), px(in.right), px(in.bottom), px(in.left)};
+    return {px(in.left), px(in.top), px(in.right), px(in.bottom)};
 }
 
 // ---- frames --------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // of the bundle draws (SdlDevices.h makes the renderer and attaches it with UseRenderer).
 //
 // - Screen: sizes are drawable pixels (high-DPI aware). A requested orientation is honoured on the
-//   desktop by giving the window the swapped size when portrait turns to landscape or back.
+//   desktop by giving the window the swapped size when portrait turns to landscape or back. The insets
+//   are the options' (none by default), turned a quarter with the window when it is turned.
 // - Pointer: the left mouse button, or the first finger down until it lifts (other fingers are
 //   ignored); (0, 0) at the bottom left, pixel centres. Focus loss lets go of a held pointer.
 // - Pausing: losing the window's focus, minimising or going to the background pauses the game (time
@@ -41,6 +42,9 @@ struct SdlPlatformOptions {
     /// high-DPI display.
     int width = 540;
     int height = 960;
+    /// Edges of the window kept free as a phone's notch and home indicator would be, in screen points
+    /// for the window's shape as given (turned with it).
+    Engine::ScreenInsets insets;
     /// Ask for vertical sync.
     bool vsync = true;
     /// Frames per second the loop is held to when vsync does not hold it; 0: no limit (screenshots,
@@ -113,6 +117,8 @@ class SdlPlatform final : public Engine::IPlatform {
     void SetFocus(bool focused, bool background);
     void Pause(bool paused);
     void ApplyOrientation(Engine::ScreenState& screen);
+    /// The options' insets for the window's shape now, in drawable pixels.
+    Engine::ScreenInsets DrawableInsets() const noexcept;
     /// Window coordinates (rows from the top) to drawable pixels ((0, 0) at the bottom left).
     Engine::Vec2 WindowToPixels(float x, float y) const noexcept;
     /// A finger's normalised position to drawable pixels.

@@ -107,7 +107,7 @@ void UiPass::AddPlain(const Mat4& model, Vec4 color) {
 
 void UiPass::AddImage(const Image& image) {
     const RectTransform& node = image.GetRectTransform();
-    const Engine::Rect r = node.Rect();
+    const Engine::Rect r = image.DrawnRect();
     if (r.width == 0.0f || r.height == 0.0f) return;
     const Mat4 toWorld = node.LocalToWorldMatrix();
     const Color c = image.GetColor();

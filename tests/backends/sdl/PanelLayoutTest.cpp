@@ -1,0 +1,162 @@
+// Every panel of the shipped game, opened as a player opens it, on every phone, tablet and window
+// shape, in English and Russian, with text measured in the shipped font: it lies in the safe area,
+// nothing on it is cut or overlaps, its text is readable and its buttons are big enough to hit
+// (common/LayoutCheck.h says what each of these means).
+//
+// A new panel is one line in Panels(): its name, its object and how a player gets to it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShippedFont.h"
+#include "common/EngineFixture.h"
+#include "common/LayoutCheck.h"
+#include "common/PhoneShapes.h"
+#include "common/TempDirectory.h"
+#include "engine/app/Runtime.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameBoot.h"
+#include "game/core/LayerDefault.h"
+#include "game/core/LevelProgress.h"
+#include "game/core/LevelWatch.h"
+#include "game/core/MonoLevelController.h"
+#include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLoadingScreen.h"
+#include "game/ui/MonoPanelStartMenu.h"
+#include "game/ui/MonoSaveNotice.h"
+#include "game/ui/MonoUI.h"
+#include "game/ui/MonoWatchProblems.h"
+
+namespace Orrery::Testing {
+namespace {
+
+using namespace Orrery::Engine;
+using namespace Orrery::Source;
+
+class PanelLayoutTest;
+
+struct PanelCase {
+    const char* name;
+    /// The panel's object in the scene.
+    const char* path;
+    /// Brings the panel up from the main menu of a fresh game.
+    void (*open)(PanelLayoutTest&);
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PanelLayoutTest : public EngineFixture,
+                        public ::testing::WithParamInterface<std::tuple<PanelCase, PhoneShape>> {
+  protected:
+    PanelLayoutTest() : EngineFixture(WithShippedFont()) {}
+    ~PanelLayoutTest() override { Runtime::SetSystemLanguage(SystemLanguage::English); }
+
+  public:
+    /// Boots the shipped game on the shape with five levels won, the results the level select shows
+    /// (when it opens) at their widest: three stars, three-digit times.
+    void Boot(SystemLanguage language) {
+        Runtime::SetSystemLanguage(language);
+        std::get<PhoneShape>(GetParam()).ApplyTo(platform);
+        GameBootOptions boot;
+        boot.assets = ORRERY_ASSETS_DIR;
+        boot.saveDir = saves.Path();
+        GameBoot::Start(app, boot);
+        Frames(2);
+        const struct {
+            float seconds;
+            int stars;
+        } wins[] = {{7.7f, 3}, {188.8f, 3}, {17.2f, 2}, {99.9f, 1}, {42.0f, 0}};
+        for (int i = 0; i < 5; ++i)
+            LevelProgress::RecordWin(i, wins[i].seconds, wins[i].stars);
+        Frames(60);  // the menu has opened, the camera has settled
+    }
+    void Play() {
+        GetScene().FindObjectOfType<MonoPanelStartMenu>()->HandleButtonStartClick();
+        Frames(2);
+    }
+    /// Plays level `index` (0-based; those before it won).
+    void PlayLevel(int index) {
+        for (int i = 0; i < index; ++i)
+            LevelProgress::RecordWin(i, 30.0f, 1);
+        EXPECT_TRUE(MonoGameFlow::Default().ChooseLevel(index));
+        Frames(2);
+    }
+    void Win() {
+        Play();
+        LayerDefault& layer = LayerDefault::Default();
+        MonoLevelController& level = *MonoLevelController::Current();
+        while (layer.Playing())
+            level.CompleteCurrentSection();
+    }
+    template <class T>
+    T& Find() {
+        T* found = GetScene().FindObjectOfType<T>();
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    void ShowProblems() {
+        SceneObject& panel = SceneLoader::LoadObject(GetScene(), LevelWatch::ProblemsPanelPath);
+        panel.GetComponent<MonoWatchProblems>()->Show(
+            {"levels/level3.json: /objects/4/components/1/force: expected a number, got \"strong\"",
+             "levels/level3.json: /objects/7 (Spawner): unknown component type MonoSpawnr"});
+    }
+
+    TempDirectory saves;
+};
+
+const std::vector<PanelCase>& Panels() {
+    static const std::vector<PanelCase> panels = {
+        {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
+        {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
+        {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
+        {"Pause", "Canvas/Pause",
+         [](PanelLayoutTest& t) {
+             t.Play();
+             MonoGameFlow::Default().Pause();
+         }},
+        {"LevelSelect", "Canvas/Level Select",
+         [](PanelLayoutTest&) { MonoGameFlow::Default().OpenLevels(); }},
+        {"Settings", "Canvas/Settings", [](PanelLayoutTest&) { MonoGameFlow::Default().OpenSettings(); }},
+        {"Win", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(); }},
+        {"Failed", "Canvas/Failed",
+         [](PanelLayoutTest& t) {
+             t.Play();
+             MonoUI::Default().SetCurState(MonoUI::State::Failed);
+         }},
+        {"Loading", "Canvas/Loading",
+         [](PanelLayoutTest&) { MonoLoadingScreen::Default().HandleSceneLoading(0.5f); }},
+        {"SaveNotice", "Canvas/Save Notice",
+         [](PanelLayoutTest& t) { t.Find<MonoSaveNotice>().HandleSaveFailingChanged(true); }},
+        {"WatchProblems", "Watch Problems", [](PanelLayoutTest& t) { t.ShowProblems(); }},
+    };
+    return panels;
+}
+
+TEST_P(PanelLayoutTest, LiesInTheSafeAreaReadableWithNothingCutOrOverlapping) {
+    const auto& [panel, shape] = GetParam();
+    for (const SystemLanguage language : {SystemLanguage::English, SystemLanguage::Russian}) {
+        SCOPED_TRACE(std::string(panel.name) + " on " + shape.name + " in " + EnumName(language));
+        Boot(language);
+        panel.open(*this);
+        Frames(40);  // the panel has slid in
+        const SceneObject* object = GetScene().Find(panel.path);
+        ASSERT_NE(object, nullptr) << panel.path;
+        ExpectLaidOut(*object, shape);
+        app.Stop();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(Panels()), ::testing::ValuesIn(AllShapes())),
+                         [](const ::testing::TestParamInfo<PanelLayoutTest::ParamType>& p) {
+                             return std::string(std::get<PanelCase>(p.param).name) + "_" +
+                                    std::get<PhoneShape>(p.param).name;
+                         });
+
+}  // namespace
+}  // namespace Orrery::Testing
