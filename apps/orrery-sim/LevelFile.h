@@ -4,6 +4,7 @@
 // scene's own path, the level under "generated/<file name>", so that every mode (autoplay, --check,
 // --par, --solve, --rate, and their child runs) plays it as level 1 and problems name the level's file.
 
+#include "LoneLevel.h"
 #include "SimOptions.h"
 
 namespace Orrery::Sim {

@@ -4,7 +4,6 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentLimits.h"
-#include "engine/content/ContentProblems.h"
 #include "engine/content/JsonFile.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
@@ -14,31 +13,23 @@ namespace Orrery::Sim {
 using namespace Orrery::Engine;
 using nlohmann::json;
 
-namespace {
-json Parse(const std::string& text, const std::string& file) {
-    ContentProblems problems;
-    json parsed;
-    JsonFile::Parse(text, file, parsed, problems);
-    problems.ThrowIfAny();
-    return parsed;
+std::string ReadContentFile(const std::filesystem::path& file) {
+    try {
+        return BoundedFile::Read(file, ContentLimits::maxFileBytes, "a content file");
+    } catch (const BoundedFile::Error& e) {
+        throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
+    }
 }
-}  // namespace
 
 void LoneLevel::Put(const std::filesystem::path& assets, const std::string& sceneFile,
                     const std::string& levelPath, const std::string& levelText, const std::string& scenePath,
                     const std::string& shownAs) {
-    const json level = Parse(levelText, shownAs);
+    const json level = JsonFile::Read(levelText, shownAs);
     if (!level.is_object() || !level.contains("name") || !level["name"].is_string())
         throw ContentError(shownAs + ": /: a level file is one object with a name");
     const std::string name = level["name"].get<std::string>();
 
-    std::string sceneText;
-    try {
-        sceneText = BoundedFile::Read(assets / sceneFile, ContentLimits::maxFileBytes, "a content file");
-    } catch (const BoundedFile::Error& e) {
-        throw ContentError(sceneFile + ": /: cannot read the file: " + e.what());
-    }
-    json scene = Parse(sceneText, sceneFile);
+    json scene = JsonFile::Read(ReadContentFile(assets / sceneFile), sceneFile);
     bool levels = false, cycle = false;
     for (json& object : scene["objects"]) {
         if (object.value("name", "") == "Levels") {

@@ -21,4 +21,7 @@ class LoneLevel {
                     const std::string& shownAs);
 };
 
+/// A content file on disk, read within the content size limit; a ContentError naming it otherwise.
+std::string ReadContentFile(const std::filesystem::path& file);
+
 }  // namespace Orrery::Sim

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "DragSearch.h"
+#include "LevelFile.h"
 #include "engine/content/CanonicalText.h"
 #include "engine/content/ContentProblems.h"
 #include "engine/content/JsonFile.h"
@@ -19,13 +19,6 @@ using namespace Orrery::Source;
 using nlohmann::json;
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
-}
 
 std::size_t CountCompleting(const std::vector<Outcome>& outcomes, std::size_t from, std::size_t k) {
     std::size_t n = 0;
@@ -95,18 +88,10 @@ LevelRating RateLevel(const SimOptions& sim, int level) {
     return rating;
 }
 
-json Parse(const std::string& text, const std::string& file) {
-    ContentProblems problems;
-    json parsed;
-    JsonFile::Parse(text, file, parsed, problems);
-    problems.ThrowIfAny();
-    return parsed;
-}
-
 }  // namespace
 
 std::vector<std::string> LevelFilesOf(const std::filesystem::path& assets, const std::string& scene) {
-    const json j = Parse(ReadText(assets / scene), scene);
+    const json j = JsonFile::Read(ReadContentFile(assets / scene), scene);
     std::map<std::string, std::string> fileOf;  // level name -> file
     std::vector<std::string> order;
     for (const json& object : j.value("objects", json::array())) {
@@ -129,14 +114,15 @@ std::vector<std::string> LevelFilesOf(const std::filesystem::path& assets, const
 
 std::string LevelHash(const std::filesystem::path& assets, const std::string& file) {
     if (file.empty() || !std::filesystem::is_regular_file(assets / file)) return {};
-    return CanonicalText::HashText(CanonicalText::Hash(CanonicalText::Of(ReadText(assets / file), file)));
+    return CanonicalText::HashText(
+        CanonicalText::Hash(CanonicalText::Of(ReadContentFile(assets / file), file)));
 }
 
 std::map<std::string, RecordedRating> ReadRatings(const std::filesystem::path& assets) {
     std::map<std::string, RecordedRating> ratings;
     const std::filesystem::path file = assets / RatingsFile;
     if (!std::filesystem::is_regular_file(file)) return ratings;
-    const json j = Parse(ReadText(file), RatingsFile);
+    const json j = JsonFile::Read(ReadContentFile(file), RatingsFile);
     const json levels = j.value("levels", json::object());
     for (auto it = levels.begin(); it != levels.end(); ++it) {
         RecordedRating r;

@@ -7,7 +7,6 @@
 #include "LevelFile.h"
 #include "LevelProof.h"
 #include "engine/content/AssetDatabase.h"
-#include "engine/content/ContentLimits.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -20,14 +19,6 @@ using namespace Orrery::Source;
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& file, std::size_t limit, const char* what) {
-    try {
-        return BoundedFile::Read(file, limit, what);
-    } catch (const BoundedFile::Error& e) {
-        throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
-    }
-}
-
 void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
     out << text;
@@ -38,8 +29,13 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 /// The code given on the command line: the argument itself, or the file after "@".
 std::string CodeArgument(const std::string& argument) {
     if (!argument.starts_with("@")) return argument;
-    // Room for a code broken over lines.
-    return ReadText(argument.substr(1), ShareCode::MaxCodeChars * 2, "a level code");
+    const std::filesystem::path file = argument.substr(1);
+    try {
+        // Room for a code broken over lines.
+        return BoundedFile::Read(file, ShareCode::MaxCodeChars * 2, "a level code");
+    } catch (const BoundedFile::Error& e) {
+        throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
+    }
 }
 
 /// The code's level, proven; prints why when it is refused.
@@ -68,8 +64,8 @@ std::optional<SharedLevel> Proven(const SimOptions& options, const std::string& 
 int ExportCode(const SimOptions& options) {
     const std::filesystem::path& file = options.exportCode;
     const std::filesystem::path solution = options.solution.empty() ? SolutionBeside(file) : options.solution;
-    const std::string levelText = ReadText(file, ContentLimits::maxFileBytes, "a level file");
-    const std::string solutionText = ReadText(solution, ContentLimits::maxFileBytes, "a solution script");
+    const std::string levelText = ReadContentFile(file);
+    const std::string solutionText = ReadContentFile(solution);
     std::string code;
     try {
         code = ShareCode::Encode(levelText, solutionText, ShareCode::NameInSolution(solutionText));

@@ -7,7 +7,9 @@
 #                             folders; its exit code (77: skipped) is check.sh's
 #   check.sh sim NATIVE_SIM   values that must agree with the desktop's (tests/web), then orrery-sim
 #                             under node plays every level, twice with the same trace; the trace is
-#                             compared with the native runner's, and two levels' share codes with its
+#                             compared with the native runner's; the daily level of a fixed date, its
+#                             measure and its play, and two levels' share codes must be the native
+#                             ones byte for byte
 # Each prints how long it took; a failure says what failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -62,6 +64,26 @@ case "${1:-}" in
       diff "$out/web-1.jsonl" "$out/native.jsonl" | head -n 4
     fi
     tail -n 1 "$out/web-1.jsonl"
+    # The daily level of a fixed date: the generator's level, solution and measure, then the game's play of
+    # it, byte for byte the same under node as natively.
+    for build in web native; do
+      mkdir -p "$out/daily-$build"
+      if [ "$build" = web ]; then
+        runner=(node --no-experimental-fetch "$root/build/web-test/apps/orrery-sim/orrery-sim.js")
+      else
+        runner=("$native")
+      fi
+      (cd "$out/daily-$build" &&
+        "${runner[@]}" --assets "$root/assets" --daily 2026-03-07 --out daily.json >measure.txt 2>/dev/null &&
+        "${runner[@]}" --assets "$root/assets" --level daily.json --autoplay --until win --seconds 120 \
+          --save-dir saves --trace play.jsonl 2>/dev/null) ||
+        { echo "web: the daily level was not made or not won ($build)"; exit 1; }
+    done
+    for file in daily.json daily.solution.json measure.txt play.jsonl; do
+      cmp -s "$out/daily-web/$file" "$out/daily-native/$file" ||
+        { diff "$out/daily-web/$file" "$out/daily-native/$file" | head -n 4; echo "web: the daily level's $file differs under node"; exit 1; }
+    done
+    echo "web: the daily level of 2026-03-07 is the same under node: $(head -n 1 "$out/daily-web/measure.txt")"
     # A level's share code is the same text on both builds (and proven under node as natively).
     for level in level1 level30; do
       node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js --assets "$root/assets" \

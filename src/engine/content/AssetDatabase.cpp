@@ -115,8 +115,9 @@ bool Inside(const fs::path& file, const fs::path& root) {
 std::string AssetSource::ReadBytes() const {
     if (const auto text = Db().texts.find(path_); text != Db().texts.end()) {
         if (text->second.size() > ContentLimits::maxFileBytes)
-            Fail(path_, "cannot read the file: " + std::to_string(text->second.size()) + " bytes, more than the " +
-                            std::to_string(ContentLimits::maxFileBytes) + " a content file may have");
+            Fail(path_, "cannot read the file: " + std::to_string(text->second.size()) +
+                            " bytes, more than the " + std::to_string(ContentLimits::maxFileBytes) +
+                            " a content file may have");
         return text->second;
     }
     try {

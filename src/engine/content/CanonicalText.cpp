@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/content/ContentProblems.h"
 #include "engine/content/JsonFile.h"
 
 namespace Orrery::Engine {
@@ -174,11 +173,7 @@ std::string CanonicalText::Write(const Json& object) {
 }
 
 std::string CanonicalText::Of(std::string_view text, std::string_view file) {
-    ContentProblems problems;
-    Json parsed;
-    JsonFile::Parse(text, file, parsed, problems);
-    problems.ThrowIfAny();
-    return Write(parsed);
+    return Write(JsonFile::Read(text, file));
 }
 
 }  // namespace Orrery::Engine

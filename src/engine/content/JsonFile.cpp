@@ -155,4 +155,12 @@ bool JsonFile::Parse(std::string_view text, std::string_view file, Json& out, Co
     }
 }
 
+Json JsonFile::Read(std::string_view text, std::string_view file) {
+    ContentProblems problems;
+    Json parsed;
+    Parse(text, file, parsed, problems);
+    problems.ThrowIfAny();
+    return parsed;
+}
+
 }  // namespace Orrery::Engine

@@ -15,6 +15,8 @@ class JsonFile {
     /// `problems`; false when the text is not JSON at all (`out` is then null).
     static bool Parse(std::string_view text, std::string_view file, nlohmann::json& out,
                       ContentProblems& problems);
+    /// The same for a file read on its own: its JSON, or a ContentError with every problem.
+    static nlohmann::json Read(std::string_view text, std::string_view file);
 };
 
 }  // namespace Orrery::Engine

@@ -50,6 +50,17 @@ std::string DateTime::LocalNowText() {
     return buf;
 }
 
+std::int64_t DateTime::UtcToday() {
+    std::int64_t seconds = 0;
+    if (GameClock())
+        seconds = 1767225600 + static_cast<std::int64_t>(Time::UnscaledNow());
+    else
+        seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+}
+
 void DateTime::UseGameClock(bool on) noexcept {
     GameClock() = on;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/ILevelRecord.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
@@ -41,7 +42,10 @@ void MonoLevelResult::RecordWin() {
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
     lastStars = par ? par->StarsFor(lastSeconds) : 0;
-    LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);
+    if (ILevelRecord* own = level ? level->Owner().GetComponent<ILevelRecord>() : nullptr)
+        own->RecordWin(lastSeconds, lastStars);
+    else
+        LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);
     ++resultCount;
 }
 

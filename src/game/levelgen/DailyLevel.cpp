@@ -1,7 +1,8 @@
 #include "game/levelgen/DailyLevel.h"
 
-#include <chrono>
 #include <cstdio>
+
+#include "engine/core/DateTime.h"
 
 #include "game/levelgen/SeededRandom.h"
 
@@ -66,9 +67,7 @@ std::optional<CivilDate> CivilDate::Parse(std::string_view text) {
 }
 
 CivilDate CivilDate::TodayUtc() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    return FromDays(seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400);
+    return FromDays(Engine::DateTime::UtcToday());
 }
 
 GeneratorRequest DailyLevel::RequestFor(const CivilDate& date) {

@@ -22,7 +22,7 @@ struct CivilDate {
     std::string Text() const;
     /// Reads "YYYY-MM-DD" (a real date of the years 1 to 9999); nothing otherwise.
     static std::optional<CivilDate> Parse(std::string_view text);
-    /// Today in UTC, from the system clock.
+    /// Today in UTC, from the system clock (the game clock's day in the headless runner).
     static CivilDate TodayUtc();
     friend bool operator==(const CivilDate&, const CivilDate&) = default;
 };

@@ -311,6 +311,8 @@ constexpr std::size_t MovesProven = 6;
 // Layouts drawn per section, and levels assembled, before the nearest is taken.
 constexpr int LayoutsPerSection = 24;
 constexpr int LevelsTried = 4;
+// Levels aimed lower, when none could be made at the difficulty asked.
+constexpr int FallbackLevels = 6;
 // How near a section's and a level's difficulty must come to what is asked to be taken at once.
 constexpr std::int32_t SectionTolerance = 50;
 constexpr std::int32_t LevelTolerance = 60;
@@ -402,6 +404,11 @@ constexpr int SingleNudgesWon = 4;
 constexpr int PairNudgesWon = 7;
 // Obstacles added to a section at most.
 constexpr int MaxObstacles = 8;
+// Frames of a level's play in the model between two pauses (a fraction of a millisecond).
+constexpr std::int64_t FramesASlice = 120;
+// Tries at a receiver's place, and at each obstacle's.
+constexpr int ReceiverTries = 12;
+constexpr int ObstacleTries = 30;
 // Where a receiver may stand (z from 3 to 6.5, x within 4), reached at least this many steps after launch.
 constexpr double ReceiverNearZ = 3.0, ReceiverFarZ = 6.5, ReceiverSideX = 4.0;
 constexpr std::int32_t ReceiverAfterSteps = 40;
@@ -503,31 +510,26 @@ struct LevelGenerator::State {
     /// the quickest way.
     std::vector<Candidate> CandidatesOf(const Sweep& sweep) const {
         const Grid& grid = *sweep.grid;
-        const int cells = grid.Size(), columns = grid.Columns();
+        const auto cells = static_cast<std::size_t>(grid.Size()),
+                   columns = static_cast<std::size_t>(grid.Columns());
+        const auto wins = [&](std::size_t i) { return sweep.paths[i].Wins(); };
         std::vector<Candidate> candidates;
         for (std::size_t i = 0; i < sweep.paths.size(); ++i) {
             if (!Sure(sweep.paths[i]) || !PicksClear(*sweep.section, sweep.probes[i])) continue;
             Candidate c = sweep.probes[i];
             c.steps = sweep.paths[i].steps;
-            const int index = static_cast<int>(i);
             if (sweep.pairs) {
-                const int a = index / cells, b = index % cells;
-                for (int other = 0; other < cells; ++other) {
-                    if (other != b && sweep.paths[static_cast<std::size_t>(a * cells + other)].Wins())
-                        ++c.neighbours;
-                    if (other != a && sweep.paths[static_cast<std::size_t>(other * cells + b)].Wins())
-                        ++c.neighbours;
+                const std::size_t a = i / cells, b = i % cells;
+                for (std::size_t other = 0; other < cells; ++other) {
+                    if (other != b && wins(a * cells + other)) ++c.neighbours;
+                    if (other != a && wins(other * cells + b)) ++c.neighbours;
                 }
             } else {
-                const int base = index - index % cells, cell = index % cells;
-                const int xi = cell / columns, zi = cell % columns;
-                for (int ox = -1; ox <= 1; ++ox)
-                    for (int oz = -1; oz <= 1; ++oz) {
-                        const int nx = xi + ox, nz = zi + oz;
-                        if ((ox || oz) && nx >= 0 && nz >= 0 && nx * columns < cells && nz < columns &&
-                            sweep.paths[static_cast<std::size_t>(base + nx * columns + nz)].Wins())
-                            ++c.neighbours;
-                    }
+                const std::size_t base = i - i % cells, cell = i % cells;
+                const std::size_t xi = cell / columns, zi = cell % columns;
+                for (std::size_t nx = xi == 0 ? 0 : xi - 1; nx <= xi + 1 && nx * columns < cells; ++nx)
+                    for (std::size_t nz = zi == 0 ? 0 : zi - 1; nz <= zi + 1 && nz < columns; ++nz)
+                        if ((nx != xi || nz != zi) && wins(base + nx * columns + nz)) ++c.neighbours;
             }
             candidates.push_back(c);
         }
@@ -559,68 +561,56 @@ struct LevelGenerator::State {
         return nearest;
     }
 
-    /// Chooses a move the section is to be won by and puts the receiver on its way; false when the moves
-    /// drawn lead nowhere a receiver may stand.
-    bool PlaceReceiver(SeededRandom& rng, SectionSpec& spec, std::int32_t aim, int index, const Grid& single,
-                       const Grid& pairs, Candidate& intended) {
-        const bool twoMoves = spec.fields.size() >= 2 && aim >= 620 && rng.Chance(aim >= 700 ? 85 : 50);
-        const Grid& grid = twoMoves ? pairs : single;
-        ModelRules unused;
-        const ModelSection open = ModelOfSection(SectionJson(pieces, spec, index), unused);
-        for (int tries = 0; tries < 12; ++tries) {
-            Candidate c;
-            c.field =
-                twoMoves ? 0 : static_cast<int>(rng.Below(static_cast<std::uint32_t>(spec.fields.size())));
-            const int cell = static_cast<int>(rng.Below(static_cast<std::uint32_t>(grid.Size())));
-            c.x = grid.X(cell);
-            c.z = grid.Z(cell);
-            if (twoMoves) {
-                const int cell2 = static_cast<int>(rng.Below(static_cast<std::uint32_t>(grid.Size())));
-                c.field2 = 1;
-                c.x2 = grid.X(cell2);
-                c.z2 = grid.Z(cell2);
-            }
-            double ex = c.x, ez = c.z;
-            const ModelField& moved = open.fields[static_cast<std::size_t>(c.field)];
-            DragEnd(rules, moved.x, moved.z, ex, ez);
-            if (Apart(ex, ez, open.spawnX, open.spawnZ) < SpawnerParking + 0.5 ||
-                Apart(ex, ez, moved.x, moved.z) < 1.5 || !PicksClear(open, c))
-                continue;
-            std::vector<double> trail;
-            const ModelPath path = Trace(open, c, &trail);
-            if (path.corners > 0 || path.crossesItself) continue;
-            // Two moves are meant when the way goes through both fields.
-            if (twoMoves && (path.touched != 3u || path.fieldGraze < SureFieldDepth)) continue;
-            std::vector<std::size_t> stands;
-            for (std::size_t i = static_cast<std::size_t>(ReceiverAfterSteps); 2 * i + 1 < trail.size();
-                 ++i) {
-                const double x = trail[2 * i], z = trail[2 * i + 1];
-                if (z >= ReceiverNearZ && z <= ReceiverFarZ && std::abs(x) <= ReceiverSideX)
-                    stands.push_back(i);
-            }
-            if (stands.empty()) continue;
-            const std::size_t at = stands[rng.Below(static_cast<std::uint32_t>(stands.size()))];
-            SectionSpec placed = spec;
-            placed.receiverX = 5 * static_cast<int>(std::lround(trail[2 * at] * 2.0));
-            placed.receiverZ = 5 * static_cast<int>(std::lround(trail[2 * at + 1] * 2.0));
-            bool fits = true;
-            for (const WallSpec& wall : placed.walls)
-                fits = fits && DistanceToWall(wall, placed.receiverX, placed.receiverZ) >= 16.0;
-            for (const FieldSpec& f : placed.fields)
-                fits = fits && ClearOfReceiver(placed, f.x, f.z, 16.0);
-            if (!fits || !Keeps(placed, index, c)) continue;
-            spec = placed;
-            intended = c;
-            return true;
+    /// One try at a move the section is to be won by (two moves when `twoMoves`, on `grid`), with the
+    /// receiver put on the way the balls then take; false when the move drawn leads nowhere a receiver
+    /// may stand. `open` is the section without its receiver.
+    bool TryPlaceReceiver(SeededRandom& rng, SectionSpec& spec, bool twoMoves, const Grid& grid,
+                          const ModelSection& open, int index, Candidate& intended) {
+        Candidate c;
+        c.field = twoMoves ? 0 : static_cast<int>(rng.Below(static_cast<std::uint32_t>(spec.fields.size())));
+        const int cell = static_cast<int>(rng.Below(static_cast<std::uint32_t>(grid.Size())));
+        c.x = grid.X(cell);
+        c.z = grid.Z(cell);
+        if (twoMoves) {
+            const int cell2 = static_cast<int>(rng.Below(static_cast<std::uint32_t>(grid.Size())));
+            c.field2 = 1;
+            c.x2 = grid.X(cell2);
+            c.z2 = grid.Z(cell2);
         }
-        return false;
+        double ex = c.x, ez = c.z;
+        const ModelField& moved = open.fields[static_cast<std::size_t>(c.field)];
+        DragEnd(rules, moved.x, moved.z, ex, ez);
+        if (Apart(ex, ez, open.spawnX, open.spawnZ) < SpawnerParking + 0.5 ||
+            Apart(ex, ez, moved.x, moved.z) < 1.5 || !PicksClear(open, c))
+            return false;
+        std::vector<double> trail;
+        const ModelPath path = Trace(open, c, &trail);
+        if (path.corners > 0 || path.crossesItself) return false;
+        // Two moves are meant when the way goes through both fields.
+        if (twoMoves && (path.touched != 3u || path.fieldGraze < SureFieldDepth)) return false;
+        std::vector<std::size_t> stands;
+        for (std::size_t i = static_cast<std::size_t>(ReceiverAfterSteps); 2 * i + 1 < trail.size(); ++i) {
+            const double x = trail[2 * i], z = trail[2 * i + 1];
+            if (z >= ReceiverNearZ && z <= ReceiverFarZ && std::abs(x) <= ReceiverSideX) stands.push_back(i);
+        }
+        if (stands.empty()) return false;
+        const std::size_t at = stands[rng.Below(static_cast<std::uint32_t>(stands.size()))];
+        SectionSpec placed = spec;
+        placed.receiverX = 5 * static_cast<int>(std::lround(trail[2 * at] * 2.0));
+        placed.receiverZ = 5 * static_cast<int>(std::lround(trail[2 * at + 1] * 2.0));
+        bool fits = true;
+        for (const WallSpec& wall : placed.walls)
+            fits = fits && DistanceToWall(wall, placed.receiverX, placed.receiverZ) >= 16.0;
+        for (const FieldSpec& f : placed.fields)
+            fits = fits && ClearOfReceiver(placed, f.x, f.z, 16.0);
+        if (!fits || !Keeps(placed, index, c)) return false;
+        spec = placed;
+        intended = c;
+        return true;
     }
 
-    /// Adds a wall or a hole that leaves the intended move a sure win; false when none could be placed.
-    /// Most go where another winning move of `sweep` passes, away from the intended way, to take that
-    /// move away; the rest anywhere.
-    bool AddObstacle(SeededRandom& rng, SectionSpec& spec, int index, const Candidate& intended,
-                     const ModelSection& model, const Sweep& sweep) {
+    /// The winning moves of `sweep` other than the intended one: where obstacles go to take them away.
+    static std::vector<std::size_t> OtherWins(const Sweep& sweep, const Candidate& intended) {
         std::vector<std::size_t> others;
         for (std::size_t i = 0; i < sweep.paths.size(); ++i) {
             const Candidate& p = sweep.probes[i];
@@ -629,42 +619,46 @@ struct LevelGenerator::State {
                               (p.field2 < 0 || Apart(p.x2, p.z2, intended.x2, intended.z2) < 1.5);
             if (sweep.paths[i].Wins() && !same) others.push_back(i);
         }
-        for (int tries = 0; tries < 30; ++tries) {
-            SectionSpec more = spec;
-            int x = 0, z = 0;
-            bool aimed = false;
-            if (!others.empty() && rng.Chance(75)) {
-                std::vector<double> way;
-                Trace(model, sweep.probes[others[rng.Below(static_cast<std::uint32_t>(others.size()))]],
-                      &way);
-                std::vector<std::size_t> spots;
-                for (std::size_t i = 10; 2 * i + 1 < way.size(); ++i)
-                    if (FromIntendedWay(way[2 * i], way[2 * i + 1]) >= 1.8) spots.push_back(i);
-                if (!spots.empty()) {
-                    const std::size_t at = spots[rng.Below(static_cast<std::uint32_t>(spots.size()))];
-                    x = 5 * static_cast<int>(std::lround(way[2 * at] * 2.0));
-                    z = 5 * static_cast<int>(std::lround(way[2 * at + 1] * 2.0));
-                    aimed = true;
-                }
+        return others;
+    }
+
+    /// One try at a wall or a hole that leaves the intended move a sure win: most go where one of the
+    /// `others` winning moves of `sweep` passes, away from the intended way, to take that move away; the
+    /// rest anywhere. False when this one could not be placed.
+    bool TryObstacle(SeededRandom& rng, SectionSpec& spec, int index, const Candidate& intended,
+                     const ModelSection& model, const Sweep& sweep, const std::vector<std::size_t>& others) {
+        SectionSpec more = spec;
+        int x = 0, z = 0;
+        bool aimed = false;
+        if (!others.empty() && rng.Chance(75)) {
+            std::vector<double> way;
+            Trace(model, sweep.probes[others[rng.Below(static_cast<std::uint32_t>(others.size()))]], &way);
+            std::vector<std::size_t> spots;
+            for (std::size_t i = 10; 2 * i + 1 < way.size(); ++i)
+                if (FromIntendedWay(way[2 * i], way[2 * i + 1]) >= 1.8) spots.push_back(i);
+            if (!spots.empty()) {
+                const std::size_t at = spots[rng.Below(static_cast<std::uint32_t>(spots.size()))];
+                x = 5 * static_cast<int>(std::lround(way[2 * at] * 2.0));
+                z = 5 * static_cast<int>(std::lround(way[2 * at + 1] * 2.0));
+                aimed = true;
             }
-            if (rng.Chance(45)) {
-                const Spot hole = aimed ? Spot{x, z} : Spot{5 * rng.Between(-8, 8), 5 * rng.Between(-12, 12)};
-                if (!HoleFits(more, hole)) continue;
-                more.holes.push_back(hole);
-            } else {
-                WallSpec wall = DrawWall(rng);
-                if (aimed) {
-                    wall.x = x;
-                    wall.z = z;
-                }
-                if (!WallFits(more, wall, true)) continue;
-                more.walls.push_back(wall);
-            }
-            if (!Keeps(more, index, intended)) continue;
-            spec = more;
-            return true;
         }
-        return false;
+        if (rng.Chance(45)) {
+            const Spot hole = aimed ? Spot{x, z} : Spot{5 * rng.Between(-8, 8), 5 * rng.Between(-12, 12)};
+            if (!HoleFits(more, hole)) return false;
+            more.holes.push_back(hole);
+        } else {
+            WallSpec wall = DrawWall(rng);
+            if (aimed) {
+                wall.x = x;
+                wall.z = z;
+            }
+            if (!WallFits(more, wall, true)) return false;
+            more.walls.push_back(wall);
+        }
+        if (!Keeps(more, index, intended)) return false;
+        spec = more;
+        return true;
     }
 
     /// The moves of the sections chosen so far, timed from their openings in `run` (section k's first
@@ -686,22 +680,6 @@ struct LevelGenerator::State {
         return moves;
     }
 
-    /// The slowest win of the solution played `late` seconds late and a tenth of a second either side (a
-    /// late drag crosses balls in flight, where a hair's difference in the game's physics can cost a
-    /// ball); −1 when one of them is lost.
-    double SlowestLateWin(const std::vector<ChosenSection>& chosen, const ModelRun& onTime,
-                          double late) const {
-        const std::vector<ModelSection> models = Models(chosen);
-        const std::vector<ModelMove> moves = MovesOf(chosen, onTime);
-        double slowest = 0.0;
-        for (const double nudge : {-LateNudge, 0.0, LateNudge}) {
-            const ModelRun run = PlayLevel(models, rules, moves, late + nudge, &onTime);
-            if (!run.won) return -1.0;
-            slowest = std::max(slowest, run.completedAt.back());
-        }
-        return slowest;
-    }
-
     std::vector<ModelSection> Models(const std::vector<ChosenSection>& chosen) const {
         std::vector<ModelSection> models;
         for (const ChosenSection& c : chosen)
@@ -721,12 +699,20 @@ SlicedWork LevelGenerator::State::Run() {
     const Grid singleGrid(rules, SingleDragSpacing), pairGrid(rules, PairDragSpacing);
 
     std::int32_t bestGap = INT32_MAX;
-    for (int attempt = 0; attempt < LevelsTried && bestGap > LevelTolerance; ++attempt) {
+    for (int attempt = 0; bestGap > LevelTolerance; ++attempt) {
+        // After the attempts at the difficulty asked, a level that could not be made is aimed lower, a
+        // sixth each time: some level is always made.
+        if (attempt >= LevelsTried && (!result.levelText.empty() || attempt >= LevelsTried + FallbackLevels))
+            break;
+        const std::int32_t aimed =
+            attempt < LevelsTried
+                ? target
+                : std::max(MinDifficulty, target - target * (attempt - LevelsTried + 1) / 6);
         // How the difficulty is shared: longer levels for more, the hardest section carrying most of it.
-        int sections = target < 350 ? 1 : target < 650 ? 2 : 3;
+        int sections = aimed < 350 ? 1 : aimed < 650 ? 2 : 3;
         if (sections > 1 && rng.Chance(30)) --sections;
-        const std::int32_t side = std::clamp(target * 35 / 100, 150, 400);
-        const std::int32_t main = target - (sections - 1) * side / 4;
+        const std::int32_t side = std::clamp(aimed * 35 / 100, 150, 400);
+        const std::int32_t main = aimed - (sections - 1) * side / 4;
         const int hardest = static_cast<int>(rng.Below(static_cast<std::uint32_t>(sections)));
 
         std::vector<ChosenSection> chosen;
@@ -743,8 +729,16 @@ SlicedWork LevelGenerator::State::Run() {
                     ChosenSection c;
                     c.spec = DrawStart(rng, aim, floor);
                     Candidate intended;
-                    if (!PlaceReceiver(rng, c.spec, aim, k, singleGrid, pairGrid, intended)) continue;
-                    co_await SlicedWork::Pause{};
+                    const bool twoMoves =
+                        c.spec.fields.size() >= 2 && aim >= 620 && rng.Chance(aim >= 700 ? 85 : 50);
+                    const ModelSection open = ModelOfSection(SectionJson(pieces, c.spec, k), rules);
+                    bool placed = false;
+                    for (int tries = 0; tries < ReceiverTries && !placed; ++tries) {
+                        placed = TryPlaceReceiver(rng, c.spec, twoMoves, twoMoves ? pairGrid : singleGrid,
+                                                  open, k, intended);
+                        co_await SlicedWork::Pause{};
+                    }
+                    if (!placed) continue;
                     // Obstacles go in, one at a time, until the section is as hard as asked (or past it).
                     for (int obstacles = 0; obstacles <= MaxObstacles; ++obstacles) {
                         c.json = SectionJson(pieces, c.spec, k);
@@ -772,12 +766,16 @@ SlicedWork LevelGenerator::State::Run() {
                             bool proven = false;
                             for (std::size_t i = 0; i < candidates.size() && i < MovesProven && !proven;
                                  ++i) {
-                                if (NudgesWon(c.model, candidates[i]) < (candidates[i].field2 >= 0 ? 7 : 4))
+                                if (NudgesWon(c.model, candidates[i]) <
+                                    (candidates[i].field2 >= 0 ? PairNudgesWon : SingleNudgesWon))
                                     continue;
                                 trial.back().move = candidates[i];
-                                co_await SlicedWork::Pause{};
-                                const ModelRun played = PlayLevel(Models(trial), rules, MovesOf(trial, run));
-                                proven = played.completedAt.size() > static_cast<std::size_t>(k);
+                                const std::vector<ModelSection> models = Models(trial);
+                                const std::vector<ModelMove> moves = MovesOf(trial, run);
+                                ModelPlay play(models, rules, moves);
+                                while (!play.Advance(FramesASlice))
+                                    co_await SlicedWork::Pause{};
+                                proven = play.Result().completedAt.size() > static_cast<std::size_t>(k);
                             }
                             if (proven) {
                                 kept = trial.back();
@@ -785,8 +783,13 @@ SlicedWork LevelGenerator::State::Run() {
                             }
                         }
                         if (nearest <= SectionTolerance || bits > aim + SectionTolerance) break;
-                        if (!AddObstacle(rng, c.spec, k, intended, c.model, sweep)) break;
-                        co_await SlicedWork::Pause{};
+                        const std::vector<std::size_t> others = OtherWins(sweep, intended);
+                        bool added = false;
+                        for (int tries = 0; tries < ObstacleTries && !added; ++tries) {
+                            added = TryObstacle(rng, c.spec, k, intended, c.model, sweep, others);
+                            co_await SlicedWork::Pause{};
+                        }
+                        if (!added) break;
                     }
                 }
             }
@@ -795,7 +798,14 @@ SlicedWork LevelGenerator::State::Run() {
                 break;
             }
             chosen.push_back(kept);
-            run = PlayLevel(Models(chosen), rules, MovesOf(chosen, run));
+            {
+                const std::vector<ModelSection> models = Models(chosen);
+                const std::vector<ModelMove> moves = MovesOf(chosen, run);
+                ModelPlay play(models, rules, moves);
+                while (!play.Advance(FramesASlice))
+                    co_await SlicedWork::Pause{};
+                run = play.Result();
+            }
         }
         if (failed || !run.won) continue;
 
@@ -804,12 +814,25 @@ SlicedWork LevelGenerator::State::Run() {
             rating.sections.push_back(c.rating);
         const std::int32_t gap = std::abs(rating.ScoreHundredths() - target);
         if (gap >= bestGap) continue;
-        // The par rule, with the solution played late in the model.
-        co_await SlicedWork::Pause{};
-        const double late1 = SlowestLateWin(chosen, run, ThreeStarLateness);
-        const double late15 = SlowestLateWin(chosen, run, ParLateness);
-        const double late2 = SlowestLateWin(chosen, run, TwoStarLateness);
-        if (late1 < 0.0 || late15 < 0.0 || late2 < 0.0) continue;
+        // The par rule, with the solution played late in the model: each late replay also 0.1 s earlier
+        // and later, the slowest counted (a late drag crosses balls in flight, where a hair's difference
+        // in the game's physics can cost a ball).
+        const std::vector<ModelSection> models = Models(chosen);
+        const std::vector<ModelMove> moves = MovesOf(chosen, run);
+        double slowest[3] = {0.0, 0.0, 0.0};
+        bool lost = false;
+        const double lateness[3] = {ThreeStarLateness, ParLateness, TwoStarLateness};
+        for (int i = 0; i < 3 && !lost; ++i)
+            for (const double nudge : {-LateNudge, 0.0, LateNudge}) {
+                ModelPlay play(models, rules, moves, lateness[i] + nudge, &run);
+                while (!play.Advance(FramesASlice))
+                    co_await SlicedWork::Pause{};
+                const ModelRun& late = play.Result();
+                lost = lost || !late.won;
+                if (late.won) slowest[i] = std::max(slowest[i], late.completedAt.back());
+            }
+        if (lost) continue;
+        const double late1 = slowest[0], late15 = slowest[1], late2 = slowest[2];
         const int par = ParFor(late1, late15);
         if (late2 > 2.0 * par) continue;
         bestGap = gap;

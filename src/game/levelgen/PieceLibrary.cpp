@@ -16,11 +16,8 @@ nlohmann::json Read(const std::string& path) {
     const AssetDatabase::Location location = AssetDatabase::Locate(path);
     if (!location.exists)
         throw ContentError(ContentProblems::Line(path, "/", "missing file: the level generator's piece"));
-    ContentProblems problems;
-    nlohmann::json piece;
-    JsonFile::Parse(AssetSource(path, location.file, Object::StaticType()).ReadBytes(), path, piece,
-                    problems);
-    problems.ThrowIfAny();
+    const nlohmann::json piece =
+        JsonFile::Read(AssetSource(path, location.file, Object::StaticType()).ReadBytes(), path);
     if (!piece.is_object() || !piece.contains("name"))
         throw ContentError(ContentProblems::Line(path, "/", "a piece is an object file"));
     return piece;

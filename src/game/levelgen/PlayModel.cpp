@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace Orrery::Source {
 
@@ -259,33 +260,42 @@ ModelPath TracePath(const ModelSection& s, const ModelRules& rules, const std::v
     return ended(false);
 }
 
-namespace {
-
 /// One level run, frame by frame, as the runner plays a solution script.
-class LevelPlay {
+class ModelPlay::State {
   public:
-    LevelPlay(const std::vector<ModelSection>& sections, const ModelRules& rules,
-              const std::vector<ModelMove>& moves, double late, const ModelRun* base)
-        : sections_(sections), rules_(rules), moves_(moves), late_(late), base_(base) {}
+    State(const std::vector<ModelSection>& sections, const ModelRules& rules,
+          const std::vector<ModelMove>& moves, double late, const ModelRun* base)
+        : sections_(sections), rules_(rules), moves_(moves), late_(late), base_(base) {
+        over_ = sections_.empty();
+        if (!over_) Open(0);
+        budget_ = rules_.sectionSeconds;
+    }
 
-    ModelRun Run() {
-        Open(0);
-        double budget = rules_.sectionSeconds;
-        for (std::int64_t frame = 1; !run_.won; ++frame) {
-            const double now = static_cast<double>(frame) * rules_.frame;
-            if (now > budget) break;
-            Script(frame);
+    bool Advance(std::int64_t frames) {
+        for (std::int64_t played = 0; !over_ && played < frames; ++played) {
+            const double now = static_cast<double>(frame_) * rules_.frame;
+            if (now > budget_) {
+                over_ = true;
+                break;
+            }
+            Script(frame_);
             accumulator_ += rules_.frame;
             while (accumulator_ + StepSlack >= rules_.fixedStep) {
                 accumulator_ -= rules_.fixedStep;
                 PhysicsStep(now);
-                if (run_.won) return run_;
-                budget = Opened() + rules_.sectionSeconds;
+                if (run_.won) {
+                    over_ = true;
+                    return true;
+                }
+                budget_ = Opened() + rules_.sectionSeconds;
             }
             Tick();
+            ++frame_;
         }
-        return run_;
+        return over_;
     }
+
+    const ModelRun& Result() const noexcept { return run_; }
 
   private:
     struct Drag {
@@ -425,6 +435,9 @@ class LevelPlay {
     double late_;
     const ModelRun* base_;
     ModelRun run_;
+    std::int64_t frame_ = 1;
+    double budget_ = 0.0;
+    bool over_ = false;
     int section_ = 0;
     int received_ = 0;
     std::vector<Ball> balls_;
@@ -438,12 +451,26 @@ class LevelPlay {
     Drag drag_;
 };
 
-}  // namespace
+ModelPlay::ModelPlay(const std::vector<ModelSection>& sections, const ModelRules& rules,
+                     const std::vector<ModelMove>& moves, double late, const ModelRun* base)
+    : state_(std::make_unique<State>(sections, rules, moves, late, base)) {}
+
+ModelPlay::~ModelPlay() = default;
+
+bool ModelPlay::Advance(std::int64_t frames) {
+    return state_->Advance(frames);
+}
+
+const ModelRun& ModelPlay::Result() const noexcept {
+    return state_->Result();
+}
 
 ModelRun PlayLevel(const std::vector<ModelSection>& sections, const ModelRules& rules,
                    const std::vector<ModelMove>& moves, double late, const ModelRun* base) {
-    if (sections.empty()) return {};
-    return LevelPlay(sections, rules, moves, late, base).Run();
+    ModelPlay play(sections, rules, moves, late, base);
+    while (!play.Advance(INT64_MAX)) {
+    }
+    return play.Result();
 }
 
 }  // namespace Orrery::Source

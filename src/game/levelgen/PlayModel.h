@@ -15,6 +15,7 @@
 // in every build.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Orrery::Source {
@@ -110,5 +111,23 @@ struct ModelRun {
 /// in `base` (an on-time run of the same moves).
 ModelRun PlayLevel(const std::vector<ModelSection>& sections, const ModelRules& rules,
                    const std::vector<ModelMove>& moves, double late = 0.0, const ModelRun* base = nullptr);
+
+/// PlayLevel a number of frames at a time (the generator plays a level between a game's frames). The
+/// sections, rules, moves and base run must outlive it.
+class ModelPlay {
+  public:
+    ModelPlay(const std::vector<ModelSection>& sections, const ModelRules& rules,
+              const std::vector<ModelMove>& moves, double late = 0.0, const ModelRun* base = nullptr);
+    ~ModelPlay();
+    ModelPlay(const ModelPlay&) = delete;
+    ModelPlay& operator=(const ModelPlay&) = delete;
+    /// Plays up to `frames` more frames; true once the run is over (won, or out of time).
+    bool Advance(std::int64_t frames);
+    const ModelRun& Result() const noexcept;
+
+  private:
+    class State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace Orrery::Source

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/camera_input/MonoTutorialUntilDrag.h"
+#include "game/core/DailyRecord.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/services/ProcessorSaveLoad.h"
@@ -42,6 +43,10 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
         {LevelProgress::SaveKeyBestTime, SaveValueType::Float, true, true, 0.0, largestFloat,
          OutOfRange::Remove},
         {LevelProgress::SaveKeyStars, SaveValueType::Int, true, true, 0.0, 3.0},
+        {DailyRecord::SaveKeyLastWon, SaveValueType::Int},
+        {DailyRecord::SaveKeyBestTime, SaveValueType::Float, false, true, 0.0, largestFloat,
+         OutOfRange::Remove},
+        {DailyRecord::SaveKeyStreak, SaveValueType::Int, false, true, 0.0, largestInt},
     };
     return _keys;
 }

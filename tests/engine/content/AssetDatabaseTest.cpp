@@ -246,7 +246,8 @@ TEST_F(AssetDatabaseTest, AssetsMadeInMemoryAreFoundByPath) {
 TEST_F(AssetDatabaseTest, FilesHeldInMemoryReadAsFilesUntilRemoved) {
     Write("data/game.json", R"({"type": "StoreData", "lives": 5})");
     AssetDatabase::PutText("data/game.json", R"({"type": "StoreData", "lives": 7})");
-    AssetDatabase::PutText("data/made.json", R"({"type": "StoreData", "lives": 2, "next": "templates/x.json"})");
+    AssetDatabase::PutText("data/made.json",
+                           R"({"type": "StoreData", "lives": 2, "next": "templates/x.json"})");
     EXPECT_EQ(Resources::Load<StoreData>("data/game.json").lives, 7) << "ahead of the file on disk";
     EXPECT_TRUE(AssetDatabase::Locate("data/made.json").exists);
     EXPECT_THAT(Problems([] { Resources::Load<StoreData>("data/made.json"); }),

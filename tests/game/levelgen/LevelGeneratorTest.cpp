@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "SolutionMoves.h"
 #include "common/EngineFixture.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/CanonicalText.h"
@@ -27,22 +28,6 @@ class LevelGeneratorTest : public Orrery::Testing::EngineFixture {
     }
     PieceLibrary pieces;
 };
-
-/// The solution's drags as model moves (the generator's levels name "Section k/Field X").
-std::vector<ModelMove> MovesOf(const LevelModel& m, const nlohmann::json& solution) {
-    std::vector<ModelMove> moves;
-    for (const nlohmann::json& e : solution.at("events")) {
-        const std::string path = e.at("drag");
-        ModelMove move;
-        move.t = e.at("t");
-        move.section = std::stoi(path.substr(path.find("Section ") + 8));
-        move.field = path.ends_with("Field B") ? 1 : 0;
-        move.x = e.at("to")[0].get<double>() - m.originX[static_cast<std::size_t>(move.section)];
-        move.z = e.at("to")[1].get<double>() - m.originZ[static_cast<std::size_t>(move.section)];
-        moves.push_back(move);
-    }
-    return moves;
-}
 
 TEST_F(LevelGeneratorTest, ALevelIsMadeOfItsSeedAloneAndItsSolutionWinsIt) {
     // Seeds are chosen for levels the generator makes quickly, so the suite stays quick.
@@ -70,7 +55,8 @@ TEST_F(LevelGeneratorTest, ALevelIsMadeOfItsSeedAloneAndItsSolutionWinsIt) {
     const nlohmann::json solution = nlohmann::json::parse(level.solutionText);
     EXPECT_EQ(solution.at("par"), level.par);
     EXPECT_GT(solution.at("timeLimit").get<double>(), level.winSeconds);
-    const ModelRun run = PlayLevel(model.sections, model.rules, MovesOf(model, solution));
+    const ModelRun run =
+        PlayLevel(model.sections, model.rules, Orrery::Testing::SolutionMoves(model, solution));
     ASSERT_TRUE(run.won);
     EXPECT_DOUBLE_EQ(run.completedAt.back(), level.winSeconds);
     EXPECT_FALSE(PlayLevel(model.sections, model.rules, {}).won);

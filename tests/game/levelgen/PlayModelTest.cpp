@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "SolutionMoves.h"
 #include "game/levelgen/LevelModel.h"
 #include "game/levelgen/PlayModel.h"
 
@@ -21,27 +22,6 @@ LevelModel ModelOf(const nlohmann::json& level) {
     std::string why;
     EXPECT_TRUE(ReadLevelModel(level, model, why)) << why;
     return model;
-}
-
-/// The shipped solution's drags as model moves.
-std::vector<ModelMove> MovesOf(const LevelModel& m, const nlohmann::json& solution) {
-    std::vector<ModelMove> moves;
-    for (const nlohmann::json& e : solution.at("events")) {
-        const std::string path = e.at("drag");
-        ModelMove move;
-        move.t = e.at("t");
-        move.seconds = e.value("seconds", 0.5);
-        for (std::size_t k = 0; k < m.sectionNames.size(); ++k)
-            for (std::size_t f = 0; f < m.fieldNames[k].size(); ++f)
-                if (path.ends_with("/" + m.sectionNames[k] + "/" + m.fieldNames[k][f])) {
-                    move.section = static_cast<int>(k);
-                    move.field = static_cast<int>(f);
-                }
-        move.x = e.at("to")[0].get<double>() - m.originX[static_cast<std::size_t>(move.section)];
-        move.z = e.at("to")[1].get<double>() - m.originZ[static_cast<std::size_t>(move.section)];
-        moves.push_back(move);
-    }
-    return moves;
 }
 
 TEST(PlayModelTest, PlaysLevelOneAsTheGameDoes) {
@@ -81,10 +61,22 @@ class PlayModelShippedTest : public ::testing::TestWithParam<ShippedCase> {};
 TEST_P(PlayModelShippedTest, WinsTheShippedSolutionWhenTheGameDoes) {
     const std::string name = GetParam().level;
     const LevelModel model = ModelOf(ShippedFile("levels/" + name + ".json"));
-    const ModelRun run = PlayLevel(model.sections, model.rules,
-                                   MovesOf(model, ShippedFile("levels/" + name + ".solution.json")));
+    const ModelRun run =
+        PlayLevel(model.sections, model.rules,
+                  Orrery::Testing::SolutionMoves(model, ShippedFile("levels/" + name + ".solution.json")));
     ASSERT_TRUE(run.won);
     EXPECT_NEAR(run.completedAt.back(), GetParam().win, 0.05);
+
+    // Played a few frames at a time, the run is the same.
+    const std::vector<ModelMove> moves =
+        Orrery::Testing::SolutionMoves(model, ShippedFile("levels/" + name + ".solution.json"));
+    ModelPlay play(model.sections, model.rules, moves);
+    int slices = 1;
+    while (!play.Advance(7))
+        ++slices;
+    EXPECT_GT(slices, 50);
+    EXPECT_EQ(play.Result().completedAt, run.completedAt);
+    EXPECT_EQ(play.Result().lost, run.lost);
 }
 
 // The shipped levels of walls, holes and fields whose solutions keep clear of walls' corners and hold

@@ -28,7 +28,8 @@ TEST(SeededRandomTest, DrawsStayInTheirRangeAndReachBothEnds) {
         const std::int32_t v = random.Between(-3, 3);
         ASSERT_GE(v, -3);
         ASSERT_LE(v, 3);
-        ++seen[static_cast<std::size_t>(v + 3)];
+        const std::int32_t slot = v + 3;
+        ++seen[static_cast<std::size_t>(slot)];
     }
     for (int count : seen)
         EXPECT_NEAR(count, 1000, 150) << "each value about as likely";
