@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "game/core/LevelProgress.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
+#include "game/sharing/MonoPanelShare.h"
+#include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
@@ -37,6 +40,14 @@ using namespace Orrery::Engine;
 using namespace Orrery::Source;
 
 class PanelLayoutTest;
+
+/// Shares as the web page does where the browser has no share sheet.
+struct LinkHost : MemoryShareHost {
+    Handed Share(const std::string& code, const std::string&) override {
+        clipboard = code;
+        return Handed::LinkCopied;
+    }
+};
 
 struct PanelCase {
     const char* name;
@@ -54,7 +65,10 @@ class PanelLayoutTest : public EngineFixture,
                         public ::testing::WithParamInterface<std::tuple<PanelCase, PhoneShape>> {
   protected:
     PanelLayoutTest() : EngineFixture(WithShippedFont()) {}
-    ~PanelLayoutTest() override { Runtime::SetSystemLanguage(SystemLanguage::English); }
+    ~PanelLayoutTest() override {
+        Runtime::SetSystemLanguage(SystemLanguage::English);
+        ShareHost::Set(nullptr);
+    }
 
   public:
     /// Boots the shipped game on the shape with five levels won, the results the level select shows
@@ -99,6 +113,10 @@ class PanelLayoutTest : public EngineFixture,
         EXPECT_NE(found, nullptr);
         return *found;
     }
+    void OpenShare() {
+        MonoGameFlow::Default().OpenSettings();
+        MonoPanelShare::DefaultOrNull()->Open();
+    }
     void ShowProblems() {
         SceneObject& panel = SceneLoader::LoadObject(GetScene(), LevelWatch::ProblemsPanelPath);
         panel.GetComponent<MonoWatchProblems>()->Show(
@@ -133,6 +151,14 @@ const std::vector<PanelCase>& Panels() {
         {"SaveNotice", "Canvas/Save Notice",
          [](PanelLayoutTest& t) { t.Find<MonoSaveNotice>().HandleSaveFailingChanged(true); }},
         {"WatchProblems", "Watch Problems", [](PanelLayoutTest& t) { t.ShowProblems(); }},
+        {"Share", "Canvas/Share", [](PanelLayoutTest& t) { t.OpenShare(); }},
+        // the longest line it says, in the web build's words
+        {"ShareSaying", "Canvas/Share",
+         [](PanelLayoutTest& t) {
+             t.OpenShare();
+             ShareHost::Set(std::make_unique<LinkHost>());
+             MonoPanelShare::DefaultOrNull()->ShareLevel();
+         }},
     };
     return panels;
 }
