@@ -34,6 +34,7 @@ Devices Checked(Devices devices) {
 App::App(Devices devices) : devices_(Checked(std::move(devices))), scene_(std::make_unique<Scene>()) {
     previousAudio_ = Audio::SetDevice(devices_.audio.get());
     previousText_ = TextMetrics::Install(devices_.text.get());
+    previousApp_ = CurrentApp();
     CurrentApp() = this;
     Time::Reset();
     Input::Reset();
@@ -46,7 +47,7 @@ App::~App() {
     scene_.reset();
     TextMetrics::Install(previousText_);
     Audio::SetDevice(previousAudio_);
-    if (CurrentApp() == this) CurrentApp() = nullptr;
+    if (CurrentApp() == this) CurrentApp() = previousApp_;
 }
 
 App* App::Current() noexcept {
