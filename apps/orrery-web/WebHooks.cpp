@@ -28,6 +28,8 @@
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
 #include "game/services/SaveGuard.h"
+#include "game/sharing/MonoPanelShare.h"
+#include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
@@ -94,6 +96,7 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
         const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
         const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
+        const Source::MonoPanelShare* share = Source::MonoPanelShare::DefaultOrNull();
         return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
                     {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
@@ -106,6 +109,10 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
                     {"unlocked",
                      Source::SaveGuard::Load<std::int32_t>(Source::LevelProgress::SaveKeyLevelsUnlocked, 0)},
                     {"levelName", level ? level->Owner().Name() : std::string()},
+                    {"shared", Source::ShareHost::PlayingShared()},
+                    {"sharePanel",
+                     share && share->panel && share->panel->CurState() == Source::MonoPanel::State::Opened},
+                    {"shareSays", share ? share->MessageKey() : std::string()},
                     {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
                     {"level", layer ? layer->CurLevelIndex() : -1},
                     {"playing", layer && layer->Playing()},

@@ -40,7 +40,7 @@ void MonoPanelShare::CheckContent(ContentCheck& check) const {
 }
 
 void MonoPanelShare::Setup() {
-    const auto wire = [this](const Handle<Button>& button, Action action) {
+    const auto wire = [](const Handle<Button>& button, Action action) {
         if (Button* b = button.Get()) b->OnClick() += std::move(action);
     };
     wire(buttonOpen, Action::Member<&MonoPanelShare::Open>(this));
