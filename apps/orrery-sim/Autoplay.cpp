@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/levelgen/MonoGeneratedLevel.h"
 #include "game/sharing/LevelFiles.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
@@ -23,6 +24,15 @@ Vec2 CentreOf(const Button& button) {
     if (!rect) throw EngineError(button.ToString() + " has no rect transform");
     const Rect r = rect->WorldRect();
     return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+}
+/// The first active button of the scene on an object named `name`.
+const Button* NamedButton(const Scene& scene, const std::string& name) {
+    std::vector<Button*> buttons;
+    for (Transform* root : scene.Roots())
+        root->Owner().GetComponentsInChildren(buttons, false);
+    for (const Button* b : buttons)
+        if (b->Owner().Name() == name) return b;
+    return nullptr;
 }
 // Panels take a moment to open; a person waits for them.
 constexpr double TapDelay = 0.5;
@@ -70,6 +80,11 @@ void Autoplay::CheckSolutions(const Scene& scene) const {
     if (!problems.empty()) throw ContentError(problems);
 }
 
+void Autoplay::StartSolution(InputScript script, Scene& scene, double now) {
+    if (late_) late_->Start(script, scene);
+    solution_.Start(std::move(script), now, late_ ? &*late_ : nullptr);
+}
+
 void Autoplay::Tap(Headless::HeadlessPlatform& platform, Vec2 at) {
     platform.PointerDown(at);
     tapAt_ = at;
@@ -92,6 +107,14 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 waitUntil_ = now + TapDelay;
             }
             if (now < waitUntil_) return;
+            if (!firstTap_.empty()) {
+                const Button* first = NamedButton(scene, firstTap_);
+                if (!first || !first->IsInteractable()) return;
+                Tap(platform, CentreOf(*first));
+                firstTap_.clear();
+                waitUntil_ = now + TapDelay;
+                return;
+            }
             const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
             if (menu && menu->buttonStart.Get()) {
                 Tap(platform, CentreOf(*menu->buttonStart));
@@ -106,10 +129,16 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 const std::filesystem::path path =
                     solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
                 playStart_ = now;
-                if (solutionScript_ || !solutionFile_.empty() || std::filesystem::exists(path)) {
-                    InputScript script = solutionScript_ ? *solutionScript_ : InputScript::Load(path);
-                    if (late_) late_->Start(script, scene);
-                    solution_.Start(std::move(script), now, late_ ? &*late_ : nullptr);
+                // A generated level carries its own solution.
+                const MonoGeneratedLevel* generated = level->Owner().GetComponent<MonoGeneratedLevel>();
+                if (solutionScript_) {
+                    StartSolution(*solutionScript_, scene, now);
+                } else if (generated && solutionFile_.empty()) {
+                    StartSolution(
+                        InputScript::Parse(generated->solutionText, SolutionPath(level->Owner().Name())),
+                        scene, now);
+                } else if (!solutionFile_.empty() || std::filesystem::exists(path)) {
+                    StartSolution(InputScript::Load(path), scene, now);
                 }
             }
             if (late_) late_->Frame(now - playStart_);

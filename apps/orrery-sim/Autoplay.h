@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game as a person would: taps start on the main menu, plays the current level's solution
-// script (assets/levels/<level>.solution.json), taps continue on the win panel, level after level.
+// script (assets/levels/<level>.solution.json, or the one a generated level carries), taps continue on
+// the win panel, level after level.
 
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,9 @@ class Autoplay {
     void UseSolution(InputScript script) { solutionScript_ = std::move(script); }
     /// Plays every drag late as `timing` says (a slower player), instead of on time.
     void PlayLate(LateTiming timing) { late_ = std::move(timing); }
+    /// The first tap on the main menu goes to the button named `name` ("ButtonDaily") instead of start,
+    /// once it can be tapped; start afterwards.
+    void FirstTap(std::string name) { firstTap_ = std::move(name); }
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
     /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
@@ -34,12 +38,14 @@ class Autoplay {
   private:
     enum class Phase { Idle, Playing, Won };
     void Tap(Headless::HeadlessPlatform& platform, Engine::Vec2 at);
+    void StartSolution(InputScript script, Engine::Scene& scene, double now);
 
     std::filesystem::path assets_;
     std::filesystem::path solutionFile_;
     std::optional<InputScript> solutionScript_;
     ScriptPlayer solution_;
     std::optional<LateTiming> late_;
+    std::string firstTap_;
     double playStart_ = 0.0;
     Phase phase_ = Phase::Idle;
     double waitUntil_ = 0.0;

@@ -76,7 +76,7 @@ InputScript InputScript::Load(const std::filesystem::path& file, std::size_t lim
     return Parse(text, file);
 }
 
-InputScript InputScript::Parse(const std::string& text, const std::filesystem::path& file) {
+InputScript InputScript::Parse(std::string_view text, const std::filesystem::path& file) {
     json root;
     try {
         root = json::parse(text);

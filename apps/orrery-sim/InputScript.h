@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,8 +53,8 @@ struct InputScript {
     /// Reads a script file of at most `limit` bytes; problems (a file that is not a regular file, is
     /// larger, or is not a script) are a ContentError of "file: /pointer: message" lines.
     static InputScript Load(const std::filesystem::path& file, std::size_t limit = maxBytes);
-    /// Reads a script's text, which problems name as `file`; a ContentError as for Load.
-    static InputScript Parse(const std::string& text, const std::filesystem::path& file);
+    /// The same from `text`, read as the file `file` (problems name it).
+    static InputScript Parse(std::string_view text, const std::filesystem::path& file);
     /// Checks, before play, that every tap names a UI object of `scene` (active or not) and every drag
     /// a scene object; a ContentError of "file: /pointer: message" lines otherwise.
     void CheckTargets(const Engine::Scene& scene) const;

@@ -37,6 +37,8 @@ const char* SimUsage() {
            "  --autoplay          play as a person would, with each level's solution script\n"
            "  --check             check every level: its layout, and its stars with every drag late\n"
            "  --solution FILE     autoplay plays this script for every level instead\n"
+           "  --first-tap BUTTON  autoplay's first tap on the main menu goes to BUTTON (ButtonDaily,\n"
+           "                      ButtonEndless) once it can be tapped, instead of start\n"
            "  --late S            autoplay plays every drag S seconds late, counted from its section's\n"
            "    --late-base TRACE   opening in the on-time run of TRACE\n"
            "  --par N             play level N's solution on time and late; print its par\n"
@@ -88,6 +90,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             o.solve.secondDrag = true;
         } else if (a == "--record") {
             o.record = true;
+        } else if (a == "--first-tap") {
+            if (!value(v)) return std::nullopt;
+            o.firstTap = v;
         } else if (a == "--level") {
             if (!value(v)) return std::nullopt;
             o.level = v;

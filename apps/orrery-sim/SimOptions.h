@@ -43,6 +43,8 @@ struct SimOptions {
     bool autoplay = false;
     /// Autoplay plays this script for every level instead of the level's own solution.
     std::filesystem::path solution;
+    /// Autoplay's first tap on the main menu goes to this button instead of start ("ButtonDaily").
+    std::string firstTap;
     /// Autoplay plays every drag this many seconds late, counted from its section's opening in the
     /// on-time run traced in `lateBase` (negative: on time).
     double late = -1.0;

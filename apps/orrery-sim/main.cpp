@@ -35,10 +35,14 @@
 #include "engine/core/Time.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/levelgen/MonoLevelMaker.h"
 
 using namespace Orrery;
 
 namespace {
+
+// Pieces of level-making work each frame (a few milliseconds of it).
+constexpr std::int32_t LevelMakingSlice = 400;
 
 std::filesystem::path NewTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orrery-sim-XXXXXX").string();
@@ -141,6 +145,8 @@ int main(int argc, char** argv) {
     }
     Engine::Log::SetStderrEnabled(false);
     Engine::DateTime::UseGameClock(true);
+    // Levels are made between frames by work done, not time taken: the same run on every machine.
+    Source::MonoLevelMaker::SliceByWork(LevelMakingSlice);
     Sim::Trace trace(traceFile);
     Headless::HeadlessDevices devices = Headless::MakeDevices();
     Headless::HeadlessPlatform& platform = devices.platform;
@@ -164,6 +170,7 @@ int main(int argc, char** argv) {
             script.Start(std::move(input), 0.0);
         }
         if (options.autoplay) autoplay.CheckSolutions(app.GetScene());
+        if (!options.firstTap.empty()) autoplay.FirstTap(options.firstTap);
         if (options.late >= 0.0)
             autoplay.PlayLate(Sim::LateTiming(
                 options.late, Sim::LateTiming::OpeningsOf(Sim::ReadTraceFile(options.lateBase))));

@@ -1,5 +1,5 @@
-// The shipped game played from launch by autoplay: start, win, continue, level after level, around the
-// whole cycle to the first level again; and a second launch on the same saves resumes where play was.
+// The shipped game played from launch by autoplay: start, win, continue, level after level, through the
+// whole cycle and on into endless play; and a second launch on the same saves resumes where play was.
 
 #include <gtest/gtest.h>
 
@@ -28,24 +28,24 @@ class AutoplayCycleTest : public ::testing::Test {
     }
 };
 
-TEST_F(AutoplayCycleTest, EveryLevelIsWonInOrderAndTheCycleWrapsToTheFirst) {
+TEST_F(AutoplayCycleTest, EveryLevelIsWonInOrderAndEndlessPlayFollowsTheLast) {
     ASSERT_GE(levels.size(), 3u);
     const int count = static_cast<int>(levels.size());
-    const SimRun run = Play(count + 1);
+    const SimRun run = Play(count + 2);
     ASSERT_EQ(run.status, 0) << run.Describe();
 
+    // After the last level, generated levels (counted after the game's own) follow one another.
     std::vector<std::string> analytics, states{"MainMenu"};
-    for (int i = 0; i <= count; ++i) {
-        const int number = i % count + 1;
-        if (i > 0) analytics.push_back("level_started " + std::to_string(number));
-        analytics.push_back("level_complete " + std::to_string(number));
+    for (int i = 0; i < count + 2; ++i) {
+        if (i > 0) analytics.push_back("level_started " + std::to_string(i + 1));
+        analytics.push_back("level_complete " + std::to_string(i + 1));
         states.insert(states.end(), {"Play", "Win"});
-        if (i < count) states.push_back("MainMenu");
+        if (i < count + 1) states.push_back("MainMenu");
     }
     EXPECT_EQ(run.Analytics(), analytics) << "no level_restart, the first launch reports nothing";
     EXPECT_EQ(run.UiStates(), states);
-    EXPECT_EQ(run.OfType("summary").back().at("levels_won"), count + 1);
-    EXPECT_EQ(ReadLastLevelIndex(saves.Path()), 0) << "the first level is being played again";
+    EXPECT_EQ(run.OfType("summary").back().at("levels_won"), count + 2);
+    EXPECT_EQ(ReadLastLevelIndex(saves.Path()), count - 1) << "the save keeps the game's own last level";
 }
 
 TEST_F(AutoplayCycleTest, ASecondLaunchResumesAtTheSavedLevel) {

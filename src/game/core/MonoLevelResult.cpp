@@ -2,7 +2,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/ILevelRecord.h"
+#include "game/core/IGuestLevel.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
@@ -42,7 +42,7 @@ void MonoLevelResult::RecordWin() {
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
     lastStars = par ? par->StarsFor(lastSeconds) : 0;
-    if (ILevelRecord* own = level ? level->Owner().GetComponent<ILevelRecord>() : nullptr)
+    if (IGuestLevel* own = level ? level->Owner().GetComponent<IGuestLevel>() : nullptr)
         own->RecordWin(lastSeconds, lastStars);
     else
         LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);

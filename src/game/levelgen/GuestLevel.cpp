@@ -40,12 +40,27 @@ MonoGeneratedLevel* GuestLevel::At(LayerDefault& layer, int index) {
     return ctrl ? ctrl->Owner().GetComponent<MonoGeneratedLevel>() : nullptr;
 }
 
-void GuestLevel::Remove(LayerDefault& layer, int index) {
-    if (!At(layer, index))
+namespace {
+/// The entry of a generated level (or of its emptied place) at `index`; EngineError for a level of the
+/// game's own.
+LayerDefault::Level& GuestEntry(LayerDefault& layer, int index) {
+    const bool inside = index >= 0 && index < static_cast<int>(layer.levels.size());
+    LayerDefault::Level* entry = inside ? &layer.levels[static_cast<std::size_t>(index)] : nullptr;
+    if (!entry || (entry->levelCtrl.Get() && !GuestLevel::At(layer, index)))
         throw EngineError("GuestLevel: level " + std::to_string(index + 1) + " is not generated");
-    SceneObject& root = layer.levels[static_cast<std::size_t>(index)].levelCtrl->Owner();
+    return *entry;
+}
+}  // namespace
+
+void GuestLevel::Remove(LayerDefault& layer, int index) {
+    Retire(layer, index);
     layer.levels.erase(layer.levels.begin() + index);
-    layer.GetScene().Destroy(root);
+}
+
+void GuestLevel::Retire(LayerDefault& layer, int index) {
+    LayerDefault::Level& entry = GuestEntry(layer, index);
+    if (MonoLevelController* ctrl = entry.levelCtrl.Get()) layer.GetScene().Destroy(ctrl->Owner());
+    entry.levelCtrl.Reset();
 }
 
 }  // namespace Orrery::Source

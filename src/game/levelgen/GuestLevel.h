@@ -26,6 +26,9 @@ class GuestLevel {
     static MonoGeneratedLevel* At(LayerDefault& layer, int index);
     /// Takes the generated level at `index` away (objects and entry); the levels after it move down.
     static void Remove(LayerDefault& layer, int index);
+    /// Takes the objects of the generated level at `index` away but keeps its place in the list (empty),
+    /// so that the levels after it keep theirs while one of them is played.
+    static void Retire(LayerDefault& layer, int index);
 };
 
 }  // namespace Orrery::Source
