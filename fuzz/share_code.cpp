@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Orrery::Source::ShareCode;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const bool bytes = size > 0 && data[0] == ShareCode::Version;
-    const ShareCode::Decoded decoded = ShareCode::Decode(bytes ? Orrery::Engine::Base64Url::Encode(input) : input);
+    const ShareCode::Decoded decoded =
+        ShareCode::Decode(bytes ? Orrery::Engine::Base64Url::Encode(input) : input);
     if (decoded.Ok() == !decoded.message.empty()) __builtin_trap();  // a refusal always says why
-    if (decoded.Ok() && ShareCode::Decode(ShareCode::Encode(decoded.level.levelText, decoded.level.solutionText))
-                                .level.levelText != decoded.level.levelText)
+    if (decoded.Ok() &&
+        ShareCode::Decode(ShareCode::Encode(decoded.level.levelText, decoded.level.solutionText))
+                .level.levelText != decoded.level.levelText)
         __builtin_trap();  // what a code gives, a code holds again
     if (bytes) Orrery::Engine::Deflate::Inflate(input.substr(1), std::size_t{1} << 16);
     return 0;

@@ -86,10 +86,10 @@ TEST_P(MenuLayoutTest, TheBandAndTheButtonsHideNoObjectOfAnyLevel) {
         TempDirectory saves;
         Boot(saves, level);
         Frames(90);  // the camera settles on the level, the menu has opened
-        ExpectNoneCoversTheLevel({"Canvas/Menu/Band", "Canvas/Menu/ButtonStart", "Canvas/Menu/ButtonMenuLevels",
-                                  "Canvas/Menu/ButtonMenuSettings", "Canvas/Menu/ButtonDaily",
-                                  "Canvas/Menu/ButtonEndless"},
-                                 "on level " + std::to_string(level + 1));
+        ExpectNoneCoversTheLevel(
+            {"Canvas/Menu/Band", "Canvas/Menu/ButtonStart", "Canvas/Menu/ButtonMenuLevels",
+             "Canvas/Menu/ButtonMenuSettings", "Canvas/Menu/ButtonDaily", "Canvas/Menu/ButtonEndless"},
+            "on level " + std::to_string(level + 1));
         app.Stop();
     }
 }
