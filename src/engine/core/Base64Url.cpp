@@ -42,9 +42,9 @@ std::optional<std::string> Base64Url::Decode(std::string_view text) {
     std::uint32_t bits = 0;
     int count = 0;
     for (const char c : text) {
-        const int value = ValueOf[static_cast<unsigned char>(c)];
-        if (value < 0) return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        const std::uint8_t value = ValueOf[static_cast<unsigned char>(c)];
+        if (value == NotInAlphabet) return std::nullopt;
+        bits = (bits << 6) | value;
         count += 6;
         if (count >= 8) {
             count -= 8;
