@@ -8,14 +8,16 @@ namespace Orrery::Engine {
 namespace {
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-constexpr std::array<std::int8_t, 256> Values() {
-    std::array<std::int8_t, 256> values{};
-    values.fill(-1);
+// Each character's six bits; NotInAlphabet for every other byte.
+constexpr std::uint8_t NotInAlphabet = 0xff;
+constexpr std::array<std::uint8_t, 256> Values() {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(NotInAlphabet);
     for (int i = 0; i < 64; ++i)
-        values[static_cast<unsigned char>(Alphabet[i])] = static_cast<std::int8_t>(i);
+        values[static_cast<unsigned char>(Alphabet[i])] = static_cast<std::uint8_t>(i);
     return values;
 }
-constexpr std::array<std::int8_t, 256> ValueOf = Values();
+constexpr std::array<std::uint8_t, 256> ValueOf = Values();
 }  // namespace
 
 std::string Base64Url::Encode(std::string_view bytes) {
