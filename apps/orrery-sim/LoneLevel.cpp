@@ -3,23 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/AssetDatabase.h"
-#include "engine/content/ContentLimits.h"
 #include "engine/content/JsonFile.h"
-#include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 
 namespace Orrery::Sim {
 
 using namespace Orrery::Engine;
 using nlohmann::json;
-
-std::string ReadContentFile(const std::filesystem::path& file) {
-    try {
-        return BoundedFile::Read(file, ContentLimits::maxFileBytes, "a content file");
-    } catch (const BoundedFile::Error& e) {
-        throw ContentError(file.string() + ": /: cannot read the file: " + e.what());
-    }
-}
 
 void LoneLevel::Put(const std::filesystem::path& assets, const std::string& sceneFile,
                     const std::string& levelPath, const std::string& levelText, const std::string& scenePath,

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ContentFile.h"
+
 namespace Orrery::Sim {
 
 class LoneLevel {
@@ -20,8 +22,5 @@ class LoneLevel {
                     const std::string& levelPath, const std::string& levelText, const std::string& scenePath,
                     const std::string& shownAs);
 };
-
-/// A content file on disk, read within the content size limit; a ContentError naming it otherwise.
-std::string ReadContentFile(const std::filesystem::path& file);
 
 }  // namespace Orrery::Sim

@@ -1,7 +1,6 @@
 #include "ShareCommands.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "LevelFile.h"
@@ -18,13 +17,6 @@ using namespace Orrery::Engine;
 using namespace Orrery::Source;
 
 namespace {
-
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw StorageError(file.string() + ": cannot write the file");
-}
 
 /// The code given on the command line: the argument itself, or the file after "@".
 std::string CodeArgument(const std::string& argument) {
@@ -83,8 +75,8 @@ int ImportCode(const SimOptions& options) {
     const std::optional<SharedLevel> level = Proven(options, options.importCode);
     if (!level) return 2;
     const std::filesystem::path& out = options.solve.out;
-    WriteText(out, level->levelText);
-    WriteText(SolutionBeside(out), level->solutionText);
+    WriteContentFile(out, level->levelText);
+    WriteContentFile(SolutionBeside(out), level->solutionText);
     std::printf("%s: \"%s\", with its solution beside it\n", out.string().c_str(), level->name.c_str());
     return 0;
 }
