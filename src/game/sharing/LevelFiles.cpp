@@ -1,6 +1,6 @@
 #include "game/sharing/LevelFiles.h"
 
-#include "engine/content/AssetDatabase.h"
+#include "game/sharing/ShareHost.h"
 
 namespace Orrery::Source {
 
@@ -29,8 +29,7 @@ LevelFiles LevelFiles::Shared(std::string_view name) {
 }
 
 LevelFiles LevelFiles::Of(std::string_view name) {
-    LevelFiles shared = Shared(name);
-    return Engine::AssetDatabase::Locate(shared.level).exists ? shared : Shipped(name);
+    return ShareHost::PlayingShared() == name ? Shared(name) : Shipped(name);
 }
 
 }  // namespace Orrery::Source

@@ -15,8 +15,8 @@ struct LevelFiles {
     static std::string Key(std::string_view name);
     static LevelFiles Shipped(std::string_view name);
     static LevelFiles Shared(std::string_view name);
-    /// The files of the level the game plays under `name`: the shared level's while one is in memory,
-    /// the shipped level's otherwise.
+    /// The files of the level the game plays under `name`: the shared level's while the game plays one
+    /// of that name (ShareHost::PlayingShared), the shipped level's otherwise.
     static LevelFiles Of(std::string_view name);
 };
 
