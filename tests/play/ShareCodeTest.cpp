@@ -117,6 +117,10 @@ TEST(ShareCodeTest, EveryHostileCodeIsRefusedWithItsReasonAndWritesNothing) {
     for (int i = 0; i < 300; ++i)
         deep += "]";
     deep += "}";
+    // Objects inside each other, deeper than the loader builds, in JSON it reads.
+    json tower = {{"name", "Tower"}};
+    for (int i = 0; i < 110; ++i)
+        tower = {{"name", "Tower"}, {"children", json::array({tower})}};
     json huge = {{"name", "Huge"}, {"children", json::array()}};
     for (int i = 0; i < 3000; ++i)
         huge["children"].push_back({{"name", "Wall"}});
@@ -153,6 +157,8 @@ TEST(ShareCodeTest, EveryHostileCodeIsRefusedWithItsReasonAndWritesNothing) {
          "the code is damaged: its checksum does not match"},
         {"a deep level", CodeOfTexts(deep, "{}"),
          "the code holds no level the game can play: shared level: /children/0/0/0"},
+        {"a level of objects nested too deep", CodeOfTexts(tower.dump(), R"({"events": []})"),
+         "the level does not load: shared/tower.json: /children/0"},
         {"a huge level", CodeOfTexts(huge.dump(), "{}"),
          "the code's level is too large: 3001 scene objects, more than the 2000 a shared level may have"},
         {"not JSON inside", CodeOfTexts("{\"name\": ", "{}"),
