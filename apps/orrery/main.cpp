@@ -465,9 +465,12 @@ int Run(const Options& options) {
         for (std::optional<std::string> next;;) {
             app.Run(options.measure && options.play ? 1.0 / 60.0 : 0.0);
             if (!(next = shareHost.TakeNext())) break;
+            watch.reset();
             app.Stop();
             StartGame(app, options, platform, *next);
             platform.Renderer().Preload(app.GetScene());
+            if (options.watch)
+                watch.emplace(Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
             Engine::Runtime::ClearQuit();
         }
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
