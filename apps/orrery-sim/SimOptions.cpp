@@ -61,6 +61,7 @@ const char* SimUsage() {
            "    --out FILE        the level file; its solution goes beside it as FILE.solution.json\n"
            "  --code CODE|@FILE   play the level of a share code as the game's only level (with\n"
            "                      --autoplay, its own solution); the code is proven first\n"
+           "  --slice-times N     make N levels in 4 ms slices, as the game does; print the slices' times\n"
            "  --help              this text\n"
            "  --version           the version\n";
 }
@@ -151,6 +152,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.late = d;
+        } else if (a == "--slice-times") {
+            if (!value(v)) return std::nullopt;
+            double n = 0.0;
+            if (!ParseNumber(v, n) || n < 1.0 || n > 1000.0 || n != std::floor(n)) {
+                error = a + " needs a whole number of levels from 1 to 1000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.sliceTimes = static_cast<int>(n);
         } else if (a == "--solve" || a == "--jobs" || a == "--par") {
             if (!value(v)) return std::nullopt;
             double n = 0.0;

@@ -70,6 +70,8 @@ struct SimOptions {
     std::string code;
     /// The solution autoplay plays for every level, held in memory (a code's own).
     std::string solutionText;
+    /// Make this many levels in slices of wall-clock time and print how long the slices took (0: no).
+    int sliceTimes = 0;
     /// Load the scene and check every level's layout, without playing.
     bool check = false;
     bool help = false;

@@ -24,6 +24,7 @@
 #include "Rating.h"
 #include "ShareCommands.h"
 #include "SimOptions.h"
+#include "SliceTimes.h"
 #include "Solver.h"
 #include "Trace.h"
 #include "backends/headless/HeadlessDevices.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
         const int used = BeforePlay([&] { return Sim::UseCode(options); });
         if (used != 0) return used;
     }
+    if (options.sliceTimes > 0) return BeforePlay([&] { return Sim::SliceTimes(options); });
     if (!options.level.empty()) {
         const int used = BeforePlay([&] {
             Sim::UseLevelFile(options);

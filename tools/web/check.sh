@@ -94,6 +94,9 @@ case "${1:-}" in
         { echo "web: the share code of $level under node differs from the native one"; exit 1; }
     done
     echo "web: share codes under node are the native ones, byte for byte"
+    # How long level making holds a frame in the web build, which has no threads: its slices' times.
+    node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js --assets "$root/assets" \
+      --slice-times 20 2>/dev/null | sed 's/^/web: /' || { echo "web: level making in slices failed under node"; exit 1; }
     echo "web: sim check took $((SECONDS - start)) s"
     ;;
   *)

@@ -3,20 +3,26 @@
 // spawner and a receiver), laid out by the generator's own random numbers, each section proven and
 // measured in the play model (PlayModel.h) before it is kept:
 //
-//   1. a layout is drawn for the section's share of the difficulty asked for;
-//   2. every single drag of the solver's grid is traced (and, when none completes the section, every
-//      pair of drags of the two fields on the coarser pair grid): the share that completes it is its
-//      forgiveness (LevelRating.h); a layout that is won without a move, or, from a difficulty of 3 on,
-//      by parking a field within 2.5 units of the spawner (the dominant answer), is thrown away;
-//   3. the layout nearest its share of the difficulty is kept once its solution is proven: the winning
+//   1. a section's start is drawn for its share of the difficulty asked for (the spawner and its pace,
+//      the fields, a wall or two), and a move that is to win it (two moves through both fields, for a
+//      hard one); the receiver goes on the way the balls then take;
+//   2. walls and holes are added one at a time, most across the ways other winning moves take, each
+//      kept only if the drawn move still wins surely and no move at all wins;
+//   3. after each, every single drag of the solver's grid is traced (and, when none completes the
+//      section, every pair of drags of the two fields on the coarser pair grid): the share that
+//      completes it is its forgiveness (LevelRating.h); from a difficulty of 3 on, a section that a
+//      drag parking a field within 2.5 units of the spawner wins (the dominant answer) is not kept;
+//   4. the layout nearest its share of the difficulty is kept once its solution is proven: the winning
 //      move whose neighbours win too, played frame by frame with the balls that came before it;
-//   4. the level's par comes from its solution played late, by the par rule (game/core/ParRule.h); each
+//   5. the level's par comes from its solution played late, by the par rule (game/core/ParRule.h); each
 //      late replay is also played 0.1 s earlier and later and the slowest counted, as a drag that
 //      crosses balls in flight can cost a ball where the game's physics differs by a hair.
 //
-// Layouts are drawn again until one fits, a bounded number of times, then the nearest is taken: the
-// time a level takes is bounded, and the same seed and difficulty give the same level, byte for byte, in
-// every build. The work can be done in slices between frames (Work), or at once (Generate).
+// Layouts are drawn again until one fits, a bounded number of times, then the nearest is taken (and a
+// level that cannot be made as asked is aimed lower): the time a level takes is bounded, some level is
+// always made, and the same seed and difficulty give the same level, byte for byte, in every build. The
+// work can be done in slices between frames (Work: each piece of it a fraction of a millisecond), or at
+// once (Generate).
 
 #include <cstdint>
 #include <functional>

@@ -154,7 +154,7 @@ void MonoGeneratedPlay::HandleContinueClick() {
 
 void MonoGeneratedPlay::TakeDay(std::int64_t day) {
     MonoLevelMaker& maker = Maker();
-    if (daily_.levelName.size()) maker.Forget(daily_);
+    maker.Forget(daily_);
     today_ = day;
     if (mode_ == Mode::None) endlessDay_ = today_;
     daily_ = DailyRequest();

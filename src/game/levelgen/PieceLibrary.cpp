@@ -16,7 +16,7 @@ nlohmann::json Read(const std::string& path) {
     const AssetDatabase::Location location = AssetDatabase::Locate(path);
     if (!location.exists)
         throw ContentError(ContentProblems::Line(path, "/", "missing file: the level generator's piece"));
-    const nlohmann::json piece =
+    nlohmann::json piece =
         JsonFile::Read(AssetSource(path, location.file, Object::StaticType()).ReadBytes(), path);
     if (!piece.is_object() || !piece.contains("name"))
         throw ContentError(ContentProblems::Line(path, "/", "a piece is an object file"));

@@ -163,9 +163,10 @@ TEST(OrreryApp, ASafeAreaKeepsTheMenuClearOfTheNotchWhileItsBandReachesTheTop) {
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
-    // The title band is drawn up under the notch: the strip above the safe area has the band's colour.
+    // The title band is drawn up under the notch: the strip above the safe area has the band's colour
+    // (taken below the Daily button in the band's corner).
     const unsigned char* strip = menu.At(10, 20);
-    const unsigned char* band = menu.At(10, 80);
+    const unsigned char* band = menu.At(10, 130);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(strip[c], band[c], 6) << "channel " << c;
 }
