@@ -68,7 +68,7 @@ for target in $targets; do
         save_json) dir=$(corpus "$target" fuzz/seeds/save_json/* tests/fixtures/spine/data/*.json) dict=(-dict=fuzz/json.dict) ;;
         save_file) dir=$(limited_seeds "$target" fuzz/seeds/save_json/*) dict=(-dict=fuzz/json.dict) ;;
         cbor) dir=$(corpus "$target" fuzz/seeds/cbor/*) dict=(-dict=fuzz/json.dict) ;;
-        wav) dir=$(corpus "$target" assets/sounds/*.wav) ;;
+        wav) dir=$(corpus "$target" assets/sounds/*.wav fuzz/seeds/wav/*) ;;
         csv) dir=$(corpus "$target" assets/Localization/*.csv) ;;
         content_json)
             dir=$(corpus "$target" assets/scenes/*.json assets/levels/*.json assets/templates/*.json \

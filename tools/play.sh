@@ -20,8 +20,8 @@ if [ "${1:-}" = "--web" ]; then
     echo "play: the web build failed (the whole output is in $log)" >&2
     exit 1
   fi
-  echo "play: built in $((SECONDS - start)) s; serving build/web at"
-  exec python3 tools/web/serve.py build/web --port "${PORT:-8080}"
+  echo "play: built in $((SECONDS - start)) s; serving build/web/site at"
+  exec python3 tools/web/serve.py build/web/site --port "${PORT:-8080}"
 fi
 # Without a display SDL would open an invisible offscreen window that never closes.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then

@@ -2,7 +2,8 @@
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
 # level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
 # and the settings, each in English and Russian, a teaching cue (level 6's trampoline) and the Failed
-# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, the menu,
+# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, a hint in
+# progress (level 12's ghost field half-way along its drag), the menu,
 # play and the gesture in a landscape window, and the menu and play on a tall phone (390 × 844 points
 # with its notch and home indicator kept free). Saves are made fresh in a temporary folder; the level
 # select shows the progress of five levels won by autoplay.
@@ -29,7 +30,7 @@ shot() {
     echo "$out/$name.png"
 }
 swirl=(--replay assets/levels/level5.solution.json --frames 224)  # a ball has just entered the teleport
-for level in 6 23; do
+for level in 6 12 23; do
     mkdir -p "$work/at$level"
     printf '{"LastLevelIndex": {"type": "int", "value": %d}}\n' $((level - 1)) >"$work/at$level/saves.txt"
 done
@@ -46,6 +47,7 @@ for lang in en ru; do
     shot "failed-panel-$lang" $locale "$work/at23" --frames 800 --play  # the seventh ball lost at 11.5 s
 done
 shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's drag gesture at the field
+shot hint en_US.UTF-8 "$work/at12" --frames 200 --play --hint
 shot landscape-tutorial en_US.UTF-8 fresh --size 960x540 --frames 125 --play
 shot landscape-menu en_US.UTF-8 fresh --size 960x540 --frames 60
 shot landscape-play en_US.UTF-8 "$work/won5" --size 960x540 "${swirl[@]}"

@@ -6,8 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/SolutionDrags.h"
 #include "game/levelgen/MonoGeneratedLevel.h"
-#include "game/sharing/LevelFiles.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
@@ -38,10 +38,6 @@ const Button* NamedButton(const Scene& scene, const std::string& name) {
 constexpr double TapDelay = 0.5;
 }  // namespace
 
-std::string Autoplay::SolutionPath(const std::string& levelName) {
-    return LevelFiles::Shipped(levelName).solution;
-}
-
 int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return -1;
@@ -68,8 +64,9 @@ void Autoplay::CheckSolutions(const Scene& scene) const {
     for (const LayerDefault::Level& level : layer->levels) {
         const MonoLevelController* controller = level.levelCtrl.Get();
         if (!controller) continue;
-        const std::filesystem::path path =
-            solutionFile_.empty() ? assets_ / SolutionPath(controller->Owner().Name()) : solutionFile_;
+        const std::filesystem::path path = solutionFile_.empty()
+                                               ? assets_ / SolutionDrags::FileFor(controller->Owner().Name())
+                                               : solutionFile_;
         if (solutionFile_.empty() && !std::filesystem::exists(path)) continue;
         try {
             InputScript::Load(path).CheckTargets(scene);
@@ -127,16 +124,17 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 phase_ = Phase::Playing;
                 const MonoLevelController* level = MonoLevelController::Current();
                 const std::filesystem::path path =
-                    solutionFile_.empty() ? assets_ / SolutionPath(level->Owner().Name()) : solutionFile_;
+                    solutionFile_.empty() ? assets_ / SolutionDrags::FileFor(level->Owner().Name())
+                                          : solutionFile_;
                 playStart_ = now;
                 // A generated level carries its own solution.
                 const MonoGeneratedLevel* generated = level->Owner().GetComponent<MonoGeneratedLevel>();
                 if (solutionScript_) {
                     StartSolution(*solutionScript_, scene, now);
                 } else if (generated && solutionFile_.empty()) {
-                    StartSolution(
-                        InputScript::Parse(generated->solutionText, SolutionPath(level->Owner().Name())),
-                        scene, now);
+                    StartSolution(InputScript::Parse(generated->solutionText,
+                                                     SolutionDrags::FileFor(level->Owner().Name())),
+                                  scene, now);
                 } else if (!solutionFile_.empty() || std::filesystem::exists(path)) {
                     StartSolution(InputScript::Load(path), scene, now);
                 }

@@ -26,8 +26,6 @@ class Autoplay {
     void FirstTap(std::string name) { firstTap_ = std::move(name); }
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
-    /// The solution file of a level object ("Level 1" → levels/level1.solution.json).
-    static std::string SolutionPath(const std::string& levelName);
     /// The level (0-based place in the cycle) whose objects the script's steps name first; -1 when they
     /// name none (a recording of pointer positions, say).
     static int LevelOf(const InputScript& script, const Engine::Scene& scene);

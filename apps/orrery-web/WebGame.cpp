@@ -26,6 +26,9 @@ Sdl::SdlPlatformOptions WebGame::PlatformOptions() {
     // The browser paces frames (requestAnimationFrame): no sleeping, no swap interval of our own.
     options.vsync = false;
     options.frameLimit = 0;
+    // Phones' screens have 2 to 3.5 pixels per point: the scene starts at 2 and follows the frame time
+    // down to 1 and back; the UI and its text keep every pixel.
+    options.adaptiveSceneScale = true;
     // The canvas's size on the page (it fills the safe area and follows it).
     const int width = EM_ASM_INT({ return Module.canvas ? Module.canvas.clientWidth : 0; });
     const int height = EM_ASM_INT({ return Module.canvas ? Module.canvas.clientHeight : 0; });
@@ -81,6 +84,8 @@ void WebGame::Frame() {
     last_ = now;
     frameMilliseconds_ = frameMilliseconds_ == 0.0 ? ms : frameMilliseconds_ * 0.9 + ms * 0.1;
     app_->FrameNow();
+    const double busy = (platform_->Seconds() - now) * 1000.0;
+    busyMilliseconds_ = busyMilliseconds_ == 0.0 ? busy : busyMilliseconds_ * 0.9 + busy * 0.1;
     if (!firstFrameShown_) {
         // when the first picture was drawn, in the page's clock (milliseconds since navigation)
         firstFrameShown_ = true;

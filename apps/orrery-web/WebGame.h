@@ -37,6 +37,9 @@ class WebGame {
     Engine::App& GetApp() noexcept { return *app_; }
     /// The game's own frame time, smoothed (milliseconds of real time per frame).
     double FrameMilliseconds() const noexcept { return frameMilliseconds_; }
+    /// The time a frame spends in the game's own code (simulation, drawing calls), smoothed; the GPU's
+    /// and the browser's work are not in it.
+    double BusyMilliseconds() const noexcept { return busyMilliseconds_; }
 
   private:
     static Sdl::SdlPlatformOptions PlatformOptions();
@@ -46,6 +49,7 @@ class WebGame {
     std::unique_ptr<Engine::App> app_;
     double last_ = 0.0;
     double frameMilliseconds_ = 0.0;
+    double busyMilliseconds_ = 0.0;
     bool firstFrameShown_ = false;
     int loggedState_ = -1;
     int loggedLevel_ = -1;

@@ -27,6 +27,8 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintButton.h"
+#include "game/hint/MonoHintGhost.h"
 #include "game/services/SaveGuard.h"
 #include "game/sharing/MonoPanelShare.h"
 #include "game/sharing/ShareHost.h"
@@ -97,11 +99,17 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
         const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
         const Source::MonoPanelShare* share = Source::MonoPanelShare::DefaultOrNull();
+        const Engine::SceneObject* hintObject = scene.Find("Canvas/Pause/Card/ButtonPauseHint");
+        const Source::MonoHintButton* hint =
+            hintObject ? hintObject->GetComponent<Source::MonoHintButton>() : nullptr;
+        const Source::MonoHintGhost* ghost = Source::MonoHintGhost::DefaultOrNull();
         return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
                     {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
                     {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},
                     {"restartButton", flow ? ButtonCentre(scene, flow->buttonRestart) : json(nullptr)},
+                    {"hintButton", hint ? ButtonCentre(scene, hint->button) : json(nullptr)},
+                    {"hint", ghost && ghost->Playing()},
                     {"overlay", flow ? Engine::EnumName(flow->CurOverlay()) : std::string("None")},
                     {"saveNotice", noticeShown && noticeShown->ActiveInHierarchy()},
                     {"savingOff", Source::SaveGuard::SavingOff()},
@@ -120,6 +128,8 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
                     {"frames", Engine::Time::FrameCount()},
                     {"paused", game.Platform().Paused()},
                     {"frameMs", game.FrameMilliseconds()},
+                    {"busyMs", game.BusyMilliseconds()},
+                    {"sceneScale", game.Platform().SceneScale()},
                     {"balls", stats.spheres},
                     {"drawCalls", stats.drawCalls},
                     {"width", game.Platform().DrawableWidth()},
@@ -144,6 +154,17 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebFloorScreen(float x, float z) {
 EMSCRIPTEN_KEEPALIVE const char* OrreryWebUiCentre(const char* name) {
     return Ask([name](Web::WebGame& game) {
         return json{{"screen", Point(Sim::ScriptPlayer::UiCentre(game.GetApp().GetScene(), name))}};
+    });
+}
+
+// Makes level `index` (0-based) the current one, locked or not, with the menu open as after a level
+// start: the frame-rate test measures the heaviest levels without winning its way to them.
+EMSCRIPTEN_KEEPALIVE const char* OrreryWebChooseLevel(int index) {
+    return Ask([index](Web::WebGame&) {
+        Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull();
+        if (!layer) throw Engine::EngineError("there is no game layer");
+        layer->ChooseLevel(index);
+        return json{{"level", layer->CurLevelIndex()}};
     });
 }
 

@@ -1,9 +1,9 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
-//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--levels] [--settings]
+//   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
-//          [--safe-area L,T,R,B] [--code CODE|@FILE]
+//          [--safe-area L,T,R,B] [--render-scale S|auto] [--code CODE|@FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -50,6 +50,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintButton.h"
 #include "game/services/ProcessorOrientation.h"
 #include "game/sharing/ShareCode.h"
 #include "game/ui/MonoGameFlow.h"
@@ -59,6 +60,10 @@ using namespace Orrery;
 
 namespace {
 
+// Frames from asking for the hint to the ghost half-way along its drag (its fade, press and half its
+// slide).
+constexpr int HintFrames = 75;
+
 constexpr const char* Usage =
     "usage: orrery [options]\n"
     "  --screenshot FILE  draw --frames frames, write the last one to FILE (PNG) and exit\n"
@@ -66,6 +71,8 @@ constexpr const char* Usage =
     "  --play             start playing at once, as the start button does\n"
     "  --win              with --play: win the level at the last frame (for the win panel)\n"
     "  --pause            with --play: pause at the last frame (for the pause panel)\n"
+    "  --hint             with --play: ask for the hint (pause, \"Show me\") 1.25 s before the last\n"
+    "                     frame, which then shows the ghost half-way along its drag\n"
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
@@ -78,6 +85,8 @@ constexpr const char* Usage =
     "                     last 10 s (tools/measure.sh); with --play also the mean frame time, frames\n"
     "                     drawn back to back\n"
     "  --size WxH         the window's size in screen points (default 540x960; 960x540 is landscape)\n"
+    "  --render-scale S   draw the 3D scene at S (0 < S <= 1) of the window's resolution, the UI at all of\n"
+    "                     it; auto follows the frame time as the web build does (default 1)\n"
     "  --safe-area L,T,R,B  points along the left, top, right and bottom edges kept free as a phone's\n"
     "                     notch and home indicator are (e.g. 0,47,0,34 with --size 390x844)\n"
     "  --font FILE        default font (default: DejaVu Sans)\n"
@@ -111,6 +120,8 @@ struct Options {
     std::string scene = "scenes/game.json";
     int balls = 7;
     int width = 540, height = 960;
+    float renderScale = 1.0f;
+    bool adaptiveRenderScale = false;
     Engine::ScreenInsets insets;
     bool overlay = false;
     bool help = false;
@@ -119,6 +130,7 @@ struct Options {
     bool play = false;
     bool win = false;
     bool pause = false;
+    bool hint = false;
     bool levels = false;
     bool settings = false;
     bool autoRotate = false;
@@ -161,6 +173,19 @@ void ParseSize(std::string_view option, const char* text, int& width, int& heigh
                          "'");
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+}
+
+/// "auto", or a fraction of the window's resolution above 0 and at most 1.
+void ParseRenderScale(std::string_view option, const char* text, float& scale, bool& adaptive) {
+    adaptive = std::string_view(text) == "auto";
+    if (adaptive) return;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    // Written so that NaN fails the range check too.
+    if (end == text || *end != '\0' || !(value > 0.0 && value <= 1.0))
+        throw UsageError(std::string(option) + " wants auto or a number above 0 and at most 1, not '" + text +
+                         "'");
+    scale = static_cast<float>(value);
 }
 
 /// "L,T,R,B", each from 0 to 1000 points, leaving some of the window free.
@@ -217,6 +242,8 @@ Options Parse(int argc, char** argv) {
             o.win = true;
         } else if (arg == "--pause") {
             o.pause = true;
+        } else if (arg == "--hint") {
+            o.hint = true;
         } else if (arg == "--levels") {
             o.levels = true;
         } else if (arg == "--settings") {
@@ -239,6 +266,8 @@ Options Parse(int argc, char** argv) {
             o.scene = value();
         } else if (arg == "--size") {
             ParseSize(arg, value(), o.width, o.height);
+        } else if (arg == "--render-scale") {
+            ParseRenderScale(arg, value(), o.renderScale, o.adaptiveRenderScale);
         } else if (arg == "--safe-area") {
             safeArea = value();
         } else if (arg == "--balls") {
@@ -343,6 +372,8 @@ int Run(const Options& options) {
     platformOptions.assetsRoot = options.assets;
     platformOptions.width = options.width;
     platformOptions.height = options.height;
+    platformOptions.sceneScale = options.renderScale;
+    platformOptions.adaptiveSceneScale = options.adaptiveRenderScale;
     platformOptions.insets = options.insets;
     if (options.font) platformOptions.defaultFont = *options.font;
     const bool scripted = options.frames > 0;
@@ -429,6 +460,12 @@ int Run(const Options& options) {
                     level->CompleteCurrentSection();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
+            }
+            if (i == options.frames - HintFrames && options.hint && !options.demo) {
+                // what a player does: pause, then "Show me", which resumes under the ghost
+                if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull()) flow->Pause();
+                if (Engine::SceneObject* button = app.GetScene().Find("Canvas/Pause/Card/ButtonPauseHint"))
+                    if (auto* hint = button->GetComponent<Source::MonoHintButton>()) hint->Tap();
             }
             if (i == options.frames && (options.pause || options.levels || options.settings) &&
                 !options.demo) {

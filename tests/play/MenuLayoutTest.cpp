@@ -21,6 +21,7 @@
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/GameBoot.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintOffer.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/util/Functions.h"
 
@@ -95,17 +96,18 @@ TEST_P(MenuLayoutTest, TheBandAndTheButtonsHideNoObjectOfAnyLevel) {
 }
 
 TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
-    // The balls a level lets the player lose show on such levels only; where they would show, they hide
-    // nothing on any level.
-    const std::vector<std::string> hud = {"Canvas/Progress/Bar", "Canvas/Progress/Score",
-                                          "Canvas/Progress/Level", "Canvas/Progress/ButtonPause",
-                                          "Canvas/Progress/Budget"};
+    // The balls a level lets the player lose show on such levels only, and the hint's offer after a
+    // wait; where they would show, they hide nothing on any level.
+    const std::vector<std::string> hud = {"Canvas/Progress/Bar",    "Canvas/Progress/Score",
+                                          "Canvas/Progress/Level",  "Canvas/Progress/ButtonPause",
+                                          "Canvas/Progress/Budget", "Canvas/Progress/ButtonShowMe"};
     const int levels = static_cast<int>(ShippedLevels().size());
     for (int level = 0; level < levels; ++level) {
         TempDirectory saves;
         Boot(saves, level);
         Frames(2);
         GetScene().FindObjectOfType<Source::MonoPanelStartMenu>()->HandleButtonStartClick();
+        GetScene().FindObjectOfType<Source::MonoHintOffer>()->after = 0.0f;
         Source::MonoLevelController& controller = *Source::MonoLevelController::Current();
         const int sections = static_cast<int>(controller.sections.size());
         for (int section = 0; section < sections; ++section) {

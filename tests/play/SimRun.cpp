@@ -7,10 +7,11 @@
 #include <unistd.h>
 #include <algorithm>
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "game/hint/SolutionDrags.h"
 
 extern char** environ;
 
@@ -145,11 +146,7 @@ std::vector<ShippedLevel> ShippedLevels() {
                     ShippedLevel shipped;
                     shipped.index = static_cast<int>(levels.size());
                     shipped.name = path.substr(path.rfind('/') + 1);
-                    std::string key;
-                    for (char c : shipped.name)
-                        if (std::isalnum(static_cast<unsigned char>(c)))
-                            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                    shipped.solution = "levels/" + key + ".solution.json";
+                    shipped.solution = Source::SolutionDrags::FileFor(shipped.name);
                     shipped.timeLimit = ReadJson(assets / shipped.solution).at("timeLimit").get<double>();
                     levels.push_back(shipped);
                 }

@@ -2,7 +2,8 @@
 // touch, and the phone's rule that sound starts only from a tap. Checks, in order: the first frame shows
 // the menu (and its time); sound waits for the first tap; a touch tap on Play puts the UI in Play and
 // starts the sound; a touch drag moves the level's force field and the level's solution, played with
-// touch, wins it; a reload and a browser restart with the same profile resume the saved level; the
+// touch, wins it; "Show me" on the pause panel plays the next level's hint (its solution is in the web
+// data); a reload and a browser restart with the same profile resume the saved level; the
 // manifest (both orientations) and its icons load, the service worker caches the build and the game
 // starts offline. Prints the figures it measured; exits non-zero with the failed check's message.
 //
@@ -81,6 +82,10 @@ async function run() {
     figures.gameFps = +((b.frames - a.frames) / 3).toFixed(1);
     figures.gameFrameMs = +b.frameMs.toFixed(2);
     figures.ballsInPlay = b.balls;
+
+    step = "show me";
+    await tapButton(tab, "pauseButton", (x) => x.overlay === "Pause");
+    await tapButton(tab, "hintButton", (x) => x.hint && !x.paused && x.overlay === "None");
 
     step = "reload";
     await savesStored(tab);

@@ -2,7 +2,7 @@
 # The web build's checks, as CTest runs them (tests/CMakeLists.txt):
 #   check.sh build            installs what is missing, builds the libraries (cached) and the web-test
 #                             preset's game and orrery-sim
-#   check.sh browser [TEST [ARGS...]]   a browser test against build/web-test: tools/web/TEST
+#   check.sh browser [TEST [ARGS...]]   a browser test against build/web-test's site: tools/web/TEST
 #                             (browser-test.mjs unless named) with ARGS after the build and assets
 #                             folders; its exit code (77: skipped) is check.sh's
 #   check.sh sim NATIVE_SIM   values that must agree with the desktop's (tests/web), then orrery-sim
@@ -25,7 +25,7 @@ case "${1:-}" in
     echo "web: libraries ready after $((SECONDS - start)) s"
     cmake --preset web-test -Wno-dev >build/web-test.configure.log 2>&1 ||
       { tail -n 30 build/web-test.configure.log; echo "web: configuring the web-test preset failed"; exit 1; }
-    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web orrery-sim orrery-same-on-every-build \
+    if ! cmake --build --preset web-test -j "$jobs" --target orrery-web-site orrery-sim orrery-same-on-every-build \
       >build/web-test.build.log 2>&1; then
       grep -E "error|Error" build/web-test.build.log | head -n 40
       echo "web: building the web-test preset failed (build/web-test.build.log)"
@@ -36,7 +36,7 @@ case "${1:-}" in
   browser)
     test="${2:-browser-test.mjs}"
     status=0
-    ORRERY_WEB_TOOLS="$root/build/web-tools" node "tools/web/$test" build/web-test assets "${@:3}" || status=$?
+    ORRERY_WEB_TOOLS="$root/build/web-tools" node "tools/web/$test" build/web-test/site assets "${@:3}" || status=$?
     echo "web: $test ${*:3} took $((SECONDS - start)) s"
     exit $status
     ;;

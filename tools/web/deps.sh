@@ -129,11 +129,15 @@ rm -rf "$prefix"
 mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
 echo "web deps: building for wasm into $prefix (log: $log)" >&2
 
+# Libraries off the frame's hot path (window and events, fonts drawn once into an atlas, the mixer's
+# callback) are built for size; the physics keeps CMake's Release optimisation.
+small=(-DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG")
+
 sdl2_seed=()
 if [ -f "$sdl2_checks" ] && [ $write_checks -eq 0 ]; then
   sdl2_seed=(-C "$sdl2_checks")
 fi
-build SDL2 "$(source_dir "${versions[0]}")" "${sdl2_seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build SDL2 "$(source_dir "${versions[0]}")" "${sdl2_seed[@]}" "${small[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 if [ $write_checks -eq 1 ]; then
   {
     echo "# SDL2 ${sdl2_upstream}'s configure results under Debian's emscripten ${emscripten_version}: the"
@@ -154,15 +158,28 @@ build Bullet "$(source_dir "${versions[1]}")" -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRE
 build Box2D "$(source_dir "${versions[2]}")" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_DOCS=OFF
 
-build SDL2_mixer "$(source_dir "${versions[3]}")" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+build SDL2_mixer "$(source_dir "${versions[3]}")" "${small[@]}" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 
-build freetype "$(source_dir "${versions[4]}")" -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE \
+# FreeType with the modules a TrueType font needs: the drivers of the other formats (CFF, Type 1, PCF,
+# BDF, ...) and the SDF renderers were a sixth of the game's code. FreeType reads the list of modules
+# from the header FT_CONFIG_MODULES_H names.
+ft_modules="$work/obj-$key/freetype-modules"
+mkdir -p "$ft_modules"
+cat >"$ft_modules/orrery-modules.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+echo '#define FT_CONFIG_MODULES_H "orrery-modules.h"' >"$ft_modules/use-modules.h"
+build freetype "$(source_dir "${versions[4]}")" -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" \
+  -DCMAKE_C_FLAGS="-I$ft_modules -include $ft_modules/use-modules.h" -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE \
   -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
 
-build SDL2_ttf "$(source_dir "${versions[5]}")" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+build SDL2_ttf "$(source_dir "${versions[5]}")" "${small[@]}" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser tests need: Debian's emscripten, the three browser
 # engines (chromium; firefox-esr; WebKitGTK's MiniBrowser with its WebKitWebDriver), Xvfb for the two
-# that draw WebGL only on a display, and the tools to unpack source packages (apt); puppeteer-core and
-# selenium-webdriver (npm, into build/web-tools). Quiet and quick when everything is already present.
+# that draw WebGL only on a display, the tools to unpack source packages, fontTools (the fonts cut to
+# the game's characters) and brotli and zopfli (the site's precompressed files) (apt); puppeteer-core
+# and selenium-webdriver (npm, into build/web-tools). Quiet and quick when everything is already present.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-packages=(emscripten chromium dpkg-dev xz-utils)
+packages=(emscripten chromium dpkg-dev xz-utils python3-fonttools python3-brotli zopfli)
 # The other two engines of the smoke tests: a machine whose archive lacks them still builds and tests
 # the rest (their tests say they are skipped).
 engines=(firefox-esr webkit2gtk-driver xvfb)

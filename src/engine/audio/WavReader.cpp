@@ -9,6 +9,7 @@ namespace Orrery::Engine {
 namespace {
 
 constexpr std::uint16_t FormatPcm = 1;
+constexpr std::uint16_t FormatMuLaw = 7;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
 std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at) noexcept {
@@ -102,8 +103,19 @@ class Parser {
 
         WavData out;
         out.format = format_;
-        out.samples.assign(b_.begin() + static_cast<std::ptrdiff_t>(dataBody_),
-                           b_.begin() + static_cast<std::ptrdiff_t>(dataBody_ + dataSize_));
+        const auto data =
+            b_.subspan(static_cast<std::size_t>(dataBody_), static_cast<std::size_t>(dataSize_));
+        if (muLaw_) {
+            out.format.bitsPerSample = 16;
+            out.samples.resize(data.size() * 2);
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                const auto sample = static_cast<std::uint16_t>(WavReader::MuLawSample(data[i]));
+                out.samples[2 * i] = static_cast<std::uint8_t>(sample & 0xFFu);
+                out.samples[2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+            }
+        } else {
+            out.samples.assign(data.begin(), data.end());
+        }
         return out;
     }
 
@@ -130,12 +142,14 @@ class Parser {
                 Fail("the extensible fmt chunk is " + std::to_string(size) + " bytes; 40 are needed", at);
             tag = U16(b_, body + 24);
         }
-        if (tag != FormatPcm)
+        if (tag != FormatPcm && tag != FormatMuLaw)
             Fail("unsupported sample format " + std::to_string(tag) + FormatName(tag) +
-                     "; only PCM (1) is read",
+                     "; only PCM (1) and mu-law (7) are read",
                  at);
+        muLaw_ = tag == FormatMuLaw;
         if (channels != 1 && channels != 2)
             Fail(std::to_string(channels) + " channels; only mono and stereo are read", at);
+        if (muLaw_ && bits != 8) Fail(std::to_string(bits) + " bits per mu-law sample; they are 8", at);
         if (bits != 8 && bits != 16)
             Fail(std::to_string(bits) + " bits per sample; only 8 and 16 are read", at);
         if (rate < WavReader::MinSampleRate || rate > WavReader::MaxSampleRate)
@@ -155,6 +169,7 @@ class Parser {
     std::span<const std::uint8_t> b_;
     std::string_view name_;
     PcmFormat format_;
+    bool muLaw_ = false;
     std::uint64_t fmtAt_ = 0, dataAt_ = 0, dataBody_ = 0, dataSize_ = 0;
 };
 
@@ -162,6 +177,14 @@ class Parser {
 
 WavData WavReader::Parse(std::span<const std::uint8_t> bytes, std::string_view name) {
     return Parser(bytes, name).Run();
+}
+
+std::int16_t WavReader::MuLawSample(std::uint8_t code) noexcept {
+    // G.711: the byte is stored inverted; sign, a 3-bit segment and a 4-bit step within it.
+    const unsigned u = ~code & 0xFFu;
+    constexpr int Bias = 0x84;
+    const int magnitude = (((static_cast<int>(u & 0x0Fu) << 3) + Bias) << ((u >> 4) & 0x07u)) - Bias;
+    return static_cast<std::int16_t>((u & 0x80u) != 0 ? -magnitude : magnitude);
 }
 
 }  // namespace Orrery::Engine

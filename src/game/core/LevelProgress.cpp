@@ -82,20 +82,42 @@ int LevelProgress::Stars(int levelIndex) {
     return SaveGuard::Load<std::int32_t>(Key(SaveKeyStars, levelIndex), 0);
 }
 
-void LevelProgress::RecordWin(int levelIndex, float seconds, int stars) {
-    // Best time, stars and unlock go in one write: a crash can keep all of the win or none of it.
+bool LevelProgress::HintShown(int levelIndex) {
+    return SaveGuard::Load<bool>(Key(SaveKeyHintShown, levelIndex), false);
+}
+
+void LevelProgress::RecordHint(int levelIndex) {
+    if (!HintShown(levelIndex)) SaveGuard::Save<bool>(Key(SaveKeyHintShown, levelIndex), true);
+}
+
+bool LevelProgress::StarsWithHint(int levelIndex) {
+    return SaveGuard::Load<bool>(Key(SaveKeyStarsWithHint, levelIndex), false);
+}
+
+int LevelProgress::RecordWin(int levelIndex, float seconds, int stars) {
+    // Best time, stars, hint and unlock go in one write: a crash can keep all of the win or none of it.
     const DataSet data = SaveGuard::LoadAll();
     DataSet win(data.Origin());
     const std::string bestKey = Key(SaveKeyBestTime, levelIndex);
     const float best = SaveGuard::Value<float>(data, bestKey, -1.0f);
     if (best < 0.0f || seconds < best) win.Set(bestKey, seconds);
+    const std::string hintKey = Key(SaveKeyHintShown, levelIndex);
+    const bool hinted = SaveGuard::Value<bool>(data, hintKey, false);
+    const int earned = hinted ? std::min(stars, MaxStarsAfterHint) : stars;
     const std::string starsKey = Key(SaveKeyStars, levelIndex);
-    if (stars > SaveGuard::Value<std::int32_t>(data, starsKey, 0)) win.Set(starsKey, stars);
+    const int kept = SaveGuard::Value<std::int32_t>(data, starsKey, 0);
+    if (earned > kept) win.Set(starsKey, earned);
+    // The mark follows the stars kept: set by a hinted win that sets them, cleared by a win without a
+    // hint that matches them.
+    const bool sets = best < 0.0f || earned > kept;
+    if (sets || (!hinted && earned >= kept)) win.Set(Key(SaveKeyStarsWithHint, levelIndex), hinted && sets);
+    if (hinted) win.Set(hintKey, false);
     // Written on every win, so that the count also stops following the saved level index.
     std::int64_t unlocked = std::max<std::int64_t>(UnlockedCount(), std::int64_t{levelIndex} + 2);
     if (const std::int64_t levels = LevelCount(); levels > 0) unlocked = std::min(unlocked, levels);
     win.Set(SaveKeyLevelsUnlocked, static_cast<std::int32_t>(unlocked));
     SaveGuard::SaveAll(win);
+    return earned;
 }
 
 }  // namespace Orrery::Source

@@ -41,11 +41,13 @@ void MonoLevelResult::RecordWin() {
     lastSeconds = playSeconds;
     const MonoLevelController* level = layer.CurLevel().levelCtrl.Get();
     const MonoLevelPar* par = level ? level->Owner().GetComponent<MonoLevelPar>() : nullptr;
-    lastStars = par ? par->StarsFor(lastSeconds) : 0;
-    if (IGuestLevel* own = level ? level->Owner().GetComponent<IGuestLevel>() : nullptr)
+    const int earned = par ? par->StarsFor(lastSeconds) : 0;
+    if (IGuestLevel* own = level ? level->Owner().GetComponent<IGuestLevel>() : nullptr) {
+        lastStars = earned;
         own->RecordWin(lastSeconds, lastStars);
-    else
-        LevelProgress::RecordWin(lastLevelIndex, lastSeconds, lastStars);
+    } else {
+        lastStars = LevelProgress::RecordWin(lastLevelIndex, lastSeconds, earned);
+    }
     ++resultCount;
 }
 

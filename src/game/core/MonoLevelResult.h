@@ -27,7 +27,8 @@ class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick, pu
 
     /// Seconds of the run under way (or of the last one, once it ended).
     float PlaySeconds() const noexcept { return playSeconds; }
-    /// The last win: its 0-based level, time, and stars (0 for a level without a par).
+    /// The last win: its 0-based level, time, and stars (0 for a level without a par; at most two after
+    /// a hint).
     int LastLevelIndex() const noexcept { return lastLevelIndex; }
     float LastSeconds() const noexcept { return lastSeconds; }
     int LastStars() const noexcept { return lastStars; }

@@ -43,6 +43,8 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
         {LevelProgress::SaveKeyBestTime, SaveValueType::Float, true, true, 0.0, largestFloat,
          OutOfRange::Remove},
         {LevelProgress::SaveKeyStars, SaveValueType::Int, true, true, 0.0, 3.0},
+        {LevelProgress::SaveKeyHintShown, SaveValueType::Bool, true},
+        {LevelProgress::SaveKeyStarsWithHint, SaveValueType::Bool, true},
         {DailyRecord::SaveKeyLastWon, SaveValueType::Int},
         {DailyRecord::SaveKeyBestTime, SaveValueType::Float, false, true, 0.0, largestFloat,
          OutOfRange::Remove},

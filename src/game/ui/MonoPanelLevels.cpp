@@ -23,6 +23,7 @@ ORRERY_DEFINE_TYPE(MonoPanelLevels, "Orrery.Source.MonoPanelLevels") {
     type.Field("grid", &MonoPanelLevels::grid);
     type.Field("colorUnlocked", &MonoPanelLevels::colorUnlocked);
     type.Field("colorLocked", &MonoPanelLevels::colorLocked);
+    type.Field("hintMark", &MonoPanelLevels::hintMark);
 }
 
 namespace {
@@ -71,6 +72,7 @@ void MonoPanelLevels::Refresh() {
             if (!lock) resultText = LocalizationManager::Localize("level_locked");
         } else if (const float best = LevelProgress::BestTime(levelIndex); best >= 0.0f) {
             stars = MonoWinResult::StarsText(LevelProgress::Stars(levelIndex));
+            if (LevelProgress::StarsWithHint(levelIndex)) stars += (stars.empty() ? "" : " ") + hintMark;
             resultText = LocalizationManager::Localize("best_time", {MonoWinResult::SecondsText(best)});
         }
         if (starsLine) {

@@ -10,8 +10,10 @@
 // A cell holds the labels "Number" and "Result", and may hold a label "Locked" of its own size: it is
 // shown on locked cells only and carries the locked caption (its text is its own, e.g. localized), which
 // otherwise goes into "Result". A cell may also hold a label "Stars": the stars then go there, on a
-// line of their own size, and "Result" carries the best time only.
+// line of their own size, and "Result" carries the best time only. A level whose stars were earned after a
+// hint ("Show me") gets `hintMark` after its stars.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -33,6 +35,8 @@ class MonoPanelLevels : public Engine::CachedBehaviour {
     /// Cell colours for unlocked and locked levels.
     Engine::Color colorUnlocked{1.0f, 1.0f, 1.0f, 1.0f};
     Engine::Color colorLocked{0.6f, 0.6f, 0.65f, 1.0f};
+    /// Follows the stars of a level won after a hint: the hint's finger in its colour.
+    std::string hintMark = "<color=#2f80c9>\u261d</color>";
 
     /// Rewrites every cell from the saved progress.
     void Refresh();

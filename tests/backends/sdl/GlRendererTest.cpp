@@ -377,6 +377,29 @@ TEST_F(GlRendererTest, PreloadingFindsMissingImagesOnInactiveObjectsToo) {
     }
 }
 
+// ---- scene scale ---------------------------------------------------------------------------------
+
+TEST_F(GlRendererTest, AScaledSceneShowsItsColoursWhereTheFullOneDoesWithOneMoreDrawCall) {
+    // Red left of the centre, jade right of it, black above both.
+    Camera& camera = LookAtOrigin(View::Front);
+    AddMesh(MeshKind::Quad, NewMaterial({1.0f, 0.0f, 0.0f, 1.0f}), Vec3(-0.5f, 0.0f, 0.0f));
+    AddMesh(MeshKind::Quad, NewMaterial(Jade), Vec3(0.5f, 0.0f, 0.0f));
+    Draw();
+    const int fullCalls = platform->Renderer().Stats().drawCalls;
+    for (const float scale : {0.5f, 0.34f, 0.25f}) {
+        platform->Renderer().SetSceneScale(scale);
+        Draw();
+        EXPECT_EQ(platform->Renderer().Stats().drawCalls, fullCalls + 1) << "the stretch, at " << scale;
+        EXPECT_TRUE(Near(At(camera, Vec3(-0.3f, 0.0f, 0.0f)), Rgba{255, 0, 0, 255})) << scale;
+        EXPECT_TRUE(Near(At(camera, Vec3(0.3f, 0.2f, 0.0f)), Bytes(Jade))) << scale;
+        EXPECT_TRUE(Near(At(camera, Vec3(0.0f, 0.8f, 0.0f)), Bytes(Black))) << scale;
+    }
+    // Back to every pixel: drawn straight to the screen again.
+    platform->Renderer().SetSceneScale(1.0f);
+    Draw();
+    EXPECT_EQ(platform->Renderer().Stats().drawCalls, fullCalls);
+}
+
 // ---- the demo scene and instancing --------------------------------------------------------------
 
 class DemoTest : public GlRendererTest {
@@ -421,6 +444,17 @@ TEST_F(DemoTest, AllBallsOfOneLookAreOneDrawCall) {
     EXPECT_EQ(few.spheres, 10);
     EXPECT_GT(many.spheres, 150) << "most of the 200 balls are on screen";
     EXPECT_EQ(many.instances - few.instances, many.spheres - few.spheres);
+}
+
+TEST_F(DemoTest, ASceneDrawnAtAThirdOfTheScreenDrawsWithoutAllocatingToo) {
+    platform->SetSceneScale(1.0f / 3.0f);
+    DrawDemo(50);
+    Frames(30);
+    ASSERT_LT(platform->SceneScale(), 0.5f);
+    Orrery::Testing::AllocationCounter::Start();
+    Frames(3);
+    Draw();
+    EXPECT_EQ(Orrery::Testing::AllocationCounter::Stop(), 0u);
 }
 
 TEST_F(DemoTest, ASteadySceneDrawsWithoutAllocating) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TempDirectory.h"
@@ -72,11 +73,28 @@ TEST(OrreryApp, AMissingFontStopsStartUpNamingTheFile) {
 }
 
 TEST(OrreryApp, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments :
-         {"--frobnicate", "--frames", "--frames none", "--balls -3", "--quit-after nan", "--quit-after 0",
-          "--size 960", "--size 960x", "--size x540", "--size 960x540x", "--size 10x540", "--size 960x99999",
-          "--safe-area 0,47,0", "--safe-area 0,47,0,34,1", "--safe-area 0,-1,0,0", "--safe-area 0,500,0,460",
-          "--safe-area 300,0,300,0"}) {
+    for (const char* arguments : {"--frobnicate",
+                                  "--frames",
+                                  "--frames none",
+                                  "--balls -3",
+                                  "--quit-after nan",
+                                  "--quit-after 0",
+                                  "--size 960",
+                                  "--size 960x",
+                                  "--size x540",
+                                  "--size 960x540x",
+                                  "--size 10x540",
+                                  "--size 960x99999",
+                                  "--render-scale 0",
+                                  "--render-scale 1.5",
+                                  "--render-scale nan",
+                                  "--render-scale fast",
+                                  "--render-scale",
+                                  "--safe-area 0,47,0",
+                                  "--safe-area 0,47,0,34,1",
+                                  "--safe-area 0,-1,0,0",
+                                  "--safe-area 0,500,0,460",
+                                  "--safe-area 300,0,300,0"}) {
         const RunResult r = RunApp(arguments);
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: orrery"), std::string::npos) << arguments;
@@ -151,6 +169,18 @@ TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {
     EXPECT_NEAR(button[0], 0xff, 12);
     EXPECT_NEAR(button[1], 0x6b, 12);
     EXPECT_NEAR(button[2], 0x5c, 12);
+}
+
+TEST(OrreryApp, AHalfRenderScaleKeepsTheMenuAndItsButtonsWhereTheyAre) {
+    const Orrery::Testing::TempDirectory dir;
+    const Picture full = Shoot("--frames 40", dir);
+    const Picture half = Shoot("--frames 40 --render-scale 0.5", dir);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    // The Play button (the interface, at full resolution) in its colour; the sky above the same.
+    for (const auto& [x, y] : {std::pair{195, 960 - 75}, std::pair{270, 5}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(half.At(x, y)[c], full.At(x, y)[c], 6) << x << ", " << y << " channel " << c;
 }
 
 TEST(OrreryApp, ASafeAreaKeepsTheMenuClearOfTheNotchWhileItsBandReachesTheTop) {

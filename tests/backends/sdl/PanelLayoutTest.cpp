@@ -24,6 +24,7 @@
 #include "game/core/LevelProgress.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
+#include "game/hint/MonoHintOffer.h"
 #include "game/sharing/MonoPanelShare.h"
 #include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
@@ -72,7 +73,7 @@ class PanelLayoutTest : public EngineFixture,
 
   public:
     /// Boots the shipped game on the shape with five levels won, the results the level select shows
-    /// (when it opens) at their widest: three stars, three-digit times.
+    /// (when it opens) at their widest: three stars, three-digit times, two stars won after a hint.
     void Boot(SystemLanguage language) {
         Runtime::SetSystemLanguage(language);
         std::get<PhoneShape>(GetParam()).ApplyTo(platform);
@@ -85,6 +86,7 @@ class PanelLayoutTest : public EngineFixture,
             float seconds;
             int stars;
         } wins[] = {{7.7f, 3}, {188.8f, 3}, {17.2f, 2}, {99.9f, 1}, {42.0f, 0}};
+        LevelProgress::RecordHint(2);  // two stars and the hint's mark
         for (int i = 0; i < 5; ++i)
             LevelProgress::RecordWin(i, wins[i].seconds, wins[i].stars);
         Frames(60);  // the menu has opened, the camera has settled
@@ -132,6 +134,11 @@ const std::vector<PanelCase>& Panels() {
         {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
         {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
+        {"HudWithHintOffer", "Canvas/Progress",
+         [](PanelLayoutTest& t) {
+             t.PlayLevel(22);  // beside the budget
+             t.Find<MonoHintOffer>().after = 0.0f;
+         }},
         {"Pause", "Canvas/Pause",
          [](PanelLayoutTest& t) {
              t.Play();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,12 +32,15 @@ class SdlFixture : public ::testing::Test {
     static constexpr int Width = 540;
     static constexpr int Height = 960;
 
-    SdlFixture() {
+    SdlFixture() : SdlFixture(std::filesystem::path()) {}
+    /// With `assetsRoot` the platform reads its files there (the shipped assets, say) instead of in the
+    /// fixture's own empty folder.
+    explicit SdlFixture(const std::filesystem::path& assetsRoot) {
         Engine::Log::ClearMemory();
         Sdl::SdlPlatformOptions options;
         options.vsync = false;
         options.frameLimit = 0;
-        options.assetsRoot = assets.Path();
+        options.assetsRoot = assetsRoot.empty() ? assets.Path() : assetsRoot;
         options.defaultFont = std::string(ORRERY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf";
         Sdl::SdlDevices devices = Sdl::MakeDevices(options);
         platform = &devices.platform;

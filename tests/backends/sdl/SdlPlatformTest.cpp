@@ -196,4 +196,20 @@ TEST_F(SdlPlatformTest, AFrameWithNothingChangedKeepsThePreviousPicture) {
     }
 }
 
+TEST_F(SdlPlatformTest, TheSceneDrawsAtTheScaleSetAndAdaptingNeverGoesBelowOnePixelPerPoint) {
+    platform->SetOverlayVisible(true);  // every frame drawn
+    Frames(2);
+    EXPECT_FLOAT_EQ(platform->SceneScale(), 1.0f) << "the desktop draws every pixel unless asked";
+    platform->SetSceneScale(0.5f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(platform->SceneScale(), 0.5f);
+    // The offscreen window has one pixel per point: frames that miss their time lower nothing.
+    platform->SetSceneScale(1.0f, true);
+    for (int i = 0; i < 3 * (Orrery::Engine::AdaptiveRenderScale::MissesToLower + 1); ++i) {
+        SDL_Delay(30);
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(platform->SceneScale(), 1.0f);
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "backends/sdl/text/FontLibrary.h"
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ButtonFeedback.h"
@@ -381,6 +383,83 @@ TEST_F(UiPassTest, RoundedImagesCutTheirCornersAndCastASoftShadowBelow) {
     const Rgba below = Pixel(250, 285), far = Pixel(250, 150);
     EXPECT_LT(below.r + below.g + below.b, far.r + far.g + far.b - 30) << "shadow under the card";
     EXPECT_EQ(platform->Renderer().Stats().drawCalls, 1) << "shadow and card share the batch";
+}
+
+// ---- over a scene drawn at a lower resolution ------------------------------------------------------
+
+class ScaledSceneTest : public UiPassTest {
+  protected:
+    /// An unlit quad of the scene facing the camera (which looks along +Z from the origin), centred on
+    /// `centre`, 20 units square.
+    void AddQuad(Vec3 centre, Color color) {
+        materials_.push_back(std::make_unique<Material>());
+        materials_.back()->SetColor(color);
+        materials_.back()->SetShading(MaterialShading::Unlit);
+        SceneObject& o = GetScene().CreateObject("Quad");
+        o.GetTransform().SetPosition(centre);
+        o.GetTransform().SetLocalScale(Vec3(20.0f, 20.0f, 1.0f));
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(MeshKind::Quad);
+        r.SetMaterial(materials_.back().get());
+    }
+    void DrawAt(float scale) {
+        platform->Renderer().SetSceneScale(scale);
+        Draw();
+    }
+    std::vector<std::unique_ptr<Material>> materials_;
+};
+
+struct StretchCase {
+    float scale;
+    /// Pixels across the scene's edge that blend its two sides.
+    bool blends;
+};
+
+TEST_F(ScaledSceneTest, TheUiStaysSharpWhileTheSceneUnderItIsStretched) {
+    // The scene: white right of the screen's middle column. The UI: a white line one pixel wide.
+    constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+    AddQuad(Vec3(10.0f, 0.0f, 5.0f), White);
+    AddImage(RootCanvas(), {100, 0}, {1, Height}, White);
+    const int row = Height / 2;
+    const auto blended = [&] {
+        int n = 0;
+        for (int x = Width / 2 - 30; x < Width / 2 + 30; ++x) {
+            const Rgba p = Pixel(x, row);
+            n += p.r > 8 && p.r < 247 ? 1 : 0;
+        }
+        return n;
+    };
+    // Every pixel; a third of them and a bit (blended); a quarter (4 × 4 squares, not blended).
+    for (const StretchCase c :
+         {StretchCase{1.0f, false}, StretchCase{0.3f, true}, StretchCase{0.25f, false}}) {
+        DrawAt(c.scale);
+        EXPECT_TRUE(Near(Pixel(100, row), Bytes(White), 0)) << c.scale;
+        EXPECT_TRUE(Near(Pixel(99, row), Bytes(Black), 0)) << c.scale;
+        EXPECT_TRUE(Near(Pixel(101, row), Bytes(Black), 0)) << c.scale;
+        if (c.blends)
+            EXPECT_GE(blended(), 2) << "the scene's pixels, stretched, blend across its edge at " << c.scale;
+        else
+            EXPECT_EQ(blended(), 0) << "the scene's edge is a step at " << c.scale;
+    }
+}
+
+TEST_F(ScaledSceneTest, AWorldCanvasStaysBehindNearerSceneObjectsAtEveryScale) {
+    // A coral world-space canvas filling the view 10 units ahead; a blue quad 5 units ahead over the left
+    // half.
+    RectTransform& root = NewNode("World", nullptr);
+    Canvas& canvas = root.Owner().AddComponent<Canvas>();
+    canvas.SetRenderMode(CanvasRenderMode::WorldSpace);
+    root.SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+    root.SetSizeDelta(Vec2(30.0f, 30.0f));
+    root.Owner().AddComponent<Image>().SetColor(Coral);
+    AddQuad(Vec3(-10.0f, 0.0f, 5.0f), {0.0f, 0.0f, 1.0f, 1.0f});
+    // Scaled first, so that no depth the screen kept from a full frame can stand in for the scene's.
+    for (const float scale : {0.5f, 1.0f}) {
+        DrawAt(scale);
+        EXPECT_TRUE(Near(Pixel(Width * 3 / 4, Height / 2), Bytes(Coral))) << "the canvas, at " << scale;
+        EXPECT_TRUE(Near(Pixel(Width / 4, Height / 2), Rgba{0, 0, 255, 255}))
+            << "the nearer quad, at " << scale;
+    }
 }
 
 }  // namespace

@@ -164,6 +164,42 @@ TEST(WavReader, ReadsEachPcmLayoutWithItsDuration) {
     }
 }
 
+TEST(WavReader, MuLawComesOutAsSixteenBitPcm) {
+    // G.711's own values: silence both ways, the loudest codes, the first steps of the first segments.
+    const struct {
+        std::uint8_t code;
+        std::int16_t sample;
+    } known[] = {{0xFF, 0},   {0x7F, 0},   {0x80, 32124}, {0x00, -32124}, {0xFE, 8},     {0x7E, -8},
+                 {0xEF, 132}, {0xDF, 396}, {0xCF, 924},   {0x8F, 16764},  {0x0F, -16764}};
+    Bytes codes;
+    for (const auto& k : known) {
+        EXPECT_EQ(WavReader::MuLawSample(k.code), k.sample) << static_cast<int>(k.code);
+        codes.push_back(k.code);
+    }
+    // Louder with every code from 0xFF down to 0x80, and the other half the same sound inverted.
+    for (int code = 0xFF; code > 0x80; --code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        EXPECT_LT(WavReader::MuLawSample(c), WavReader::MuLawSample(static_cast<std::uint8_t>(c - 1)))
+            << code;
+        EXPECT_EQ(WavReader::MuLawSample(static_cast<std::uint8_t>(c & 0x7F)), -WavReader::MuLawSample(c))
+            << code;
+    }
+
+    const Bytes file = Build(
+        {{FmtChunk({.tag = 7, .channels = 1, .rate = 22050, .bits = 8}), {"data", codes, std::nullopt}}});
+    const WavData wav = WavReader::Parse(file, "ulaw.wav");
+    EXPECT_EQ(wav.format, (PcmFormat{22050, 1, 16}));
+    ASSERT_EQ(wav.samples.size(), codes.size() * 2);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(static_cast<std::int16_t>(wav.samples[2 * i] | (wav.samples[2 * i + 1] << 8)),
+                  known[i].sample)
+            << i;
+    const auto clip = AudioClip::FromWav(
+        Build({{FmtChunk({.tag = 7, .channels = 2, .rate = 8000, .bits = 8}), DataChunk(8000)}}),
+        "stereo.wav");
+    EXPECT_DOUBLE_EQ(clip->Duration(), 0.5) << "a byte per sample in the file, two in the clip";
+}
+
 TEST(WavReader, SkipsOtherChunksInAnyOrder) {
     const Chunk list{"LIST", Bytes{'I', 'N', 'F', 'O', 'x'}, std::nullopt};  // odd size: padded
     const Chunk fact{"fact", Bytes{1, 0, 0, 0}, std::nullopt};
@@ -220,7 +256,7 @@ TEST(WavReader, ReportsEveryFaultNamingTheFileAndThePlace) {
         {"short fmt chunk", Build({{FmtChunk({.size = 14}), DataChunk(4)}}),
          "the fmt chunk is 14 bytes; at least 16 are needed (at byte 12)"},
         {"IEEE float", Simple({.tag = 3, .bits = 32}, 8),
-         "unsupported sample format 3 (IEEE float); only PCM (1) is read (at byte 12)"},
+         "unsupported sample format 3 (IEEE float); only PCM (1) and mu-law (7) are read (at byte 12)"},
         {"ADPCM", Simple({.tag = 2, .bits = 4, .blockAlign = 256}, 256),
          "unsupported sample format 2 (ADPCM)"},
         {"extensible float", Simple({.tag = 0xFFFE, .bits = 32, .subTag = 3}, 8),
@@ -231,6 +267,9 @@ TEST(WavReader, ReportsEveryFaultNamingTheFileAndThePlace) {
          "0 channels; only mono and stereo are read"},
         {"six channels", Simple({.channels = 6}, 24), "6 channels; only mono and stereo are read"},
         {"24-bit", Simple({.bits = 24}, 6), "24 bits per sample; only 8 and 16 are read"},
+        {"16-bit mu-law", Simple({.tag = 7, .bits = 16}, 8), "16 bits per mu-law sample; they are 8"},
+        {"mu-law block align wrong", Simple({.tag = 7, .channels = 2, .bits = 8, .blockAlign = 4}, 8),
+         "block align 4 does not match 2 channel(s) of 8 bits (expected 2)"},
         {"0 Hz", Simple({.rate = 0}, 4), "sample rate 0 Hz is outside 1000..384000"},
         {"4 GHz", Simple({.rate = 0xFFFFFFFFu}, 4), "sample rate 4294967295 Hz is outside"},
         {"block align wrong", Simple({.channels = 2, .blockAlign = 2}, 8),

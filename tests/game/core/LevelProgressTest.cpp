@@ -94,6 +94,45 @@ TEST_F(LevelProgressTest, AWinKeepsTheBestTimeAndTheMostStarsAndUnlocksTheNextLe
     EXPECT_EQ(LevelProgress::Stars(0), 3);
 }
 
+// A hint caps the next win at two stars, once, and the mark follows the stars that are kept.
+TEST_F(LevelProgressTest, AWinAfterAHintEarnsAtMostTwoStarsAndTheMarkFollowsTheKeptStars) {
+    struct Win {
+        bool hint;  // a hint was shown before this win
+        int stars;  // against the par
+        int earned;
+        int kept;
+        bool marked;
+    };
+    const Win wins[] = {
+        {true, 3, 2, 2, true},    // capped
+        {false, 1, 1, 2, true},   // fewer stars without a hint: the hinted two stay, marked
+        {true, 3, 2, 2, true},    // capped again; the hint is spent by the win that follows it
+        {false, 2, 2, 2, false},  // the same two without a hint: no longer a hinted result
+        {true, 1, 1, 2, false},   // a worse hinted win changes nothing
+        {false, 3, 3, 3, false}, {true, 3, 2, 3, false},
+    };
+    for (std::size_t i = 0; i < std::size(wins); ++i) {
+        const Win& w = wins[i];
+        if (w.hint) {
+            LevelProgress::RecordHint(4);
+            EXPECT_TRUE(LevelProgress::HintShown(4));
+        }
+        EXPECT_EQ(LevelProgress::RecordWin(4, 10.0f, w.stars), w.earned) << "win " << i;
+        EXPECT_FALSE(LevelProgress::HintShown(4)) << "win " << i << ": the win spends the hint";
+        EXPECT_EQ(LevelProgress::Stars(4), w.kept) << "win " << i;
+        EXPECT_EQ(LevelProgress::StarsWithHint(4), w.marked) << "win " << i;
+    }
+    EXPECT_FALSE(LevelProgress::StarsWithHint(3)) << "other levels keep their own";
+}
+
+TEST_F(LevelProgressTest, AHintIsKeptUntilTheWinAndAFirstHintedWinOfALevelWithoutParIsMarked) {
+    LevelProgress::RecordHint(2);
+    ProcessorSaveLoad::Save<std::int32_t>(LayerDefault::SaveKeyLastLevelIndex, 2);  // any other save
+    EXPECT_TRUE(LevelProgress::HintShown(2)) << "kept in the save, so a relaunch keeps the cap";
+    EXPECT_EQ(LevelProgress::RecordWin(2, 30.0f, 0), 0);
+    EXPECT_TRUE(LevelProgress::StarsWithHint(2));
+}
+
 // A save changed under the running game (replaced by garbage, by a folder, by a link to itself, or with
 // a key of another type) never ends it: every read gives the defaults, with one line for the whole run
 // of failing reads, and a win is recorded or refused like any other save.

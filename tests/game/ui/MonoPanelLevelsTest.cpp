@@ -1,7 +1,8 @@
 // The shipped level select on a fresh save: level 1 open, the others locked. A cell with a "Locked"
 // label of its own shows it on locked levels only and leaves "Result" empty; a cell without one gets
 // the caption in "Result", as cells always did. A won level's stars go into its "Stars" label and its
-// best time into "Result"; a cell without "Stars" shows both in "Result", stars above the time.
+// best time into "Result"; a cell without "Stars" shows both in "Result", stars above the time. Stars
+// earned after a hint carry the hint's mark.
 
 #include "game/ui/MonoPanelLevels.h"
 
@@ -9,6 +10,7 @@
 
 #include "common/SpineFixture.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/BestFitText.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/LevelProgress.h"
 #include "game/ui/MonoGameFlow.h"
@@ -87,6 +89,26 @@ TEST_F(MonoPanelLevelsTest, WonLevelsShowStarsAndBestTimeOnLinesOfTheirOwn) {
     Frames(1);
     levels->Refresh();
     EXPECT_EQ(Label(first, "Result")->Text(), "\u2605\u2605\u2605\n" + seconds);
+}
+
+TEST_F(MonoPanelLevelsTest, StarsEarnedAfterAHintCarryTheHintsMark) {
+    StartGame();
+    Frames(2);
+    LevelProgress::RecordHint(0);
+    LevelProgress::RecordWin(0, 7.7f, 3);
+    LevelProgress::RecordHint(1);
+    LevelProgress::RecordWin(1, 12.0f, 0);  // a level without a par: the mark alone
+    LevelProgress::RecordWin(2, 9.0f, 3);
+    MonoGameFlow::Default().OpenLevels();
+    Frames(3);
+    const MonoPanelLevels& levels = *GetScene().FindObjectOfType<MonoPanelLevels>();
+    const std::string mark = levels.hintMark;
+    const std::string expected[] = {"\u2605\u2605\u2606 " + mark, mark, "\u2605\u2605\u2605"};
+    // As given to the label: the fitting of the text measurer of the tests may drop its markup.
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(Label(*levels.Cells()[i].Get(), "Stars")->Owner().GetComponent<BestFitText>()->SourceText(),
+                  expected[i])
+            << "level " << i + 1;
 }
 
 }  // namespace

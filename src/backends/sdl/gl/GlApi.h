@@ -14,11 +14,14 @@ namespace Orrery::Sdl {
     X(AttachShader, PFNGLATTACHSHADERPROC)                       \
     X(BindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC)           \
     X(BindBuffer, PFNGLBINDBUFFERPROC)                           \
+    X(BindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)                 \
+    X(BindRenderbuffer, PFNGLBINDRENDERBUFFERPROC)               \
     X(BindTexture, PFNGLBINDTEXTUREPROC)                         \
     X(BindVertexArray, PFNGLBINDVERTEXARRAYPROC)                 \
     X(BlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)             \
     X(BufferData, PFNGLBUFFERDATAPROC)                           \
     X(BufferSubData, PFNGLBUFFERSUBDATAPROC)                     \
+    X(CheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC)   \
     X(Clear, PFNGLCLEARPROC)                                     \
     X(ClearColor, PFNGLCLEARCOLORPROC)                           \
     X(ClearDepthf, PFNGLCLEARDEPTHFPROC)                         \
@@ -28,7 +31,9 @@ namespace Orrery::Sdl {
     X(CreateShader, PFNGLCREATESHADERPROC)                       \
     X(CullFace, PFNGLCULLFACEPROC)                               \
     X(DeleteBuffers, PFNGLDELETEBUFFERSPROC)                     \
+    X(DeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC)           \
     X(DeleteProgram, PFNGLDELETEPROGRAMPROC)                     \
+    X(DeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)         \
     X(DeleteShader, PFNGLDELETESHADERPROC)                       \
     X(DeleteSync, PFNGLDELETESYNCPROC)                           \
     X(DeleteTextures, PFNGLDELETETEXTURESPROC)                   \
@@ -41,12 +46,17 @@ namespace Orrery::Sdl {
     X(Enable, PFNGLENABLEPROC)                                   \
     X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC) \
     X(FenceSync, PFNGLFENCESYNCPROC)                             \
+    X(FramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC) \
+    X(FramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)       \
     X(FrontFace, PFNGLFRONTFACEPROC)                             \
     X(GenBuffers, PFNGLGENBUFFERSPROC)                           \
+    X(GenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                 \
+    X(GenRenderbuffers, PFNGLGENRENDERBUFFERSPROC)               \
     X(GenTextures, PFNGLGENTEXTURESPROC)                         \
     X(GenVertexArrays, PFNGLGENVERTEXARRAYSPROC)                 \
     X(GenerateMipmap, PFNGLGENERATEMIPMAPPROC)                   \
     X(GetError, PFNGLGETERRORPROC)                               \
+    X(GetIntegerv, PFNGLGETINTEGERVPROC)                         \
     X(GetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)             \
     X(GetProgramiv, PFNGLGETPROGRAMIVPROC)                       \
     X(GetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC)               \
@@ -56,6 +66,7 @@ namespace Orrery::Sdl {
     X(LinkProgram, PFNGLLINKPROGRAMPROC)                         \
     X(PixelStorei, PFNGLPIXELSTOREIPROC)                         \
     X(ReadPixels, PFNGLREADPIXELSPROC)                           \
+    X(RenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)         \
     X(Scissor, PFNGLSCISSORPROC)                                 \
     X(ShaderSource, PFNGLSHADERSOURCEPROC)                       \
     X(TexImage2D, PFNGLTEXIMAGE2DPROC)                           \

@@ -394,7 +394,10 @@ void SdlPlatform::Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer
     // Smoothed, so the overlay's figure can be read.
     frameMilliseconds_ = frameMilliseconds_ == 0.0f ? ms : frameMilliseconds_ * 0.9f + ms * 0.1f;
     lastPresent_ = now;
-    if (minimized_ && screenshot_.empty()) return;
+    if (minimized_ && screenshot_.empty()) {
+        drewLast_ = false;
+        return;
+    }
     // A frame with nothing changed since the last one drawn keeps that picture: an idle menu costs next to
     // nothing. The window system saying that the window's picture was lost (shown, uncovered, restored)
     // draws it again.
@@ -404,8 +407,12 @@ void SdlPlatform::Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer
     if (unchanged && screenshot_.empty() && !overlayVisible_) {
         ++framesKept_;
         keptFrame_ = true;
+        drewLast_ = false;
         return;
     }
+    // Only the time between two drawn frames tells what drawing costs.
+    ChooseSceneScale(drewLast_ ? ms : 0.0f);
+    drewLast_ = true;
     drawnStamp_ = stamp;
     drawnWidth_ = drawableWidth_;
     drawnHeight_ = drawableHeight_;
@@ -421,6 +428,27 @@ void SdlPlatform::Present(Engine::Scene& scene, Engine::ISceneRenderer& renderer
     }
     SDL_GL_SwapWindow(window_);
     throttle_->EndFrame();
+}
+
+float SdlPlatform::SceneScale() const noexcept {
+    return renderer_ ? renderer_->SceneScale() : 1.0f;
+}
+
+void SdlPlatform::ChooseSceneScale(float milliseconds) {
+    if (!renderer_) return;
+    if (!options_.adaptiveSceneScale) {
+        renderer_->SetSceneScale(options_.sceneScale);
+        return;
+    }
+    // Pixels per screen point: the drawable's width over the window's (3 on a dense phone screen).
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const float ratio =
+        width > 0 ? std::max(1.0f, static_cast<float>(drawableWidth_) / static_cast<float>(width)) : 1.0f;
+    const float highest = std::min(1.0f, options_.sceneDensity / ratio);
+    adaptiveScale_.SetBounds(highest, std::min(highest, 1.0f / ratio));
+    if (milliseconds > 0.0f) adaptiveScale_.AddFrame(milliseconds);
+    renderer_->SetSceneScale(adaptiveScale_.Scale());
 }
 
 void SdlPlatform::WritePng(const std::filesystem::path& file) {

@@ -13,6 +13,9 @@
 //   the game had, releases the sounds and raises OnFocusChanged(true).
 // - Frame cap: vsync when the driver honours it, otherwise (or when frames come back faster than a
 //   display could show them) a sleep that holds the loop to `frameLimit` frames per second.
+// - Scene resolution: the 3D scene draws at a fraction of the drawable (sceneScale), or at one that
+//   follows the frame time (adaptiveSceneScale: AdaptiveRenderScale between `sceneDensity` pixels per
+//   screen point and one); the UI always draws at the drawable's full resolution.
 // - Text: Fonts() are the faces the renderer draws; the SDL devices bundle measures UI text with them.
 // - F3 shows or hides the overlay with frame time, draw calls and ball count.
 // One instance at a time (SDL's video subsystem is process-wide).
@@ -27,6 +30,7 @@
 #include "backends/sdl/gl/GlApi.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Delegate.h"
+#include "engine/render/AdaptiveRenderScale.h"
 #include "engine/render/DrawStats.h"
 
 namespace Orrery::Sdl {
@@ -55,6 +59,13 @@ struct SdlPlatformOptions {
     /// The font of text that names none, and of the overlay; a relative path is read from the assets
     /// folder (the game ships DejaVu Sans: Latin and Cyrillic).
     std::filesystem::path defaultFont = "Fonts/DejaVuSans.ttf";
+    /// The 3D scene's resolution as a fraction of the drawable's, in (0, 1]; 1 draws every pixel.
+    float sceneScale = 1.0f;
+    /// Follow the frame time instead: the scene starts at `sceneDensity` pixels per screen point (or
+    /// the drawable's own, when that is less), drops towards one pixel per point while frames miss
+    /// 16.7 ms and rises again when there is room.
+    bool adaptiveSceneScale = false;
+    float sceneDensity = 2.0f;
 };
 
 class SdlPlatform final : public Engine::IPlatform {
@@ -107,6 +118,14 @@ class SdlPlatform final : public Engine::IPlatform {
     /// The drawable's size in pixels.
     int DrawableWidth() const noexcept { return drawableWidth_; }
     int DrawableHeight() const noexcept { return drawableHeight_; }
+    /// The fraction of the drawable's resolution the scene was last drawn at.
+    float SceneScale() const noexcept;
+    /// From the next frame: the scene at `scale` of the drawable's resolution, or (`adaptive`) at a
+    /// scale that follows the frame time, as the options say.
+    void SetSceneScale(float scale, bool adaptive = false) noexcept {
+        options_.sceneScale = scale;
+        options_.adaptiveSceneScale = adaptive;
+    }
 
   private:
     void Release() noexcept;
@@ -124,6 +143,8 @@ class SdlPlatform final : public Engine::IPlatform {
     /// A finger's normalised position to drawable pixels.
     Engine::Vec2 FingerToPixels(const SDL_TouchFingerEvent& finger) const noexcept;
     void WritePng(const std::filesystem::path& file);
+    /// The scene scale for the frame about to be drawn, `milliseconds` after the one before.
+    void ChooseSceneScale(float milliseconds);
 
     SdlPlatformOptions options_;
     SDL_Window* window_ = nullptr;
@@ -149,6 +170,8 @@ class SdlPlatform final : public Engine::IPlatform {
     bool pictureLost_ = true;  // the window system asks for the picture again
     std::uint64_t framesKept_ = 0;
     bool keptFrame_ = false;  // the last Present kept the previous picture (no swap)
+    bool drewLast_ = false;   // the last Present drew
+    Engine::AdaptiveRenderScale adaptiveScale_{1.0f, 1.0f};
     bool paused_ = false;
     float resumeTimeScale_ = 1.0f;
     /// The finger that is the primary pointer while it is down.

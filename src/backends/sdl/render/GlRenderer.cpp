@@ -1,11 +1,13 @@
 #include "backends/sdl/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backends/sdl/render/RoundedRects.h"
+#include "backends/sdl/render/SceneTarget.h"
 #include "backends/sdl/render/UiPass.h"
 #include "backends/sdl/text/FontLibrary.h"
 #include "engine/render/Camera.h"
@@ -70,7 +72,7 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
       instanced_(gl_, "instanced", Shaders::FragmentVariant::General),
       solid_(gl_, "solid", Shaders::FragmentVariant::Solid),
       shapes_(gl_, "shapes", Shaders::FragmentVariant::Shapes),
-      skyProgram_(gl_, "sky", Shaders::SkyVertex, Shaders::SkyFragment) {
+      skyProgram_(gl_, "sky", Shaders::FullScreenVertex, Shaders::SkyFragment) {
     gl_.GenVertexArrays(1, &emptyVao_);
     skyTop_ = skyProgram_.Uniform("u_top");
     skyBottom_ = skyProgram_.Uniform("u_bottom");
@@ -79,13 +81,28 @@ GlRenderer::GlRenderer(std::filesystem::path assetsRoot, FontLibrary& fonts)
 }
 
 GlRenderer::~GlRenderer() {
+    sceneTarget_.reset();
     ui_.reset();
     gl_.DeleteVertexArrays(1, &emptyVao_);
 }
 
+void GlRenderer::SetSceneScale(float scale) noexcept {
+    sceneScale_ = scale > 0.0f && scale < 1.0f ? scale : 1.0f;
+}
+
 void GlRenderer::Render(Scene& scene, int width, int height) {
     stats_ = DrawStats{};
-    gl_.Viewport(0, 0, width, height);
+    const auto scaled = [this](int pixels) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * sceneScale_)));
+    };
+    const int sceneWidth = scaled(width), sceneHeight = scaled(height);
+    const bool ownTarget = sceneWidth != width || sceneHeight != height;
+    if (ownTarget) {
+        if (!sceneTarget_) sceneTarget_ = std::make_unique<SceneTarget>(gl_);
+        sceneTarget_->Bind(sceneWidth, sceneHeight);
+    } else {
+        gl_.Viewport(0, 0, width, height);
+    }
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_SCISSOR_TEST);
 
@@ -110,7 +127,13 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     }
     for (const Camera* camera : cameras_)
         DrawCamera(scene, *camera, sky);
-    ui_->Draw(scene, width, height, stats_);
+    if (ownTarget) {
+        ui_->Draw(scene, sceneWidth, sceneHeight, stats_, UiPass::Canvases::World);
+        sceneTarget_->Present(width, height, stats_);
+        ui_->Draw(scene, width, height, stats_, UiPass::Canvases::Screen);
+    } else {
+        ui_->Draw(scene, width, height, stats_);
+    }
 }
 
 void GlRenderer::Preload(const Scene& scene) {

@@ -9,8 +9,11 @@
 //   4. translucent meshes and sprites together, by sorting layer, sorting order, then far to near
 //      (rounded plain sprites and their shadows with the soft shapes);
 //   5. particles (ParticleBillboards), at most two calls.
-// Then the UI canvases are drawn over the scene (UiPass). Needs a current GL ES 3 context for its
-// whole life; everything it creates is released with it.
+// Then the UI canvases are drawn over the scene (UiPass). With a scene scale below 1 the scene (and the
+// world-space canvases, which test against its depth) draws into a SceneTarget of that fraction of the
+// screen's size, which is stretched over the screen before the other canvases draw at full resolution:
+// fewer pixels to shade, text as sharp as ever. Needs a current GL ES 3 context for its whole life;
+// everything it creates is released with it.
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +39,7 @@ class SpriteRenderer;
 namespace Orrery::Sdl {
 
 class FontLibrary;
+class SceneTarget;
 class UiPass;
 
 class GlRenderer final : public Engine::ISceneRenderer {
@@ -48,6 +52,10 @@ class GlRenderer final : public Engine::ISceneRenderer {
     ~GlRenderer() override;
 
     void Render(Engine::Scene& scene, int width, int height) override;
+    /// The fraction of the screen's resolution the scene draws at (the UI draws at the full one);
+    /// clamped to (0, 1], 1 by default: every pixel.
+    void SetSceneScale(float scale) noexcept;
+    float SceneScale() const noexcept { return sceneScale_; }
     /// Loads every image and font the scene's renderers, images and labels name, inactive objects
     /// included, so that a missing file stops start-up (ContentError naming it) rather than a later frame.
     void Preload(const Engine::Scene& scene);
@@ -137,6 +145,9 @@ class GlRenderer final : public Engine::ISceneRenderer {
     ParticleBillboards particles_;
     FontLibrary* fonts_;
     std::unique_ptr<UiPass> ui_;
+    float sceneScale_ = 1.0f;
+    /// Made the first time the scene draws scaled.
+    std::unique_ptr<SceneTarget> sceneTarget_;
 };
 
 }  // namespace Orrery::Sdl

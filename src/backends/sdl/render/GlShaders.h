@@ -5,7 +5,9 @@
 //               glossy (a sun highlight and a rim), or a soft footprint (contact shadows, particles);
 //               in three variants (FragmentVariant): the general one, Solid for untextured opaque
 //               meshes and Shapes (UI, contact shadows, particles) with the soft shapes as well;
-//   Sky       — the full-screen vertical gradient behind the scene.
+//   Sky       — the full-screen vertical gradient behind the scene;
+//   Stretch   — a texture over the whole target (the scene drawn at a lower resolution, upscaled);
+// the last two over one full-screen triangle (FullScreenVertex).
 // Attribute locations match InstanceBatches.cpp.
 
 #include <string>
@@ -176,12 +178,13 @@ inline std::string InstancedFragment(FragmentVariant variant) {
     return std::string("#version 300 es\n") + define + InstancedFragmentBody;
 }
 
-inline constexpr const char* SkyVertex = R"(#version 300 es
-out float v_height;
+/// One triangle over the whole target (three vertices, no buffers), v_uv from (0, 0) at its bottom
+/// left to (1, 1) at its top right; at the far plane.
+inline constexpr const char* FullScreenVertex = R"(#version 300 es
+out vec2 v_uv;
 void main() {
-    // One triangle over the whole screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_height = p.y * 0.5 + 0.5;
+    v_uv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -190,10 +193,20 @@ inline constexpr const char* SkyFragment = R"(#version 300 es
 precision mediump float;
 uniform vec4 u_top;
 uniform vec4 u_bottom;
-in float v_height;
+in vec2 v_uv;
 out vec4 o_color;
 void main() {
-    o_color = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_height));
+    o_color = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_uv.y));
+}
+)";
+
+inline constexpr const char* StretchFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_texture, v_uv);
 }
 )";
 

@@ -64,7 +64,7 @@ void UiPass::Flush(DrawStats& stats) {
     batches_.Clear();
 }
 
-void UiPass::Draw(Scene& scene, int width, int height, DrawStats& stats) {
+void UiPass::Draw(Scene& scene, int width, int height, DrawStats& stats, Canvases which) {
     UISystem* ui = scene.FindSystem<UISystem>();
     if (!ui) return;
     width_ = width;
@@ -75,12 +75,14 @@ void UiPass::Draw(Scene& scene, int width, int height, DrawStats& stats) {
     for (const Graphic* g : graphics_) {
         const Canvas* canvas = g->GetCanvas();
         if (!canvas) continue;
+        const bool world = canvas->RootRenderMode() == CanvasRenderMode::WorldSpace;
+        if ((which == Canvases::World && !world) || (which == Canvases::Screen && world)) continue;
         Space space;
         space.camera = canvas->EventCamera();
-        space.depthTest = space.camera && canvas->RootRenderMode() == CanvasRenderMode::WorldSpace;
+        space.depthTest = space.camera && world;
         // A camera canvas without its camera falls back to the overlay; a world canvas without any
         // camera cannot be seen.
-        if (!space.camera && canvas->RootRenderMode() == CanvasRenderMode::WorldSpace) continue;
+        if (!space.camera && world) continue;
         if (!(space == space_)) {
             Flush(stats);
             space_ = space;

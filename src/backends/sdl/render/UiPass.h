@@ -41,8 +41,14 @@ class UiPass {
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
+    /// Which canvases a Draw covers: the world-space ones (drawn with the scene when the scene has a
+    /// target of its own, as they test against its depth), the others (overlay and camera canvases),
+    /// or all of them in one draw order.
+    enum class Canvases { All, World, Screen };
+
     /// Draws the scene's UI onto a `width` × `height` target, counting into `stats`.
-    void Draw(Engine::Scene& scene, int width, int height, Engine::DrawStats& stats);
+    void Draw(Engine::Scene& scene, int width, int height, Engine::DrawStats& stats,
+              Canvases which = Canvases::All);
 
     /// The atlas of a face, made on first use.
     GlyphAtlas& AtlasFor(FontFace& face);
