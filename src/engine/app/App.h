@@ -75,6 +75,7 @@ class App {
     App* previousApp_ = nullptr;
     IAudioDevice* previousAudio_ = nullptr;
     const ITextMeasurer* previousText_ = nullptr;
+    IHaptics* previousHaptics_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Layer> layer_;
     double accumulator_ = 0.0;
