@@ -7,6 +7,7 @@
 #include "game/core/DailyRecord.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
+#include "game/services/AccessSettings.h"
 #include "game/services/HapticSettings.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SoundSettings.h"
@@ -63,6 +64,9 @@ std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
         {HapticSettings::SaveKeyHaptics, SaveValueType::Bool},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
+        {AccessSettings::SaveKeyReduceMotion, SaveValueType::Bool},
+        {AccessSettings::SaveKeyLargerText, SaveValueType::Bool},
+        {AccessSettings::SaveKeyLeftHanded, SaveValueType::Bool},
     };
     return _keys;
 }

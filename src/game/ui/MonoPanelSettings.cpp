@@ -1,17 +1,21 @@
 #include "game/ui/MonoPanelSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/services/AccessSettings.h"
 #include "game/services/HapticSettings.h"
 #include "game/services/ProcessorDebug.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SaveGuard.h"
 #include "game/services/SoundSettings.h"
+#include "game/ui/localization/LocalizationLanguages.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Source {
@@ -40,11 +44,19 @@ void SetLabel(const Handle<Button>& button, const std::string& text) {
 void MonoPanelSettings::Setup() {
     SoundSettings::Load();
     HapticSettings::Load();
+    AccessSettings::Load();
     const std::string language = SaveGuard::LoadPP<std::string>(SaveKeyLanguage, "");
-    if (language == "English" || language == "Russian") {
-        // The first text looked up picks the system's language; the saved one replaces it.
+    if (!language.empty()) {
+        // The first text looked up picks the system's language; the saved one replaces it while the
+        // tables still have it.
         LocalizationManager::Localize("title");
-        LocalizationManager::SetLanguage(language);
+        const std::vector<std::string>& languages = LocalizationManager::Languages();
+        if (std::find(languages.begin(), languages.end(), language) != languages.end())
+            LocalizationManager::SetLanguage(language);
+        else
+            ProcessorDebug::LogWarning(this, "Settings: the saved language \"" + language +
+                                                 "\" is not in the translation tables; playing in " +
+                                                 LocalizationManager::Language());
     }
     ProcessorDebug::Log(this, "Settings: sound " + Percent(SoundSettings::EffectsVolume()) + ", language " +
                                   LocalizationManager::Language() + ", music " +
@@ -69,7 +81,8 @@ void MonoPanelSettings::ToggleMute() {
 }
 
 void MonoPanelSettings::SwitchLanguage() {
-    const std::string next = LocalizationManager::Language() == "Russian" ? "English" : "Russian";
+    const std::string next =
+        LocalizationLanguages::After(LocalizationManager::Languages(), LocalizationManager::Language());
     SaveGuard::SavePP<std::string>(SaveKeyLanguage, next);
     LocalizationManager::SetLanguage(next);
     Refresh();

@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel and the settings it keeps in the preferences store: the sound (SoundSettings; the
-// sound button steps the effects' volume 100 % → 50 % → off → 100 %) and the language ("Language",
-// "English" or "Russian"; the language button switches it live). Saved settings are applied when the
-// panel is set up at start. The panel is opened and closed by MonoGameFlow.
+// sound button steps the effects' volume 100 % → 50 % → off → 100 %) and the language ("Language", a
+// language of the translation tables; the language button steps through them all, live). Saved settings
+// are applied when the panel is set up at start. The panel is opened and closed by MonoGameFlow.
 
 #include <string_view>
 
@@ -25,7 +25,7 @@ class MonoPanelSettings : public Engine::CachedBehaviour {
 
     /// The next sound volume step, saved and applied.
     void StepSoundVolume();
-    /// The other language, saved and applied.
+    /// The next language of the tables (after the last, the first), saved and applied.
     void SwitchLanguage();
     /// All sound muted, or back to the chosen volumes (the M key).
     static void ToggleMute();
