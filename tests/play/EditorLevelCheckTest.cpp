@@ -1,6 +1,8 @@
 // Levels the editor writes are level files the game plays: one built piece by piece passes
-// orrery-sim --check (the loader's checks and the layout's), and a shipped level opened in the editor
-// and written unchanged is still won by its own solution, on time and late, within its par.
+// orrery-sim --check (the loader's checks and the layout's); a shipped level opened in the editor and
+// written unchanged is still won by its own solution, on time and late, within its par; and a level
+// built, proven and saved in the save folder is found again by a second run, won in the game by the
+// proof's solution within the proof's par, and deleted.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include "engine/content/AssetDatabase.h"
 #include "game/editor/EditorDocument.h"
 #include "game/editor/EditorLevelFile.h"
+#include "game/editor/EditorProof.h"
+#include "game/editor/MyLevels.h"
 
 namespace Orrery::Testing {
 namespace {
@@ -82,6 +86,43 @@ TEST_F(EditorLevelCheckTest, AShippedLevelWrittenUnchangedIsWonByItsSolutionOnTi
     const SimRun check = RunSim({"--level", file.string(), "--check", "--jobs", "2"}, work.Path());
     EXPECT_EQ(check.status, 0) << check.Describe();
     EXPECT_NE(check.output.find("3 stars"), std::string::npos) << check.output;
+}
+
+TEST_F(EditorLevelCheckTest, ALevelBuiltProvenAndSavedIsWonInTheGameByItsProofAndDeleted) {
+    const std::filesystem::path saves = work.Path() / "saves";
+    {
+        EditorDocument doc;
+        ASSERT_TRUE(doc.Move(0, 1, 3, 6.5));
+        const int field = doc.Place(0, PieceKind::Field, -1, -4);
+        ASSERT_GE(field, 0);
+        ASSERT_GE(doc.Place(0, PieceKind::Wall, -2, 3), 0);
+        ASSERT_TRUE(doc.Undo());
+        ASSERT_TRUE(doc.Redo());
+        const ProofResult proof = EditorProof::Prove(doc.Level(), pieces, "My level 1");
+        ASSERT_TRUE(proof.proven) << proof.why;
+        ASSERT_TRUE(doc.SetPar(proof.par));
+        MyLevels mine(saves, pieces);
+        EXPECT_EQ(mine.Save(doc.Level(), 0, proof.solutionText), 1);
+    }
+    // A second run finds it, proven, with its solution.
+    MyLevels mine(saves, PieceLibrary::Load());
+    ASSERT_EQ(mine.List().size(), 1u);
+    EXPECT_EQ(mine.List()[0].problem, "");
+    const EditorLevel saved = mine.Load(1);
+    EXPECT_GT(saved.par, 0);
+    EXPECT_FALSE(mine.Solution(1).empty());
+
+    // The game plays it with the proof's solution, on time and late, within the proof's par.
+    const std::filesystem::path file = saves / MyLevels::FileOf(1);
+    const SimRun check = RunSim({"--level", file.string(), "--check", "--jobs", "2"}, work.Path());
+    EXPECT_EQ(check.status, 0) << check.Describe();
+    const SimRun play = RunSim({"--level", file.string(), "--autoplay", "--until", "win"}, work.Path());
+    EXPECT_EQ(play.status, 0) << play.Describe();
+    EXPECT_EQ(play.Analytics(), std::vector<std::string>{"level_complete 1"});
+
+    EXPECT_TRUE(mine.Delete(1));
+    EXPECT_TRUE(mine.List().empty());
+    EXPECT_FALSE(std::filesystem::exists(saves / "my-levels/1.solution.json"));
 }
 
 }  // namespace

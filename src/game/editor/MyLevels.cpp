@@ -39,6 +39,10 @@ std::filesystem::path MyLevels::PathOf(int number) const {
     return saveFolder_ / Folder / (std::to_string(number) + ".json");
 }
 
+std::filesystem::path MyLevels::SolutionPathOf(int number) const {
+    return saveFolder_ / Folder / (std::to_string(number) + ".solution.json");
+}
+
 std::vector<MyLevels::Entry> MyLevels::List() const {
     std::vector<Entry> entries;
     std::error_code error;
@@ -82,19 +86,33 @@ int MyLevels::NextNumber() const {
     return highest + 1;
 }
 
-int MyLevels::Save(const EditorLevel& level, int number) {
+std::string MyLevels::Solution(int number) const {
+    return AtomicFile::Read(SolutionPathOf(number), ContentLimits::maxFileBytes).value_or("");
+}
+
+int MyLevels::Save(const EditorLevel& level, int number, const std::string& solution) {
     if (number <= 0) number = NextNumber();
+    // The solution goes first: a level file never claims a par without its solution beside it.
+    EditorLevel kept = level;
+    if (kept.par > 0 && !solution.empty()) {
+        AtomicFile::Write(SolutionPathOf(number), solution);
+    } else {
+        AtomicFile::Remove(SolutionPathOf(number));
+        kept.par = 0;
+    }
     AtomicFile::Write(PathOf(number),
-                      EditorLevelFile::Text(level, pieces_, "My level " + std::to_string(number)));
+                      EditorLevelFile::Text(kept, pieces_, "My level " + std::to_string(number)));
     return number;
 }
 
 int MyLevels::Duplicate(int number) {
-    return Save(Load(number));
+    return Save(Load(number), 0, Solution(number));
 }
 
 bool MyLevels::Delete(int number) {
-    return AtomicFile::Remove(PathOf(number));
+    const bool removed = AtomicFile::Remove(PathOf(number));
+    AtomicFile::Remove(SolutionPathOf(number));
+    return removed;
 }
 
 }  // namespace Orrery::Source

@@ -62,6 +62,24 @@ TEST_F(MyLevelsTest, SavesListsOpensDuplicatesAndDeletes) {
     EXPECT_THROW(mine.Load(first), Engine::ContentError);
 }
 
+TEST_F(MyLevelsTest, AProvenLevelKeepsItsSolutionBesideItAndAnEditedOneLosesIt) {
+    MyLevels mine(saves.Path(), PieceLibrary::Load());
+    EditorLevel level = EditorLevel::Empty();
+    level.par = 9;
+    const std::string script = "{\"timeLimit\": 20, \"par\": 9, \"events\": []}\n";
+    const int proven = mine.Save(level, 0, script);
+    EXPECT_EQ(mine.Solution(proven), script);
+    EXPECT_EQ(mine.Load(proven).par, 9);
+    const int copy = mine.Duplicate(proven);
+    EXPECT_EQ(mine.Solution(copy), script) << "a copy is proven as its original";
+
+    EXPECT_EQ(mine.Save(level, copy), copy) << "a par without its solution";
+    EXPECT_EQ(mine.Load(copy).par, 0) << "is no proof";
+    EXPECT_EQ(mine.Solution(copy), "");
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "my-levels/2.solution.json"));
+    EXPECT_EQ(mine.Solution(proven), script);
+}
+
 TEST_F(MyLevelsTest, ADamagedLevelNamesItsFileAndPlaceAndCostsNoOther) {
     MyLevels mine(saves.Path(), PieceLibrary::Load());
     const int good = mine.Save(EditorLevel::Empty());
