@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "backends/headless/HeadlessDevices.h"
 #include "common/GameArena.h"
 #include "engine/app/App.h"
@@ -27,7 +27,6 @@ using namespace Orrery;
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
-constexpr double FrameBudgetMs = 1000.0 / 60.0;
 
 void BM_LevelMakingFrame(benchmark::State& state) {
     std::string saves = (std::filesystem::temp_directory_path() / "orrery-bench-XXXXXX").string();
@@ -67,13 +66,9 @@ void BM_LevelMakingFrame(benchmark::State& state) {
                 maker.Request(next());
             }
         }
-        std::sort(frames.begin(), frames.end());
-        state.counters["slowest_ms"] = frames.empty() ? 0.0 : frames.back();
-        state.counters["p99_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
-        state.counters["over_16.7ms"] =
-            static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), FrameBudgetMs));
         state.counters["levels_made"] = made;
         state.counters["frames_a_level"] = made ? static_cast<double>(frames.size()) / made : 0.0;
+        Bench::CountFrames(state, std::move(frames));
         app.Stop();
     }
     std::filesystem::remove_all(saves);

@@ -24,7 +24,7 @@ constexpr double LaterMoveAfter = 1.2;
 // From launch to play (menus), for the time limit.
 constexpr double MenuAllowance = 2.0;
 // Frames of a run played between two questions whether to go on.
-constexpr std::int64_t FramesASlice = 60;
+constexpr std::int64_t FramesASlice = 20;
 
 double Round2(double t) {
     return std::round(t * 100.0) / 100.0;
