@@ -5,20 +5,16 @@
 // and how many proofs were done in how many frames.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchGame.h"
 #include "FrameTimes.h"
-#include "backends/headless/HeadlessDevices.h"
-#include "common/GameArena.h"
-#include "engine/app/App.h"
-#include "engine/core/Log.h"
+#include "game/core/LayerDefault.h"
 #include "game/editor/EditorLevelFile.h"
 #include "game/editor/MonoEditorProver.h"
 
@@ -26,53 +22,39 @@ using namespace Orrery;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
-
 void BM_EditorProveFrame(benchmark::State& state) {
-    std::string saves = (std::filesystem::temp_directory_path() / "orrery-bench-XXXXXX").string();
-    if (!::mkdtemp(saves.data())) {
+    Bench::BenchGame game(50);
+    if (!game.Ok()) {
         state.SkipWithError("cannot create a save folder");
         return;
     }
-    Engine::Log::SetStderrEnabled(false);
-    {
-        Headless::HeadlessDevices devices = Headless::MakeDevices();
-        Headless::HeadlessPlatform& platform = devices.platform;
-        Engine::App app(std::move(devices.devices));
-        Testing::GameArena arena(app, saves, 50);
-        auto& prover = app.GetScene().CreateObject("Level Editor").AddComponent<Source::MonoEditorProver>();
-        prover.sliceMilliseconds = static_cast<float>(state.range(0));
-        prover.Bind(Source::LayerDefault::Default());
-        std::ifstream in(std::filesystem::path(ORRERY_ASSETS_DIR) / "levels/level4.json");
-        Source::EditorLevel level;
-        std::string where, why;
-        if (!Source::EditorLevelFile::Read(nlohmann::json::parse(in), level, where, why)) {
-            state.SkipWithError(("level 4 does not open in the editor: " + why).c_str());
-            return;
-        }
-        prover.Prove(level, "Mine");
-        std::vector<double> frames;
-        int proofs = 0;
-        bool proven = true;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            platform.Advance(Frame);
-            app.Frame(Frame);
-            frames.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (!prover.Busy()) {
-                ++proofs;
-                proven = proven && prover.Result() && prover.Result()->proven;
-                prover.Prove(level, "Mine");
-            }
-        }
-        if (!proven) state.SkipWithError("level 4 was not proven");
-        state.counters["proofs"] = proofs;
-        state.counters["frames_a_proof"] = proofs ? static_cast<double>(frames.size()) / proofs : 0.0;
-        Bench::CountFrames(state, std::move(frames));
-        app.Stop();
+    auto& prover =
+        game.App().GetScene().CreateObject("Level Editor").AddComponent<Source::MonoEditorProver>();
+    prover.sliceMilliseconds = static_cast<float>(state.range(0));
+    prover.Bind(Source::LayerDefault::Default());
+    std::ifstream in(std::filesystem::path(ORRERY_ASSETS_DIR) / "levels/level4.json");
+    Source::EditorLevel level;
+    std::string where, why;
+    if (!Source::EditorLevelFile::Read(nlohmann::json::parse(in), level, where, why)) {
+        state.SkipWithError(("level 4 does not open in the editor: " + why).c_str());
+        return;
     }
-    std::filesystem::remove_all(saves);
+    prover.Prove(level, "Mine");
+    std::vector<double> frames;
+    int proofs = 0;
+    bool proven = true;
+    for (auto _ : state) {
+        frames.push_back(game.Frame());
+        if (!prover.Busy()) {
+            ++proofs;
+            proven = proven && prover.Result() && prover.Result()->proven;
+            prover.Prove(level, "Mine");
+        }
+    }
+    if (!proven) state.SkipWithError("level 4 was not proven");
+    state.counters["proofs"] = proofs;
+    state.counters["frames_a_proof"] = proofs ? static_cast<double>(frames.size()) / proofs : 0.0;
+    Bench::CountFrames(state, std::move(frames));
 }
 
 }  // namespace
