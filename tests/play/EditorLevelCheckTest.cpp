@@ -30,7 +30,7 @@ class EditorLevelCheckTest : public EngineFixture {
         pieces = PieceLibrary::Load();
     }
     std::filesystem::path Write(const EditorLevel& level, const std::string& name, const std::string& file) {
-        const std::filesystem::path path = work.Path() / file;
+        std::filesystem::path path = work.Path() / file;
         std::ofstream(path, std::ios::binary) << EditorLevelFile::Text(level, pieces, name);
         return path;
     }

@@ -41,9 +41,9 @@ const char* BaseName(PieceKind kind) {
 /// The first free name of a new piece: fields are lettered ("Field A"), the rest numbered.
 std::string FreeName(PieceKind kind, const std::set<std::string>& taken) {
     for (int i = 0;; ++i) {
-        const std::string name = kind == PieceKind::Field && i < 26
-                                     ? std::string("Field ") + static_cast<char>('A' + i)
-                                     : std::string(BaseName(kind)) + " " + std::to_string(i + 1);
+        std::string name = kind == PieceKind::Field && i < 26
+                               ? std::string("Field ") + static_cast<char>('A' + i)
+                               : std::string(BaseName(kind)) + " " + std::to_string(i + 1);
         if (!taken.contains(name)) return name;
     }
 }
