@@ -191,7 +191,8 @@ TEST(EditorDocumentTest, UndoesAndRedoesEveryEditAndForgetsOnlyTheOldest) {
     ASSERT_EQ(doc.Place(0, PieceKind::Hole, -4, -6), 2);
     std::vector<EditorLevel> seen = {empty, doc.Level()};
     for (int i = 1; i < 60; ++i) {
-        ASSERT_TRUE(doc.Move(0, 2, -4 + 0.5 * (i % 16), -6 + 0.5 * static_cast<double>(i / 16)));
+        const int column = i % 16, row = i / 16;
+        ASSERT_TRUE(doc.Move(0, 2, -4 + 0.5 * column, -6 + 0.5 * row));
         seen.push_back(doc.Level());
     }
     for (std::size_t back = seen.size() - 1; back > 0; --back) {
