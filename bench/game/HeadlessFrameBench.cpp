@@ -3,48 +3,26 @@
 // and service, physics steps with contact and trigger callbacks, the camera rig, animators and UI.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
-#include <utility>
-
-#include "backends/headless/HeadlessDevices.h"
-#include "common/GameArena.h"
-#include "engine/app/App.h"
-#include "engine/core/Log.h"
+#include "BenchGame.h"
 
 using namespace Orrery;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
 constexpr int WarmUpFrames = 120;
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    std::string saves = (std::filesystem::temp_directory_path() / "orrery-bench-XXXXXX").string();
-    if (!::mkdtemp(saves.data())) {
+    Bench::BenchGame game(static_cast<int>(state.range(0)));
+    if (!game.Ok()) {
         state.SkipWithError("cannot create a save folder");
         return;
     }
-    Engine::Log::SetStderrEnabled(false);
-    {
-        Headless::HeadlessDevices devices = Headless::MakeDevices();
-        Headless::HeadlessPlatform& platform = devices.platform;
-        Engine::App app(std::move(devices.devices));
-        Testing::GameArena arena(app, saves, static_cast<int>(state.range(0)));
-        const auto frame = [&] {
-            platform.Advance(Frame);
-            app.Frame(Frame);
-        };
-        for (int i = 0; i < WarmUpFrames; ++i)
-            frame();
-        for (auto _ : state)
-            frame();
-        state.counters["balls"] = static_cast<double>(arena.Balls());
-        app.Stop();
-    }
-    std::filesystem::remove_all(saves);
+    for (int i = 0; i < WarmUpFrames; ++i)
+        game.Frame();
+    for (auto _ : state)
+        game.Frame();
+    state.counters["balls"] = static_cast<double>(game.Arena().Balls());
 }
 
 }  // namespace

@@ -6,77 +6,50 @@
 // frames. The web build has no threads: there the same slices run between the browser's frames.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "backends/headless/HeadlessDevices.h"
-#include "common/GameArena.h"
-#include "engine/app/App.h"
-#include "engine/core/Log.h"
+#include "BenchGame.h"
+#include "FrameTimes.h"
+#include "game/core/LayerDefault.h"
 #include "game/levelgen/MonoLevelMaker.h"
 
 using namespace Orrery;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
-constexpr double FrameBudgetMs = 1000.0 / 60.0;
-
 void BM_LevelMakingFrame(benchmark::State& state) {
-    std::string saves = (std::filesystem::temp_directory_path() / "orrery-bench-XXXXXX").string();
-    if (!::mkdtemp(saves.data())) {
+    Bench::BenchGame game(50);
+    if (!game.Ok()) {
         state.SkipWithError("cannot create a save folder");
         return;
     }
-    Engine::Log::SetStderrEnabled(false);
-    {
-        Headless::HeadlessDevices devices = Headless::MakeDevices();
-        Headless::HeadlessPlatform& platform = devices.platform;
-        Engine::App app(std::move(devices.devices));
-        Testing::GameArena arena(app, saves, 50);
-        Engine::SceneObject& holder = app.GetScene().CreateObject("Level Maker");
-        auto& maker = holder.AddComponent<Source::MonoLevelMaker>();
-        maker.sliceMilliseconds = static_cast<float>(state.range(0));
-        maker.Bind(Source::LayerDefault::Default());
-        // Endless play's climb: one level after another, harder each time.
-        std::uint64_t seed = 1;
-        const auto next = [&] {
-            return Source::GeneratorRequest{seed, static_cast<std::int32_t>(300 + 50 * (seed % 12)),
-                                            "Endless"};
-        };
-        maker.Request(next());
-        std::vector<double> frames;
-        int made = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            platform.Advance(Frame);
-            app.Frame(Frame);
-            frames.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (maker.Made(next())) {
-                maker.Forget(next());
-                ++made;
-                ++seed;
-                maker.Request(next());
-            }
+    Engine::SceneObject& holder = game.App().GetScene().CreateObject("Level Maker");
+    auto& maker = holder.AddComponent<Source::MonoLevelMaker>();
+    maker.sliceMilliseconds = static_cast<float>(state.range(0));
+    maker.Bind(Source::LayerDefault::Default());
+    // Endless play's climb: one level after another, harder each time.
+    std::uint64_t seed = 1;
+    const auto next = [&] {
+        return Source::GeneratorRequest{seed, static_cast<std::int32_t>(300 + 50 * (seed % 12)), "Endless"};
+    };
+    maker.Request(next());
+    std::vector<double> frames;
+    int made = 0;
+    for (auto _ : state) {
+        frames.push_back(game.Frame());
+        if (maker.Made(next())) {
+            maker.Forget(next());
+            ++made;
+            ++seed;
+            maker.Request(next());
         }
-        std::sort(frames.begin(), frames.end());
-        state.counters["slowest_ms"] = frames.empty() ? 0.0 : frames.back();
-        state.counters["p99_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 99 / 100];
-        state.counters["over_16.7ms"] =
-            static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), FrameBudgetMs));
-        state.counters["levels_made"] = made;
-        state.counters["frames_a_level"] = made ? static_cast<double>(frames.size()) / made : 0.0;
-        app.Stop();
     }
-    std::filesystem::remove_all(saves);
+    state.counters["levels_made"] = made;
+    state.counters["frames_a_level"] = made ? static_cast<double>(frames.size()) / made : 0.0;
+    Bench::CountFrames(state, std::move(frames));
 }
 
 }  // namespace

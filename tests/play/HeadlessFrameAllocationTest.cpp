@@ -16,6 +16,7 @@
 #include "game/camera_input/MonoCamera.h"
 #include "game/level/MonoForceField.h"
 #include "game/level/MonoPlayerController.h"
+#include "game/levelgen/MonoLevelMaker.h"
 
 namespace Orrery::Testing {
 namespace {
@@ -39,6 +40,11 @@ class HeadlessFrameAllocationTest : public EngineFixture {
 TEST_F(HeadlessFrameAllocationTest, ASteadyFrameOfTheGameAllocatesNothing) {
     GameArena arena(app, saves.Path(), 200);
     Frames(240);  // panels settled, contact pools grown, balls spread over the arena
+    // The daily and first endless levels are made between frames from the start, by wall-clock slices:
+    // on a busy machine that takes more frames. Making a level is no steady frame; wait for it.
+    for (int i = 0; i < 6000 && Source::MonoLevelMaker::Default().Busy(); ++i)
+        Frames(1);
+    ASSERT_FALSE(Source::MonoLevelMaker::Default().Busy());
 
     // The finger goes down on the first level's field and drags it to and fro.
     Engine::SceneObject& field = *GetScene().Find("Levels/Level 1/Section 0/Field A");

@@ -10,6 +10,7 @@
 #include "game/core/ParRule.h"
 #include "game/levelgen/DragGrid.h"
 #include "game/levelgen/LevelModel.h"
+#include "game/levelgen/LevelPieces.h"
 #include "game/levelgen/SeededRandom.h"
 #include "game/levelgen/SlicedWork.h"
 #include "game/levelgen/SolutionText.h"
@@ -43,8 +44,7 @@ struct SectionSpec {
 };
 
 constexpr const char* FieldNames[] = {"Field A", "Field B"};
-// Sections sit this far apart along x.
-constexpr int SectionSpacing = 40;
+constexpr int SectionSpacing = LevelPieces::SectionSpacing;
 // The arena inside its walls, and where pieces may stand.
 constexpr int InnerHalfX = 50, InnerBackZ = -90;
 // A spawner's spawn point is this far ahead of it.
@@ -191,77 +191,16 @@ Json Position(double x, double y, double z) {
     return Json::array({x, y, z});
 }
 
-Json& ComponentOf(Json& object, const char* type) {
-    for (Json& c : object["components"])
-        if (c.value("type", "") == type) return c;
-    throw Engine::EngineError(std::string("level generator: a piece has no ") + type);
-}
-
-/// A copy of `piece` named `name` at (x, y, z), turned by `yaw`.
-Json Placed(const Json& piece, const std::string& name, double x, double y, double z, int yaw) {
-    Json made = piece;
-    made["name"] = name;
-    Json transform = made.value("transform", Json::object());
-    transform["position"] = Position(x, y, z);
-    if (yaw != 0)
-        transform["rotation"] = Json::array({0, yaw, 0});
-    else
-        transform.erase("rotation");
-    made["transform"] = transform;
-    return made;
-}
-
-Json ReceiverFor(const PieceLibrary& pieces, const SectionSpec& s) {
-    Json receiver = Placed(pieces.receiver, "Receiver", Units(s.receiverX), 0.0, Units(s.receiverZ), 0);
-    Json& goal = ComponentOf(receiver, "MonoBallReceiver");
-    goal["requireToReceive"] = s.required;
-    Json seats = Json::array();
-    for (int i = 0; i < s.required; ++i)
-        seats.push_back("./Seat " + std::to_string(i));
-    goal["seats"] = seats;
-    // One seat and one socket a ball, in a row centred on the pad.
-    Json children = Json::array();
-    for (const Json& child : receiver["children"]) {
-        const std::string name = child.value("name", "");
-        const bool seat = name.starts_with("Seat "), socket = name.starts_with("Socket ");
-        if (!seat && !socket) {
-            children.push_back(child);
-            continue;
-        }
-        const int i = std::atoi(name.c_str() + (seat ? 5 : 7));
-        if (i >= s.required) continue;
-        Json placed = child;
-        placed["transform"]["position"][0] = (2 * i - (s.required - 1)) * 0.225;
-        children.push_back(placed);
-    }
-    receiver["children"] = children;
-    return receiver;
-}
+using LevelPieces::ComponentOf;
+using LevelPieces::Placed;
 
 Json SectionJson(const PieceLibrary& pieces, const SectionSpec& s, int index) {
-    Json section = pieces.section;
-    section["name"] = "Section " + std::to_string(index);
-    section["transform"] = {{"position", Position(SectionSpacing * index, 0, 0)}};
-    ComponentOf(section, "MonoLevelSection")["spawner"] = "./Spawner#MonoSpawner";
-    for (Json& child : section["children"]) {
-        const std::string name = child.value("name", "");
-        if (name == "Camera" && index == 0) {
-            // The first section's camera is live from the start and chimes for nothing.
-            child["active"] = true;
-            Json kept = Json::array();
-            for (const Json& c : child["components"])
-                if (c.value("type", "") != "AudioSource") kept.push_back(c);
-            child["components"] = kept;
-        } else if (name == "Floor") {
-            ComponentOf(child, "MeshRenderer")["material"] =
-                "materials/floor_" + std::to_string(s.floor) + ".json";
-        }
-    }
+    Json section = LevelPieces::SectionArena(pieces, index, s.floor);
     Json& children = section["children"];
     Json spawner = Placed(pieces.spawner, "Spawner", Units(s.spawnX), 0.0, Units(s.spawnZ), s.spawnYaw);
     ComponentOf(spawner, "MonoSpawner")["spawnPeriod"] = s.period / 100.0;
     children.push_back(spawner);
-    children.push_back(ReceiverFor(pieces, s));
+    children.push_back(LevelPieces::ReceiverAt(pieces, Units(s.receiverX), Units(s.receiverZ), s.required));
     for (std::size_t i = 0; i < s.walls.size(); ++i) {
         const WallSpec& w = s.walls[i];
         Json wall = Placed(pieces.wall, "Wall " + std::to_string(i + 1), Units(w.x), 0.4, Units(w.z), 0);
@@ -278,11 +217,7 @@ Json SectionJson(const PieceLibrary& pieces, const SectionSpec& s, int index) {
 }
 
 Json LevelJson(const std::string& name, Json sections, int par) {
-    return {{"name", name},
-            {"components",
-             Json::array({{{"type", "MonoLevelController"}, {"size", {8.4, 15.0}}, {"offset", {0, 0}}},
-                          {{"type", "MonoLevelPar"}, {"parSeconds", par}}})},
-            {"children", std::move(sections)}};
+    return LevelPieces::LevelRoot(name, std::move(sections), par);
 }
 
 /// The play model of one section, read back from its level JSON.

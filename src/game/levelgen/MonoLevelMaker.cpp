@@ -1,12 +1,12 @@
 #include "game/levelgen/MonoLevelMaker.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 #include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
+#include "game/levelgen/WorkSlice.h"
 
 namespace Orrery::Source {
 
@@ -58,12 +58,8 @@ void MonoLevelMaker::Tick(float /*dt*/) {
     if (queue_.empty()) return;
     Job& job = queue_.front();
     if (!job.generator) job.generator = std::make_unique<LevelGenerator>(pieces_, job.request);
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration<double, std::milli>(static_cast<double>(sliceMilliseconds));
-    std::int32_t units = 0;
-    const std::function<bool()> goOn =
-        _workSlice > 0 ? std::function<bool()>([&] { return ++units < _workSlice; })
-                       : std::function<bool()>([&] { return std::chrono::steady_clock::now() < until; });
+    WorkSlice slice(sliceMilliseconds);
+    const std::function<bool()> goOn = std::ref(slice);
     try {
         if (!job.generator->Work(goOn)) return;
         made_.emplace_back(job.request, job.generator->Result());

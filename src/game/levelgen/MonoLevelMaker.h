@@ -14,6 +14,7 @@
 #include "engine/framework/CachedBehaviour.h"
 #include "engine/framework/Tickable.h"
 #include "game/levelgen/LevelGenerator.h"
+#include "game/levelgen/WorkSlice.h"
 
 namespace Orrery::Source {
 
@@ -40,8 +41,9 @@ class MonoLevelMaker : public Engine::CachedBehaviour, public Engine::ITick {
     bool Busy() const noexcept { return !queue_.empty(); }
 
     void Tick(float dt) override;
-    /// Works `units` pieces of work a frame instead of by time (0: by time again), for every maker.
-    static void SliceByWork(std::int32_t units) noexcept { _workSlice = units; }
+    /// Works `units` pieces of work a frame instead of by time (0: by time again), for every long work
+    /// done between frames (WorkSlice).
+    static void SliceByWork(std::int32_t units) noexcept { WorkSlice::ByWork(units); }
 
   protected:
     void Setup() override;
@@ -58,7 +60,6 @@ class MonoLevelMaker : public Engine::CachedBehaviour, public Engine::ITick {
     std::vector<std::pair<GeneratorRequest, GeneratedLevel>> made_;
     std::vector<GeneratorRequest> failed_;
     static inline Engine::Handle<MonoLevelMaker> _default;
-    static inline std::int32_t _workSlice = 0;
 };
 
 }  // namespace Orrery::Source

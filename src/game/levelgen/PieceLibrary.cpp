@@ -32,6 +32,10 @@ PieceLibrary PieceLibrary::Load() {
     pieces.field = Read("pieces/field.json");
     pieces.wall = Read("pieces/wall.json");
     pieces.hole = Read("pieces/hole.json");
+    pieces.trampoline = Read("pieces/trampoline.json");
+    pieces.forwarder = Read("pieces/forwarder.json");
+    pieces.teleport = Read("pieces/teleport.json");
+    pieces.teleport2 = Read("pieces/teleport_2.json");
     return pieces;
 }
 

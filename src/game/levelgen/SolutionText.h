@@ -8,6 +8,7 @@
 
 namespace Orrery::Source {
 
+/// One drag of a script being written (the hint reads scripts into SolutionDrag, SolutionDrags.h).
 struct ScriptDrag {
     double t = 0.0;
     std::string path;  // the field, from the scene's roots
