@@ -1,8 +1,8 @@
 // Every panel of the shipped game, opened as a player opens it, on every phone, tablet and window
 // shape, in every language of the translation tables (switched while the panel is open, as the
-// settings switch it), with text measured in the shipped font: it lies in the safe area, nothing on it is cut
-// or overlaps, its text is readable and its buttons are big enough to hit (common/LayoutCheck.h says what
-// each of these means).
+// settings switch it), at the text's own size and with larger text on, with text measured in the
+// shipped font: it lies in the safe area, nothing on it is cut or overlaps, its text is readable and its
+// buttons are big enough to hit (common/LayoutCheck.h says what each of these means).
 //
 // A new panel is one line in Panels(): its name, its object and how a player gets to it.
 
@@ -30,6 +30,7 @@
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoSaveNotice.h"
+#include "game/ui/MonoSettingsPage.h"
 #include "game/ui/MonoUI.h"
 #include "game/ui/MonoWatchProblems.h"
 #include "game/ui/localization/LocalizationManager.h"
@@ -107,6 +108,14 @@ class PanelLayoutTest : public EngineFixture,
         EXPECT_NE(found, nullptr);
         return *found;
     }
+    /// Opens the settings and on them the page `name` (in the card's place).
+    void OpenSettingsPage(const char* name) {
+        MonoGameFlow::Default().OpenSettings();
+        Frames(40);
+        SceneObject* page = GetScene().Find(std::string("Canvas/Settings/") + name);
+        ASSERT_NE(page, nullptr) << name;
+        page->GetComponent<MonoSettingsPage>()->Open();
+    }
     void ShowProblems() {
         SceneObject& panel = SceneLoader::LoadObject(GetScene(), LevelWatch::ProblemsPanelPath);
         panel.GetComponent<MonoWatchProblems>()->Show(
@@ -141,6 +150,8 @@ const std::vector<PanelCase>& Panels() {
         {"LevelSelect", "Canvas/Level Select",
          [](PanelLayoutTest&) { MonoGameFlow::Default().OpenLevels(); }},
         {"Settings", "Canvas/Settings", [](PanelLayoutTest&) { MonoGameFlow::Default().OpenSettings(); }},
+        {"SettingsSound", "Canvas/Settings", [](PanelLayoutTest& t) { t.OpenSettingsPage("Sound"); }},
+        {"SettingsAccess", "Canvas/Settings", [](PanelLayoutTest& t) { t.OpenSettingsPage("Access"); }},
         {"Win", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(); }},
         {"Failed", "Canvas/Failed",
          [](PanelLayoutTest& t) {
@@ -163,11 +174,15 @@ TEST_P(PanelLayoutTest, LiesInTheSafeAreaReadableWithNothingCutOrOverlapping) {
     Frames(40);  // the panel has slid in
     const SceneObject* object = GetScene().Find(panel.path);
     ASSERT_NE(object, nullptr) << panel.path;
-    for (const std::string& language : ShippedLanguages()) {
-        SCOPED_TRACE(std::string(panel.name) + " on " + shape.name + " in " + language);
-        LocalizationManager::SetLanguage(language);
-        Frames(2);  // the texts have been refitted
-        ExpectLaidOut(*object, shape);
+    for (const bool larger : {false, true}) {
+        AccessSettings::SetLargerText(larger);
+        for (const std::string& language : ShippedLanguages()) {
+            SCOPED_TRACE(std::string(panel.name) + " on " + shape.name + " in " + language +
+                         (larger ? " with larger text" : ""));
+            LocalizationManager::SetLanguage(language);
+            Frames(2);  // the texts have been refitted
+            ExpectLaidOut(*object, shape);
+        }
     }
 }
 
