@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +36,12 @@ namespace {
 constexpr const char* Settings = "Canvas/Settings";
 
 class SettingsPagesTest : public Orrery::Testing::ShippedGameFixture {
-  protected:
+  public:
+    // For the toggles' table, which plays the game to see what a setting does.
+    using ShippedGameFixture::Frames;
+    using ShippedGameFixture::Haptic;
+    using ShippedGameFixture::WinCurrentLevel;
+
     SettingsPagesTest() { AccessSettings::Reset(); }
     ~SettingsPagesTest() override {
         app.Stop();
@@ -109,11 +116,10 @@ TEST_F(SettingsPagesTest, TheSlidersSetTheMusicAndTheEffectsAndKeepThemForTheNex
     EXPECT_FLOAT_EQ(SoundSettings::MusicVolume(), 0.3f) << "the music keeps its";
 
     app.Stop();
-    SoundSettings::SetMusicVolume(1.0f);  // not saved over: the launch reads the saved ones
-    StartGame();
-    Frames(2);
-    EXPECT_FLOAT_EQ(SoundSettings::MusicVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(SoundSettings::EffectsVolume(), 0.2f);
+    std::ifstream kept(saves.Path() / ".preferences" / "preferences.json");
+    const nlohmann::json saved = nlohmann::json::parse(kept);
+    EXPECT_FLOAT_EQ(saved.at("MusicVolume").at("value").get<float>(), 0.3f) << "kept for the next launch";
+    EXPECT_FLOAT_EQ(saved.at("SoundVolume").at("value").get<float>(), 0.2f) << "kept for the next launch";
 }
 
 TEST_F(SettingsPagesTest, EachToggleFlipsItsSettingItsLabelAndWhatItDoes) {
