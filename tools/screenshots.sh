@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
 # level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
-# and the settings, each in English and Russian, the settings' sound and access pages (opened from
-# the pause panel), a level in play in German, a teaching cue (level 6's trampoline) and the Failed
-# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, a hint in
-# progress (level 12's ghost field half-way along its drag), the menu,
-# play and the gesture in a landscape window, and the menu and play on a tall phone (390 × 844 points
-# with its notch and home indicator kept free). Saves are made fresh in a temporary folder; the level
+# and the settings, each in English and Russian, the settings' sound and access pages, a level in
+# play in German, a teaching cue (level 6's trampoline) and the Failed panel (level 23 played without
+# a drag), in English and Russian, level 1's drag gesture, a hint in progress (level 12's ghost field
+# half-way along its drag), the menu, play and the gesture in a landscape window, and the menu and
+# play on a tall phone (390 × 844 points with its notch and home indicator kept free). Saves are made fresh in a temporary folder; the level
 # select shows the progress of five levels won by autoplay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,12 +30,6 @@ shot() {
     echo "$out/$name.png"
 }
 swirl=(--replay assets/levels/level5.solution.json --frames 224)  # a ball has just entered the teleport
-# page NAME: a script that pauses the level and opens the settings' page NAME ("Sound", "Access").
-page() {
-    printf '{"events": [{"t": 0.5, "tap": "ButtonPause"}, {"t": 1.0, "tap": "ButtonPauseSettings"}, ' >"$work/$1.json"
-    printf '{"t": 1.8, "tap": "Button%sPage"}]}\n' "$1" >>"$work/$1.json"
-    echo "$work/$1.json"
-}
 for level in 6 12 23; do
     mkdir -p "$work/at$level"
     printf '{"LastLevelIndex": {"type": "int", "value": %d}}\n' $((level - 1)) >"$work/at$level/saves.txt"
@@ -53,8 +46,8 @@ for lang in en ru; do
     shot "teaching-cue-$lang" $locale "$work/at6" --frames 150 --play
     shot "failed-panel-$lang" $locale "$work/at23" --frames 800 --play  # the seventh ball lost at 11.5 s
 done
-shot settings-sound-en en_US.UTF-8 fresh --replay "$(page Sound)" --frames 330
-shot settings-access-en en_US.UTF-8 fresh --replay "$(page Access)" --frames 330
+shot settings-sound-en en_US.UTF-8 fresh --frames 60 --settings-page Sound
+shot settings-access-en en_US.UTF-8 fresh --frames 60 --settings-page Access
 shot level-in-play-de de_DE.UTF-8 "$work/won5" "${swirl[@]}"
 shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's drag gesture at the field
 shot hint en_US.UTF-8 "$work/at12" --frames 200 --play --hint

@@ -1,6 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
+//          [--settings-page P]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //          [--safe-area L,T,R,B] [--render-scale S|auto] [--code CODE|@FILE]
@@ -54,6 +55,7 @@
 #include "game/services/ProcessorOrientation.h"
 #include "game/sharing/ShareCode.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoSettingsPage.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -75,6 +77,7 @@ constexpr const char* Usage =
     "                     frame, which then shows the ghost half-way along its drag\n"
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
+    "  --settings-page P  open the settings and on them the page P (Sound, Access) at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
     "                     program is)\n"
@@ -133,6 +136,7 @@ struct Options {
     bool hint = false;
     bool levels = false;
     bool settings = false;
+    std::string settingsPage;
     bool autoRotate = false;
     bool measure = false;
     bool watch = false;
@@ -248,6 +252,9 @@ Options Parse(int argc, char** argv) {
             o.levels = true;
         } else if (arg == "--settings") {
             o.settings = true;
+        } else if (arg == "--settings-page") {
+            o.settings = true;
+            o.settingsPage = value();
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
@@ -472,6 +479,13 @@ int Run(const Options& options) {
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
                 if (flow && options.settings) flow->OpenSettings();
+                if (!options.settingsPage.empty()) {
+                    const std::string path = "Canvas/Settings/" + options.settingsPage;
+                    Engine::SceneObject* page = app.GetScene().Find(path);
+                    auto* opener = page ? page->GetComponent<Source::MonoSettingsPage>() : nullptr;
+                    if (!opener) throw Engine::EngineError("--settings-page: no settings page at " + path);
+                    opener->Open();
+                }
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
