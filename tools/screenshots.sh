@@ -48,7 +48,7 @@ for lang in en ru; do
 done
 shot settings-sound-en en_US.UTF-8 fresh --frames 60 --settings-page Sound
 shot settings-access-en en_US.UTF-8 fresh --frames 60 --settings-page Access
-shot level-in-play-de de_DE.UTF-8 "$work/won5" "${swirl[@]}"
+shot level-in-play-de de_DE.UTF-8 "$work/at6" --frames 150 --play  # the trampoline taught in German
 shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's drag gesture at the field
 shot hint en_US.UTF-8 "$work/at12" --frames 200 --play --hint
 shot landscape-tutorial en_US.UTF-8 fresh --size 960x540 --frames 125 --play
