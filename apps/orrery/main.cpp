@@ -2,6 +2,7 @@
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
 //          [--settings-page P]
+//          [--intro]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //          [--safe-area L,T,R,B] [--render-scale S|auto] [--code CODE|@FILE]
@@ -49,12 +50,14 @@
 #include "engine/storage/SaveStore.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintButton.h"
 #include "game/services/ProcessorOrientation.h"
 #include "game/sharing/ShareCode.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoSettingsPage.h"
 #include "game/ui/MonoUI.h"
 
@@ -78,6 +81,7 @@ constexpr const char* Usage =
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
     "  --settings-page P  open the settings and on them the page P (Sound, Access) at the last frame\n"
+    "  --intro            open the level's intro card at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
     "                     program is)\n"
@@ -137,6 +141,7 @@ struct Options {
     bool levels = false;
     bool settings = false;
     std::string settingsPage;
+    bool intro = false;
     bool autoRotate = false;
     bool measure = false;
     bool watch = false;
@@ -255,6 +260,8 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--settings-page") {
             o.settings = true;
             o.settingsPage = value();
+        } else if (arg == "--intro") {
+            o.intro = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
@@ -436,7 +443,7 @@ int Run(const Options& options) {
             std::printf("orrery: %s names no level's objects; replaying it on level %d, where the save is\n",
                         options.replay.string().c_str(), layer.CurLevelIndex() + 1);
         else if (level != layer.CurLevelIndex())
-            layer.ChooseLevel(level);
+            Source::LevelEntry::Choose(layer, level);
     }
     std::optional<Source::LevelWatch> watch;
     if (options.watch && !options.demo)
@@ -472,8 +479,8 @@ int Run(const Options& options) {
                 if (Engine::SceneObject* button = app.GetScene().Find("Canvas/Pause/Card/ButtonPauseHint"))
                     if (auto* hint = button->GetComponent<Source::MonoHintButton>()) hint->Tap();
             }
-            if (i == options.frames && (options.pause || options.levels || options.settings) &&
-                !options.demo) {
+            if (i == options.frames &&
+                (options.pause || options.levels || options.settings || options.intro) && !options.demo) {
                 // open the panel, then let it animate in (on real time, the game clock being stopped)
                 Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
                 if (flow && options.pause) flow->Pause();
@@ -486,6 +493,9 @@ int Run(const Options& options) {
                     if (!opener) throw Engine::EngineError("--settings-page: no settings page at " + path);
                     opener->Open();
                 }
+                if (Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
+                    intro && options.intro)
+                    intro->Show();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }
