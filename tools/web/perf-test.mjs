@@ -8,11 +8,13 @@
 // game's frame costs more than the least any game can do there (a picture stretched over the canvas):
 // a machine without room to spare for that least, one that cannot refresh it at the display's full
 // pace (58 of 60 frames a second), is too busy or too slow to judge the game. The test then says so
-// and exits 77, which CTest counts as skipped.
+// and exits 77, which CTest counts as skipped. A level short of the rate is measured up to three times,
+// and the machine's pace again after the last: short while the machine keeps its pace fails the test,
+// short while the machine itself falls behind skips it.
 //
 //   node perf-test.mjs SITE_DIR ASSETS_DIR
 import { check, launch, serve, sleep } from "./browsers.mjs";
-import { ask, status, tapButton, waitFor } from "./game.mjs";
+import { ask, playFromMenu, status, waitFor } from "./game.mjs";
 
 const [siteDir] = process.argv.slice(2);
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
@@ -56,7 +58,7 @@ const referencePage = `<!doctype html><meta name="viewport" content="width=devic
 // Each level is left to run, nobody touching it: level 1's balls roll on for as long as one waits;
 // level 30 shows its "So close!" panel some 12.5 s in, after the window.
 const levels = [1, 30];
-const settleSeconds = 1.5, measureSeconds = 10, minimumFps = 55, referenceFps = 58;
+const settleSeconds = 1.5, measureSeconds = 10, minimumFps = 55, referenceFps = 58, attempts = 3;
 const figures = {};
 let step = "starting";
 let skipped = "";
@@ -82,21 +84,34 @@ async function perSecond(frames, seconds) {
   return counts;
 }
 
+/// The machine's own pace: the reference page's frames a second, the median of 5 s.
+async function machineFps(browser) {
+  const reference = await browser.newTab(phone);
+  tabs.push(reference);
+  await reference.page.setContent(referencePage);
+  await sleep(1000);
+  const fps = median(await perSecond(() => reference.evaluate(() => window.frameCount), 5));
+  await reference.close();
+  tabs.splice(tabs.indexOf(reference), 1);
+  return fps;
+}
+
 async function measure(tab, level) {
   step = `level ${level}`;
   const chosen = await ask(tab, "OrreryWebChooseLevel", level - 1);
   check(chosen.level === level - 1, `level ${level} was not chosen: ${JSON.stringify(chosen)}`);
   await waitFor(tab, `level ${level}'s menu`, (x) => x.ui === "MainMenu" && x.level === level - 1, 30);
-  await tapButton(tab, "startButton", "Play");
+  await playFromMenu(tab);  // past the level's intro card: its frames are the menu's, not play's
   await sleep(settleSeconds * 1000);
   // The page's own frames, beside the game's: their intervals are what a player sees.
   await tab.evaluate(() => {
     window.orreryFrameTimes = [];
-    const tick = (t) => {
+    if (window.orreryFrameTick) return;  // one loop for every measurement
+    window.orreryFrameTick = (t) => {
       window.orreryFrameTimes.push(t);
-      requestAnimationFrame(tick);
+      requestAnimationFrame(window.orreryFrameTick);
     };
-    requestAnimationFrame(tick);
+    requestAnimationFrame(window.orreryFrameTick);
   });
   const counts = await perSecond(async () => (await status(tab)).frames, measureSeconds);
   const last = await status(tab);
@@ -120,12 +135,7 @@ async function run() {
   const browser = await launch("chromium");
   try {
     step = "the machine's own frame rate";
-    const reference = await browser.newTab(phone);
-    tabs.push(reference);
-    await reference.page.setContent(referencePage);
-    await sleep(1000);
-    figures.referenceFps = median(await perSecond(() => reference.evaluate(() => window.frameCount), 5));
-    await reference.close();
+    figures.referenceFps = await machineFps(browser);
     if (figures.referenceFps < referenceFps) {
       skipped = `this machine refreshes an empty canvas of the phone's size at ${figures.referenceFps} fps, ` +
         `under ${referenceFps}: too busy or too slow to judge the game on it`;
@@ -138,14 +148,32 @@ async function run() {
     const s = await waitFor(tab, "the first frame", (x) => x.frames > 0 && x.startButton, 60);
     check(s.width === phone.width * phone.deviceScaleFactor,
       `the drawable is ${s.width} pixels wide, not the phone's ${phone.width * phone.deviceScaleFactor}`);
-    for (const level of levels) await measure(tab, level);
+    for (const level of levels) {
+      // Other work on the machine can take its frames for a while: a level short of the rate is
+      // measured again, and fails only when it stays short while the machine itself keeps the pace.
+      for (let attempt = 1; ; ++attempt) {
+        await measure(tab, level);
+        const r = figures[`level${level}`];
+        if (r.fps >= minimumFps || attempt === attempts) break;
+      }
+      const r = figures[`level${level}`];
+      if (r.fps < minimumFps) {
+        step = `the machine's own frame rate after level ${level}`;
+        figures[`referenceFpsAfterLevel${level}`] = await machineFps(browser);
+        if (figures[`referenceFpsAfterLevel${level}`] < referenceFps) {
+          skipped = `level ${level} played at ${r.fps} fps while the machine refreshed an empty canvas at ` +
+            `${figures[`referenceFpsAfterLevel${level}`]} fps, under ${referenceFps}: too busy to judge the game`;
+          return;
+        }
+      }
+    }
     step = "the frame rates";
     for (const level of levels) {
       const r = figures[`level${level}`];
       // The scene at no more than 2 pixels per point (the UI at all 3: the drawable checked above).
       check(r.sceneScale !== null && r.sceneScale <= 2 / 3 + 1e-3,
         `level ${level}'s scene is drawn at ${r.sceneScale === null ? "the full" : r.sceneScale} scale of the screen, above 2 pixels per point`);
-      check(r.fps >= minimumFps, `level ${level} plays at ${r.fps} fps (median of ${measureSeconds} s), under ${minimumFps}`);
+      check(r.fps >= minimumFps, `level ${level} plays at ${r.fps} fps (median of ${measureSeconds} s, in each of ${attempts} tries), under ${minimumFps}`);
     }
   } finally {
     await browser.close();
