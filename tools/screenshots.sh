@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
 # level's intro card, a level in play (teleport swirls and contact shadows), the win panel (a first win:
-# a new best), the pause panel, the level select and the settings, each in English and Russian, a
-# teaching cue (level 6's trampoline) and the Failed panel (level 23 played without a drag), in English
+# a new best), the pause panel, the level select and the settings, each in English and Russian, the
+# settings' sound and access pages, a level in play in German, a teaching cue (level 6's trampoline) and the Failed panel (level 23 played without a drag), in English
 # and Russian, level 1's drag gesture, a hint in progress (level 12's ghost field half-way along its
 # drag), the menu, play and the gesture in a landscape window, and the menu and play on a tall phone
 # (390 × 844 points with its notch and home indicator kept free). Saves are made fresh in a temporary
@@ -47,6 +47,9 @@ for lang in en ru; do
     shot "teaching-cue-$lang" $locale "$work/at6" --frames 150 --play
     shot "failed-panel-$lang" $locale "$work/at23" --frames 800 --play  # the seventh ball lost at 11.5 s
 done
+shot settings-sound-en en_US.UTF-8 fresh --frames 60 --settings-page Sound
+shot settings-access-en en_US.UTF-8 fresh --frames 60 --settings-page Access
+shot level-in-play-de de_DE.UTF-8 "$work/at6" --frames 150 --play  # the trampoline taught in German
 shot tutorial en_US.UTF-8 fresh --frames 120 --play  # level 1's drag gesture at the field
 shot hint en_US.UTF-8 "$work/at12" --frames 200 --play --hint
 shot landscape-tutorial en_US.UTF-8 fresh --size 960x540 --frames 125 --play

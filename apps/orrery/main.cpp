@@ -1,6 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
+//          [--settings-page P]
 //          [--intro]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
@@ -57,6 +58,7 @@
 #include "game/sharing/ShareCode.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLevelIntro.h"
+#include "game/ui/MonoSettingsPage.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -78,6 +80,7 @@ constexpr const char* Usage =
     "                     frame, which then shows the ghost half-way along its drag\n"
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
+    "  --settings-page P  open the settings and on them the page P (Sound, Access) at the last frame\n"
     "  --intro            open the level's intro card at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
@@ -137,6 +140,7 @@ struct Options {
     bool hint = false;
     bool levels = false;
     bool settings = false;
+    std::string settingsPage;
     bool intro = false;
     bool autoRotate = false;
     bool measure = false;
@@ -253,6 +257,9 @@ Options Parse(int argc, char** argv) {
             o.levels = true;
         } else if (arg == "--settings") {
             o.settings = true;
+        } else if (arg == "--settings-page") {
+            o.settings = true;
+            o.settingsPage = value();
         } else if (arg == "--intro") {
             o.intro = true;
         } else if (arg == "--measure") {
@@ -479,6 +486,13 @@ int Run(const Options& options) {
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
                 if (flow && options.settings) flow->OpenSettings();
+                if (!options.settingsPage.empty()) {
+                    const std::string path = "Canvas/Settings/" + options.settingsPage;
+                    Engine::SceneObject* page = app.GetScene().Find(path);
+                    auto* opener = page ? page->GetComponent<Source::MonoSettingsPage>() : nullptr;
+                    if (!opener) throw Engine::EngineError("--settings-page: no settings page at " + path);
+                    opener->Open();
+                }
                 if (Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
                     intro && options.intro)
                     intro->Show();

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "engine/ui/Selectable.h"
 #include "game/util/Functions.h"
 
 namespace Orrery::Testing {
@@ -171,10 +172,13 @@ void ExpectReadable(const std::vector<Element>& elements, const PhoneShape& shap
 }
 
 void ExpectTappable(const SceneObject& panel, const PhoneShape& shape) {
-    std::vector<Button*> buttons;
+    // Buttons and the sliders a player sets alike: anything a thumb presses (a slider that only shows
+    // a value, such as the HUD's progress, is not pressed).
+    std::vector<Selectable*> buttons;
     panel.GetComponentsInChildren(buttons, false);
-    for (const Button* button : buttons) {
+    for (const Selectable* button : buttons) {
         if (!button->IsActiveAndEnabled()) continue;
+        if (!dynamic_cast<const Button*>(button) && !button->Interactable()) continue;
         const Rect r = RectTransform::Of(button->Owner().GetTransform()).WorldRect();
         if (shape.Css(r.height) < MinButtonCss)
             ADD_FAILURE() << Source::Functions::GetFullName(button->Owner()) << " is " << shape.Css(r.height)

@@ -8,7 +8,8 @@
 //   first (a band, a badge, a shade under the text and buttons on it); a label's drop shadow (the same
 //   text drawn just before it, a few units off) is part of the label;
 // - no text runs past its box or ends in an ellipsis it was not written with;
-// - every text is at least MinTextCss CSS pixels and every button at least MinButtonCss CSS pixels tall.
+// - every text is at least MinTextCss CSS pixels and every button and slider at least MinButtonCss CSS pixels
+//   tall.
 //
 // Each fault is one test failure naming the element's path and what is wrong; wrap the call in a
 // SCOPED_TRACE that names the shape and the panel. Elements are measured where they are drawn now, so

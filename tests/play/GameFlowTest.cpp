@@ -191,6 +191,35 @@ TEST_F(GameFlowTest, SettingsAreKeptAcrossLaunches) {
         << third.Describe();
 }
 
+TEST_F(GameFlowTest, TheSettingsPagesAreTappedByNameAndTheirSettingsKept) {
+    const SimRun first = Run(json::parse(R"([
+        {"t": 0.5, "tap": "ButtonMenuSettings"},
+        {"t": 1.0, "tap": "ButtonSoundPage"},
+        {"t": 1.5, "tap": "SliderMusic"},
+        {"t": 1.6, "tap": "SliderEffects"},
+        {"t": 1.7, "tap": "ButtonVibration"},
+        {"t": 1.8, "tap": "ButtonSoundBack"},
+        {"t": 2.3, "tap": "ButtonAccessPage"},
+        {"t": 2.8, "tap": "ButtonReduceMotion"},
+        {"t": 2.9, "tap": "ButtonLargerText"},
+        {"t": 3.0, "tap": "ButtonLeftHanded"},
+        {"t": 3.1, "tap": "ButtonAccessBack"},
+        {"t": 3.6, "tap": "ButtonSettingsBack"}])"),
+                             4.0);
+    ASSERT_EQ(first.status, 0) << first.Describe();
+    EXPECT_EQ(first.UiStates(), (std::vector<std::string>{"MainMenu", "Settings", "MainMenu"}));
+    const json kept = json::parse(std::ifstream(saves.Path() / ".preferences" / "preferences.json"));
+    EXPECT_EQ(kept.at("MusicVolume").at("value").get<float>(), 0.5f) << kept.dump();
+    EXPECT_EQ(kept.at("SoundVolume").at("value").get<float>(), 0.5f) << kept.dump();
+    for (const char* key : {"ReduceMotion", "LargerText", "LeftHanded"})
+        EXPECT_TRUE(kept.at(key).at("value").get<bool>()) << key << " in " << kept.dump();
+    EXPECT_FALSE(kept.at("Haptics").at("value").get<bool>()) << kept.dump();
+
+    const SimRun second = Run(json::array(), 0.2);
+    EXPECT_NE(SettingsLine(second).find("sound 50%, language English, music 50%"), std::string::npos)
+        << second.Describe();
+}
+
 TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
     // Launch after launch on one save: taps and M presses on the pause panel, and the sound each launch
     // starts with. The order catches a button that keeps a state of its own instead of reading the
