@@ -126,9 +126,9 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 // A generated level carries its own solution.
                 const MonoGeneratedLevel* generated = level->Owner().GetComponent<MonoGeneratedLevel>();
                 if (generated && solutionFile_.empty()) {
-                    StartSolution(
-                        InputScript::Parse(generated->solutionText, SolutionDrags::FileFor(level->Owner().Name())),
-                        scene, now);
+                    StartSolution(InputScript::Parse(generated->solutionText,
+                                                     SolutionDrags::FileFor(level->Owner().Name())),
+                                  scene, now);
                 } else if (!solutionFile_.empty() || std::filesystem::exists(path)) {
                     StartSolution(InputScript::Load(path), scene, now);
                 }

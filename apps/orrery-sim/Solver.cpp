@@ -95,7 +95,7 @@ int Solve(const SimOptions& sim, const SolveOptions& solve) {
     if (!late2->won || late2->seconds > 2.0 * par)
         std::fprintf(stderr, "%s: with every drag %.1f s late the solution earns fewer than two stars\n",
                      level.name.c_str(), TwoStarLateness);
-    std::vector<SolutionDrag> drags;
+    std::vector<ScriptDrag> drags;
     for (const Drag& d : best)
         drags.push_back({std::round(d.t * 100.0) / 100.0, d.path, std::round(d.to.x * 100.0) / 100.0,
                          std::round(d.to.y * 100.0) / 100.0, DragSeconds});

@@ -42,11 +42,9 @@ Sdl::SdlPlatformOptions WebGame::PlatformOptions() {
 namespace {
 void TakePageLanguage() {
     char language[64] = {};
-    EM_ASM({ stringToUTF8((navigator.language || "en").replace("-", "_"), $0, $1); }, language,
+    EM_ASM({ stringToUTF8(navigator.language || "en", $0, $1); }, language,
            static_cast<int>(sizeof language));
-    const Engine::SystemLanguage found = Engine::Runtime::LanguageFromLocale(language);
-    Engine::Runtime::SetSystemLanguage(
-        found == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : found);
+    Engine::Runtime::SetSystemLocale(language);
 }
 }  // namespace
 

@@ -295,9 +295,7 @@ std::filesystem::path ProgramFolder() {
 void TakeSystemLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(name); value && *value) {
-            const Engine::SystemLanguage language = Engine::Runtime::LanguageFromLocale(value);
-            Engine::Runtime::SetSystemLanguage(
-                language == Engine::SystemLanguage::Unknown ? Engine::SystemLanguage::English : language);
+            Engine::Runtime::SetSystemLocale(value);
             return;
         }
 }

@@ -180,13 +180,14 @@ TEST_F(GameFlowTest, SettingsAreKeptAcrossLaunches) {
         << first.Describe();
     EXPECT_EQ(first.UiStates(), (std::vector<std::string>{"MainMenu", "Settings", "MainMenu"}));
 
-    // M mutes at once and is kept too.
+    // M mutes at once and is kept too; muting keeps the volumes.
     const SimRun second = Run(json::parse(R"([{"t": 0.5, "key": "M"}])"), 1.0);
     ASSERT_EQ(second.status, 0) << second.Describe();
     EXPECT_NE(SettingsLine(second).find("sound 50%, language Russian"), std::string::npos)
         << second.Describe();
     const SimRun third = Run(json::array(), 0.2);
-    EXPECT_NE(SettingsLine(third).find("sound 0%, language Russian"), std::string::npos) << third.Describe();
+    EXPECT_NE(SettingsLine(third).find("sound 50%, language Russian, music 80%, muted"), std::string::npos)
+        << third.Describe();
 }
 
 TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
@@ -198,10 +199,10 @@ TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
         const char* startsWith;
     };
     const std::vector<Launch> launches{
-        {{"ButtonPauseSound"}, "sound 100%"},
-        {{"ButtonPauseSound", "M", "ButtonPauseSound"}, "sound 0%"},
-        {{"M", "ButtonPauseSound"}, "sound 100%"},
-        {{}, "sound 100%"},
+        {{"ButtonPauseSound"}, "sound 100%, language English, music 80%, not muted"},
+        {{"ButtonPauseSound", "M", "ButtonPauseSound"}, "sound 100%, language English, music 80%, muted"},
+        {{"M", "ButtonPauseSound"}, "sound 100%, language English, music 80%, not muted"},
+        {{}, "sound 100%, language English, music 80%, not muted"},
     };
     for (std::size_t n = 0; n < launches.size(); ++n) {
         const Launch& launch = launches[n];

@@ -97,9 +97,18 @@ const HostileCase Cases[] = {
      "script.json: /: a number is too large for a script"},
     {"LocalizationRowTooShort",
      [](const std::filesystem::path& work) {
-         return EditedAssets(work, "Localization/ui.csv", "play, Play, Играть", "play, Play");
+         return EditedAssets(work, "Localization/ui.csv", "play, Play, Играть, Spielen, Jugar, Jogar",
+                             "play, Play");
      },
-     2, "Localization/ui.csv: row 5: 2 cells, the header has 3"},
+     2, "Localization/ui.csv: row 6: 2 cells, the header has 6"},
+    {"LocalizationLanguageWithoutAText",
+     [](const std::filesystem::path& work) {
+         auto args = EditedAssets(work, "Localization/ui.csv", "Key", "Key");
+         std::ofstream(work / "assets" / "Localization" / "more.csv")
+             << "Key, English, German\nquit, Quit, Beenden\n";
+         return args;
+     },
+     2, "Localization: Russian has no text for 1 key: \"quit\" (English has it)"},
     {"LocalizationTableEmpty",
      [](const std::filesystem::path& work) {
          auto args = EditedAssets(work, "Localization/ui.csv", "Key", "Key");

@@ -1,7 +1,8 @@
 // The main menu and the HUD in play leave the level in view: the menu's title band, hint and buttons,
 // and the HUD's bar, score, level number, pause button and lost-ball budget, lie where no object of the
 // level shows (the floor aside), on every shipped level and every section of it, on every phone, tablet
-// and window shape (common/PhoneShapes.h), and the HUD moves out of the way as soon as the screen turns.
+// and window shape (common/PhoneShapes.h), played right- and left-handed, and the HUD moves out of the way
+// as soon as the screen turns.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintOffer.h"
+#include "game/services/AccessSettings.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/util/Functions.h"
 
@@ -116,8 +118,15 @@ TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
         const int sections = static_cast<int>(controller.sections.size());
         for (int section = 0; section < sections; ++section) {
             Frames(90);  // the HUD has opened, the camera has blended to the section
-            ExpectNoneCoversTheLevel(
-                hud, "on level " + std::to_string(level + 1) + ", section " + std::to_string(section + 1));
+            const std::string where =
+                "on level " + std::to_string(level + 1) + ", section " + std::to_string(section + 1);
+            ExpectNoneCoversTheLevel(hud, where);
+            // Played left-handed, the row swaps sides and still hides nothing.
+            Source::AccessSettings::SetLeftHanded(true);
+            Frames(1);
+            ExpectNoneCoversTheLevel(hud, where + ", left-handed");
+            Source::AccessSettings::SetLeftHanded(false);
+            Frames(1);
             if (section + 1 < sections) controller.CompleteCurrentSection();
         }
     }

@@ -69,6 +69,106 @@ std::vector<float> Mix(std::initializer_list<Voice> voices) {
 
 std::vector<SynthSound> SoundSynth::All() {
     std::vector<SynthSound> sounds;
+    // A button pressed: a short soft tick.
+    sounds.push_back({"button_press", Mix({{.seconds = 0.05,
+                                            .from = 1500.0,
+                                            .to = 1250.0,
+                                            .gain = 0.35,
+                                            .decay = 55.0,
+                                            .attack = 0.001,
+                                            .harmonic2 = 0.1}})});
+    // A force field picked up: a small rising bloop.
+    sounds.push_back({"field_pick_up", Mix({{.seconds = 0.12,
+                                             .from = 380.0,
+                                             .to = 640.0,
+                                             .gain = 0.45,
+                                             .decay = 18.0,
+                                             .attack = 0.003,
+                                             .harmonic2 = 0.2}})});
+    // A force field let go: the bloop falling, a little softer.
+    sounds.push_back({"field_drop", Mix({{.seconds = 0.12,
+                                          .from = 560.0,
+                                          .to = 330.0,
+                                          .gain = 0.4,
+                                          .decay = 20.0,
+                                          .attack = 0.003,
+                                          .harmonic2 = 0.2}})});
+    // A ball drops into a hole: a falling plop over a low thud.
+    sounds.push_back(
+        {"ball_hole",
+         Mix({{.seconds = 0.24,
+               .from = 620.0,
+               .to = 150.0,
+               .gain = 0.45,
+               .decay = 12.0,
+               .attack = 0.002,
+               .harmonic2 = 0.2},
+              {.seconds = 0.12, .from = 110.0, .to = 70.0, .gain = 0.4, .decay = 25.0, .attack = 0.002}})});
+    // A ball rolls off the arena: a falling whistle that fades away.
+    sounds.push_back({"ball_out", Mix({{.seconds = 0.4,
+                                        .from = 880.0,
+                                        .to = 260.0,
+                                        .gain = 0.4,
+                                        .decay = 6.0,
+                                        .attack = 0.01,
+                                        .tremoloDepth = 0.2,
+                                        .tremoloRate = 12.0,
+                                        .harmonic2 = 0.1}})});
+    // Out of a teleport's exit: the entry's shimmer, sweeping down.
+    sounds.push_back({"teleport_out", Mix({{.seconds = 0.28,
+                                            .from = 1500.0,
+                                            .to = 420.0,
+                                            .gain = 0.4,
+                                            .decay = 6.0,
+                                            .attack = 0.01,
+                                            .tremoloDepth = 0.6,
+                                            .tremoloRate = 32.0,
+                                            .harmonic2 = 0.2}})});
+    // A star earned: a bright bell (played higher for the second and third).
+    sounds.push_back({"star", Mix({{.seconds = 0.5,
+                                    .from = 1046.5,
+                                    .to = 1046.5,
+                                    .gain = 0.45,
+                                    .decay = 7.0,
+                                    .attack = 0.002,
+                                    .harmonic2 = 0.35,
+                                    .harmonic3 = 0.15},
+                                   {.seconds = 0.25,
+                                    .from = 2093.0,
+                                    .to = 2093.0,
+                                    .gain = 0.15,
+                                    .decay = 16.0,
+                                    .attack = 0.002}})});
+    // A new best time: a quick fanfare climbing G C E G.
+    sounds.push_back({"new_best", Mix({{.start = 0.00,
+                                        .seconds = 0.16,
+                                        .from = 783.99,
+                                        .to = 783.99,
+                                        .gain = 0.35,
+                                        .decay = 10.0,
+                                        .harmonic2 = 0.3},
+                                       {.start = 0.09,
+                                        .seconds = 0.16,
+                                        .from = 1046.5,
+                                        .to = 1046.5,
+                                        .gain = 0.35,
+                                        .decay = 10.0,
+                                        .harmonic2 = 0.3},
+                                       {.start = 0.18,
+                                        .seconds = 0.16,
+                                        .from = 1318.5,
+                                        .to = 1318.5,
+                                        .gain = 0.35,
+                                        .decay = 10.0,
+                                        .harmonic2 = 0.3},
+                                       {.start = 0.27,
+                                        .seconds = 0.5,
+                                        .from = 1568.0,
+                                        .to = 1568.0,
+                                        .gain = 0.4,
+                                        .decay = 5.0,
+                                        .harmonic2 = 0.3,
+                                        .harmonic3 = 0.1}})});
     // A panel slides in: a short rising blip.
     sounds.push_back({"panel_show", Mix({{.seconds = 0.12,
                                           .from = 620.0,
@@ -152,6 +252,29 @@ std::vector<SynthSound> SoundSynth::All() {
                                                 .decay = 6.0,
                                                 .harmonic2 = 0.3,
                                                 .harmonic3 = 0.1}})});
+    // Not yet: two short low notes, the second lower, with a buzz (a locked level tapped).
+    sounds.push_back({"refuse", Mix({{.start = 0.00,
+                                      .seconds = 0.09,
+                                      .from = 311.1,
+                                      .to = 311.1,
+                                      .gain = 0.45,
+                                      .decay = 10.0,
+                                      .attack = 0.003,
+                                      .tremoloDepth = 0.4,
+                                      .tremoloRate = 45.0,
+                                      .harmonic2 = 0.3,
+                                      .harmonic3 = 0.2},
+                                     {.start = 0.11,
+                                      .seconds = 0.16,
+                                      .from = 233.1,
+                                      .to = 220.0,
+                                      .gain = 0.45,
+                                      .decay = 9.0,
+                                      .attack = 0.003,
+                                      .tremoloDepth = 0.4,
+                                      .tremoloRate = 45.0,
+                                      .harmonic2 = 0.3,
+                                      .harmonic3 = 0.2}})});
     return sounds;
 }
 

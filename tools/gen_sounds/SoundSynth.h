@@ -18,8 +18,7 @@ class SoundSynth {
     /// Samples per second of every effect (small files, plenty for short effects on a phone speaker).
     static constexpr int SampleRate = 22050;
 
-    /// Every effect the game uses: panel_show, panel_hide, ball_received, teleport, trampoline,
-    /// section_complete.
+    /// Every effect the game uses, by the name of its file.
     static std::vector<SynthSound> All();
 };
 

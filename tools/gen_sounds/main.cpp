@@ -1,20 +1,28 @@
-// gen_sounds: writes the game's sound effects as WAV files into a folder (normally assets/sounds).
+// gen_sounds: writes the game's sound effects as WAV files into a folder (normally assets/sounds), or
+// listening copies of its music.
 //
-//   gen_sounds DIR
+//   gen_sounds DIR                    the effects, DIR/<name>.wav
+//   gen_sounds --music ASSETS DIR     a pass of each loop of ASSETS/music, DIR/<name>.wav
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
+#include "MusicPreview.h"
 #include "SoundSynth.h"
 #include "engine/audio/WavWriter.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: gen_sounds DIR   (writes the game's effects as DIR/<name>.wav)\n");
+    const bool music = argc == 4 && std::string_view(argv[1]) == "--music";
+    if (!music && (argc != 2 || argv[1][0] == '-')) {
+        std::fprintf(stderr,
+                     "usage: gen_sounds DIR                  (writes the game's effects as DIR/<name>.wav)\n"
+                     "       gen_sounds --music ASSETS DIR   (a pass of each loop of ASSETS/music)\n");
         return 2;
     }
     try {
+        if (music) return Orrery::Tools::MusicPreview::WriteAll(argv[2], argv[3]) > 0 ? 0 : 1;
         const std::filesystem::path dir = argv[1];
         std::filesystem::create_directories(dir);
         for (const auto& sound : Orrery::Tools::SoundSynth::All()) {

@@ -91,17 +91,24 @@ def walk_texts(value, pointer, found):
 
 
 def language_fonts(assets, json_files):
-    """Language → font file (relative to the assets), from every LocalizationSync in the content."""
+    """Language → font file (relative to the assets), from every LocalizationSync in the content; the key
+    None holds the font of every language dicLangFont does not name (its defaultFont)."""
     fonts = {}
+
+    def font_file(asset):
+        font = read_json(os.path.join(assets, "Fonts", asset), "Fonts/" + asset)
+        if not isinstance(font, dict) or not isinstance(font.get("file"), str):
+            raise DataError(f"Fonts/{asset}: no \"file\" names the font's TrueType file")
+        return font["file"]
 
     def visit(value, name):
         if isinstance(value, dict):
-            if value.get("type") == "LocalizationSync" and isinstance(value.get("dicLangFont"), dict):
-                for language, asset in value["dicLangFont"].items():
-                    font = read_json(os.path.join(assets, "Fonts", asset), "Fonts/" + asset)
-                    if not isinstance(font, dict) or not isinstance(font.get("file"), str):
-                        raise DataError(f"Fonts/{asset}: no \"file\" names the font's TrueType file")
-                    fonts[language] = (font["file"], name)
+            if value.get("type") == "LocalizationSync":
+                named = value.get("dicLangFont") if isinstance(value.get("dicLangFont"), dict) else {}
+                for language, asset in named.items():
+                    fonts[language] = (font_file(asset), name)
+                if isinstance(value.get("defaultFont"), str) and value["defaultFont"]:
+                    fonts[None] = (font_file(value["defaultFont"]), name)
             for item in value.values():
                 visit(item, name)
         elif isinstance(value, list):
@@ -142,10 +149,11 @@ def needed_characters(assets, json_files, default_font):
             continue
         header = rows[0][1]
         for column, language in enumerate(header[1:], 1):
-            if fonts and language not in fonts:
+            if fonts and language not in fonts and None not in fonts:
                 raise DataError(f"{name}: the language \"{language}\" has no font in LocalizationSync's "
-                                f"dicLangFont ({', '.join(sorted(set(n for _, n in fonts.values())))})")
-            font = fonts[language][0] if fonts else default_font
+                                f"dicLangFont and no defaultFont "
+                                f"({', '.join(sorted(set(n for _, n in fonts.values())))})")
+            font = fonts.get(language, fonts.get(None, (default_font,)))[0] if fonts else default_font
             for number, cells in rows[1:]:
                 if column < len(cells):
                     need(font, cells[column], f"{name}: row {number} ({cells[0]}), {language}: \"{cells[column]}\"")

@@ -81,14 +81,14 @@ class WebDataTest(unittest.TestCase):
         cases = [
             ("a table's cell", "Localization/ui.csv",
              lambda t: t.replace("play, Play, Играть", "play, Play \u6f22, Играть"),
-             ["U+6F22", "Localization/ui.csv: row 5 (play), English"]),
+             ["U+6F22", "Localization/ui.csv: row 6 (play), English"]),
             ("a scene's label", "scenes/game.json",
              lambda t: t.replace('"text": "Orrery"', '"text": "Orrery \u4e2d"', 1),
              ["U+4E2D", "scenes/game.json: /"]),
-            ("a new language without its font", "Localization/ui.csv",
-             lambda t: "\n".join(line + (", x" if line.strip() else "") for line in t.split("\n")).replace(
-                 "Key, English, Russian, x", "Key, English, Russian, German"),
-             ['the language "German" has no font in LocalizationSync\'s dicLangFont']),
+            ("a new language without a font", "scenes/game.json",
+             lambda t: t.replace('{"type": "LocalizationSync", "defaultFont": "DejaVuSans.json"}',
+                                 '{"type": "LocalizationSync", "dicLangFont": {"English": "DejaVuSans.json"}}', 1),
+             ['the language "Russian" has no font in LocalizationSync\'s dicLangFont and no defaultFont']),
         ]
         for what, file, change, expected in cases:
             with self.subTest(what):

@@ -11,11 +11,14 @@ HeadlessDevices MakeDevices(const HeadlessDeviceOptions& options) {
     auto platform = std::make_unique<HeadlessPlatform>(options.width, options.height);
     auto audio = std::make_unique<HeadlessAudioDevice>(options.voices, options.maxVoices);
     HeadlessPlatform& platformView = *platform;
+    auto haptics = std::make_unique<HeadlessHaptics>();
     HeadlessAudioDevice& audioView = *audio;
+    HeadlessHaptics& hapticsView = *haptics;
     return {{std::move(platform), std::make_unique<HeadlessRenderer>(), std::move(audio),
-             std::make_unique<HeadlessTextMeasurer>()},
+             std::make_unique<HeadlessTextMeasurer>(), std::move(haptics)},
             platformView,
-            audioView};
+            audioView,
+            hapticsView};
 }
 
 }  // namespace Orrery::Headless

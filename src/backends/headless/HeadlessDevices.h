@@ -1,12 +1,14 @@
 #pragma once
 // The headless backend's devices in one bundle for App: the scripted platform, the renderer that draws
-// nothing, the silent audio device with real durations, and the fixed-advance text measurer.
+// nothing, the silent audio device with real durations, the fixed-advance text measurer and haptics that
+// record their pulses.
 //
 //   Headless::HeadlessDevices headless = Headless::MakeDevices();
 //   Headless::HeadlessPlatform& platform = headless.platform;   // to queue pointer events, advance time
 //   Engine::App app(std::move(headless.devices));
 
 #include "backends/headless/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessHaptics.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Devices.h"
 
@@ -21,12 +23,13 @@ struct HeadlessDeviceOptions {
     int maxVoices = HeadlessAudioDevice::DefaultMaxVoices;
 };
 
-/// The bundle and typed views of two of its stand-ins. The views stay valid while the bundle's devices
+/// The bundle and typed views of three of its stand-ins. The views stay valid while the bundle's devices
 /// live (in the App they were handed to); one whose device a caller replaces in `devices` must not be used.
 struct HeadlessDevices {
     Engine::Devices devices;
     HeadlessPlatform& platform;
     HeadlessAudioDevice& audio;
+    HeadlessHaptics& haptics;
 };
 
 HeadlessDevices MakeDevices(const HeadlessDeviceOptions& options = {});

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "backends/sdl/audio/SdlAudioDevice.h"
+#include "backends/sdl/haptics/SdlHaptics.h"
 #include "backends/sdl/render/GlRenderer.h"
 #include "backends/sdl/text/SdlTextMeasurer.h"
 
@@ -18,7 +19,8 @@ SdlDevices MakeDevices(SdlPlatformOptions options) {
     view.UseRenderer(*renderer);
     // UI layout measures text with the faces the renderer draws.
     auto text = std::make_unique<SdlTextMeasurer>(view.Fonts());
-    return {{std::move(platform), std::move(renderer), OpenAudioDevice(), std::move(text)}, view};
+    return {{std::move(platform), std::move(renderer), OpenAudioDevice(), std::move(text), OpenHaptics()},
+            view};
 }
 
 }  // namespace Orrery::Sdl

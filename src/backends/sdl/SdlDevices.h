@@ -1,7 +1,7 @@
 #pragma once
 // The SDL backend's devices in one bundle for App: the window with its GL ES 3 context (SdlPlatform), the
 // GL renderer drawing in it, SDL_mixer's output (or the silent headless device when no sound output opens),
-// and text measured with the renderer's fonts.
+// text measured with the renderer's fonts, and haptics (SDL's, or the page's vibrate in the browser).
 //
 //   Sdl::SdlDevices sdl = Sdl::MakeDevices(options);
 //   Sdl::SdlPlatform& platform = sdl.platform;   // screenshots, the overlay, the renderer

@@ -34,6 +34,7 @@ Devices Checked(Devices devices) {
 App::App(Devices devices) : devices_(Checked(std::move(devices))), scene_(std::make_unique<Scene>()) {
     previousAudio_ = Audio::SetDevice(devices_.audio.get());
     previousText_ = TextMetrics::Install(devices_.text.get());
+    previousHaptics_ = Haptics::SetDevice(devices_.haptics.get());
     CurrentApp() = this;
     Time::Reset();
     Input::Reset();
@@ -45,6 +46,7 @@ App::~App() {
     // Whatever is left of the scene goes while its devices are still the engine's.
     scene_.reset();
     TextMetrics::Install(previousText_);
+    Haptics::SetDevice(previousHaptics_);
     Audio::SetDevice(previousAudio_);
     if (CurrentApp() == this) CurrentApp() = nullptr;
 }

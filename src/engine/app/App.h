@@ -72,6 +72,7 @@ class App {
     Devices devices_;
     IAudioDevice* previousAudio_ = nullptr;
     const ITextMeasurer* previousText_ = nullptr;
+    IHaptics* previousHaptics_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Layer> layer_;
     double accumulator_ = 0.0;

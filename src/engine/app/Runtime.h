@@ -2,6 +2,8 @@
 // Facts about the running program and requests to it: development build, editor, playing, quit, system
 // language. (App, beside it, is the frame loop that runs a scene on a backend's devices.)
 
+#include <string_view>
+
 #include "engine/core/Reflection.h"
 
 namespace Orrery::Engine {
@@ -38,7 +40,14 @@ class Runtime {
     static bool QuitRequested() noexcept;
     static void ClearQuit() noexcept;
     static SystemLanguage GetSystemLanguage() noexcept;
+    /// Also makes SystemLocale the language's two-letter code ("de"; "" for Unknown).
     static void SetSystemLanguage(SystemLanguage language) noexcept;
+    /// The system's locale without its encoding or modifier, language in lower case and region in upper
+    /// case ("de_DE", "pt_BR", "ru"); "en" until the program takes one.
+    static std::string_view SystemLocale() noexcept;
+    /// Takes the locale the system names ("de_DE.UTF-8", "pt-BR", "C"); GetSystemLanguage follows it, and
+    /// is English for a locale of no language it knows. Longer names than 15 characters are cut there.
+    static void SetSystemLocale(const char* locale) noexcept;
     /// Language from a POSIX locale name such as "ru_RU.UTF-8" or "de".
     static SystemLanguage LanguageFromLocale(const char* locale) noexcept;
 };

@@ -13,6 +13,7 @@ ORRERY_DEFINE_TYPE(AudioSource, "Orrery.Engine.AudioSource") {
     type.Field("clip", &AudioSource::clip_);
     type.Field("volume", &AudioSource::volume_);
     type.Field("loop", &AudioSource::loop_);
+    type.Field("pitch", &AudioSource::pitch_);
     type.Field("playOnAwake", &AudioSource::playOnAwake_);
 }
 
@@ -42,6 +43,10 @@ void AudioSource::SetLoop(bool loop) noexcept {
     if (IAudioDevice* device = Audio::Active(); voice_ && device) device->SetLoop(voice_, loop);
 }
 
+void AudioSource::SetPitch(float pitch) noexcept {
+    pitch_ = pitch > 0.5f ? (pitch < 2.0f ? pitch : 2.0f) : (pitch == pitch ? 0.5f : 1.0f);
+}
+
 void AudioSource::Play() {
     Stop();
     if (!IsActiveAndEnabled()) {
@@ -53,7 +58,7 @@ void AudioSource::Play() {
         Log::Warning(ToString() + ": Play without a clip");
         return;
     }
-    voice_ = Audio::Device().Play(*clip, ClampedVolume() * Audio::EffectsVolume(), loop_);
+    voice_ = Audio::Device().Play(*clip, ClampedVolume() * Audio::EffectsVolume(), loop_, pitch_);
 }
 
 void AudioSource::Stop() noexcept {

@@ -26,6 +26,10 @@ class AudioSource : public Behaviour {
     bool Loop() const noexcept { return loop_; }
     /// Applies to the sound playing now: one that stops looping ends at the end of its current pass.
     void SetLoop(bool loop) noexcept;
+    /// The playback rate, 0.5..2 (2: an octave up, twice as fast); 1 by default. Applies from the next
+    /// Play.
+    float Pitch() const noexcept { return pitch_; }
+    void SetPitch(float pitch) noexcept;
     /// Play each time the source becomes enabled and active.
     bool PlayOnAwake() const noexcept { return playOnAwake_; }
     void SetPlayOnAwake(bool play) noexcept { playOnAwake_ = play; }
@@ -55,6 +59,7 @@ class AudioSource : public Behaviour {
     Handle<AudioClip> clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
+    float pitch_ = 1.0f;
     bool playOnAwake_ = false;
     AudioVoice voice_;
 };

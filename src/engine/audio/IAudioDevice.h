@@ -1,11 +1,15 @@
 #pragma once
 // The engine's one way to the sound hardware. Sources ask the active device (Audio::Device()) to play
 // clips on voices and steer them through the voice handle it returns; the device mixes them on its own.
-// Backends: Headless::HeadlessAudioDevice (silent, keeps real durations) and the SDL_mixer device of the
-// desktop app.
+// Long sounds (music) are streams, made as they play (IAudioStream), on voices of their own that are
+// steered the same way. Backends: Headless::HeadlessAudioDevice (silent, keeps real durations) and the
+// SDL_mixer device of the desktop app.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "engine/audio/IAudioStream.h"
 
 namespace Orrery::Engine {
 
@@ -32,9 +36,16 @@ class IAudioDevice {
     /// Short description for log lines ("headless", "SDL_mixer on pulseaudio").
     virtual std::string_view Name() const noexcept = 0;
 
-    /// Starts `clip` from its beginning at `volume` (0..1). The clip must outlive the sound or be stopped
-    /// first (clips are assets and live for the process). Returns the empty voice when every voice is busy.
-    virtual AudioVoice Play(const AudioClip& clip, float volume, bool loop) = 0;
+    /// Starts `clip` from its beginning at `volume` (0..1) and `pitch` (the playback rate: 2 is an octave
+    /// up and twice as fast; clamped to 0.5..2, kept to a cent). The clip must outlive the sound or be
+    /// stopped first (clips are assets and live for the process). Returns the empty voice when every
+    /// voice is busy.
+    virtual AudioVoice Play(const AudioClip& clip, float volume, bool loop, float pitch) = 0;
+    /// Starts `stream` at `volume` on a stream voice; the device owns the stream from now on and destroys
+    /// it some time after it is stopped (a stream plays until then; SetLoop does nothing to it). Volume
+    /// changes, pauses and stops of a stream glide over a few milliseconds, so stepping them never clicks.
+    /// Returns the empty voice when every stream voice is busy.
+    virtual AudioVoice PlayStream(std::unique_ptr<IAudioStream> stream, float volume) = 0;
     /// Ends the sound now; stale or empty voices are ignored.
     virtual void Stop(AudioVoice voice) noexcept = 0;
     /// Volume 0..1 (clamped).
@@ -59,6 +70,10 @@ class IAudioDevice {
     virtual void PauseAll() noexcept = 0;
     virtual void ResumeAll() noexcept = 0;
     virtual bool AllPaused() const noexcept = 0;
+    /// Pauses every sound that plays now, streams included (the game is paused), and only those: sounds
+    /// started afterwards play as usual. ReleaseHeld resumes the held ones (not those paused on their own).
+    virtual void HoldPlaying() noexcept = 0;
+    virtual void ReleaseHeld() noexcept = 0;
 
     /// Once per frame with the frame's real (unscaled) seconds: the headless device advances its sounds;
     /// a real device settles the requests of the frame. Allocation-free.

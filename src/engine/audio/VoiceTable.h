@@ -19,6 +19,8 @@ namespace Orrery::Engine {
 struct VoiceState {
     /// Paused on its own (PauseAll holds voices without touching this).
     bool paused = false;
+    /// Paused by HoldPlaying, to be resumed by ReleaseHeld.
+    bool held = false;
     bool loop = false;
     float volume = 1.0f;
 };

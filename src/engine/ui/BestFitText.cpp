@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Errors.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -83,7 +84,9 @@ void BestFitText::Fit() {
     const Font* font = label->GetFont();
     fittedFor_ = Vec2(rect.width, rect.height);
     fittedFont_ = font;
-    const float top = std::max(maxSize, minSize), bottom = std::max(1.0f, minSize);
+    const float scale = OwnTextScale();
+    fittedScale_ = scale;
+    const float top = std::max(maxSize, minSize) * scale, bottom = std::max(1.0f, minSize * scale);
     std::string fitted;
     float size = top;
     for (; size >= bottom; size -= SizeStep) {
@@ -124,8 +127,16 @@ void BestFitText::LateUpdate(float /*dt*/) {
     if (retexted) source_ = label->Text();
     const Rect rect = label->GetRectTransform().Rect();
     if (retexted || rect.width != fittedFor_.x || rect.height != fittedFor_.y ||
-        label->GetFont() != fittedFont_)
+        label->GetFont() != fittedFont_ || OwnTextScale() != fittedScale_)
         Fit();
+}
+
+void BestFitText::SetTextScale(float scale, float below) {
+    if (!std::isfinite(scale) || scale <= 0.0f)
+        throw EngineError("BestFitText: a text scale must be a finite number above 0, not " +
+                          std::to_string(scale));
+    _textScale = scale;
+    _textScaleBelow = below;
 }
 
 }  // namespace Orrery::Engine

@@ -15,6 +15,8 @@ class Button : public Selectable, public IPointerClickHandler {
 
     /// Raised on every accepted click; starts with one do-nothing handler.
     Event<>& OnClick() noexcept { return onClick_; }
+    /// Raised on every accepted click of any button, after the button's own handlers (a click's sound).
+    static Event<Button&>& OnAnyClick() noexcept;
 
     void OnPointerClick(const PointerEventData& data) override;
 

@@ -44,8 +44,11 @@ void MonoLevelResult::RecordWin() {
     const int earned = par ? par->StarsFor(lastSeconds) : 0;
     if (IGuestLevel* own = level ? level->Owner().GetComponent<IGuestLevel>() : nullptr) {
         lastStars = earned;
+        lastNewBest = false;  // a made level keeps its own record; the fanfare is for the shipped ones
         own->RecordWin(lastSeconds, lastStars);
     } else {
+        const float best = LevelProgress::BestTime(lastLevelIndex);
+        lastNewBest = best < 0.0f || lastSeconds < best;
         lastStars = LevelProgress::RecordWin(lastLevelIndex, lastSeconds, earned);
     }
     ++resultCount;

@@ -32,6 +32,8 @@ class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick, pu
     int LastLevelIndex() const noexcept { return lastLevelIndex; }
     float LastSeconds() const noexcept { return lastSeconds; }
     int LastStars() const noexcept { return lastStars; }
+    /// The last win beat the level's best time before it, or was its first.
+    bool LastNewBest() const noexcept { return lastNewBest; }
     /// Counts the wins recorded, so that a display knows when to refresh.
     int ResultCount() const noexcept { return resultCount; }
 
@@ -50,6 +52,7 @@ class MonoLevelResult : public Engine::CachedBehaviour, public Engine::ITick, pu
     int lastLevelIndex = -1;
     float lastSeconds = 0.0f;
     int lastStars = 0;
+    bool lastNewBest = false;
     int resultCount = 0;
     static inline Engine::Handle<MonoLevelResult> _default;
 };

@@ -8,6 +8,7 @@
 #include "game/level/MonoBallReceiver.h"
 #include "game/level/MonoTeleport.h"
 #include "game/level/MonoTrampoline.h"
+#include "game/services/AccessSettings.h"
 
 namespace Orrery::Source {
 
@@ -27,7 +28,7 @@ const Vec3 Lift(0.0f, 0.3f, 0.0f);
 }  // namespace
 
 void MonoFeedbackEffects::Burst(ParticleEmitter* emitter, Vec3 position, const Color* color) {
-    if (!emitter) return;
+    if (!emitter || AccessSettings::ReduceMotion()) return;
     if (color) {
         emitter->startColor = Color{color->r, color->g, color->b, 1.0f};
         emitter->endColor = Color{color->r, color->g, color->b, 0.0f};

@@ -3,7 +3,8 @@
 // received, a larger one when that ball completes the section, a swirl at both ends of a teleport, a
 // puff under a trampoline's launch, and a small puff where a ball is lost in a hole or to a collision.
 // It moves one authored emitter per kind of event to where the event happens and bursts it there;
-// emitters without a reference stay silent. It only listens: the game plays the same with or without it.
+// emitters without a reference stay silent, and so do all of them while the player reduces motion
+// (AccessSettings). It only listens: the game plays the same with or without it.
 
 #include "engine/core/Math.h"
 #include "engine/framework/CachedBehaviour.h"

@@ -20,6 +20,11 @@ Event<MonoTeleport&>& MonoTeleport::OnBallCaught() noexcept {
     return event;
 }
 
+Event<MonoTeleport&>& MonoTeleport::OnBallArrived() noexcept {
+    static Event<MonoTeleport&> event;
+    return event;
+}
+
 void MonoTeleport::OnTriggerEnter(Collider& other) {
     if (!LayerDefault::Default().Playing()) return;
     ActorBall* ball = ActorBall::OfCollider(other);
@@ -44,6 +49,7 @@ void MonoTeleport::Arrive(ActorBall& ball) {
     Transform& t = ball.GetTransform();
     t.SetPosition(exit.Position() + exit.Up());
     TweenSystem::Of(GetScene()).ScaleTo(t, 1.0f, ScaleTime).SetTarget(*this);
+    OnBallArrived().Invoke(*this);
 }
 
 void MonoTeleport::ResetOnRestart() {

@@ -35,6 +35,8 @@ class MonoTeleport : public Engine::CachedBehaviour,
     void OnTriggerEnter(Engine::Collider& other) override;
     /// Raised at each catch, after the catch sound (effects).
     static Engine::Event<MonoTeleport&>& OnBallCaught() noexcept;
+    /// Raised when a caught ball comes out at the exit (effects).
+    static Engine::Event<MonoTeleport&>& OnBallArrived() noexcept;
     /// Both kill this teleport's tweens without completing them: a shrinking ball is not moved.
     void ResetOnRestart() override;
     void ResetOnGameEnd() override { ResetOnRestart(); }

@@ -851,7 +851,7 @@ void LevelGenerator::State::Finish(const std::vector<ChosenSection>& chosen, con
     for (const ChosenSection& c : chosen)
         sections.push_back(c.json);
     result.levelText = Engine::CanonicalText::Write(LevelJson(request.levelName, std::move(sections), par));
-    std::vector<SolutionDrag> drags;
+    std::vector<ScriptDrag> drags;
     for (const ModelMove& m : MovesOf(chosen, onTime)) {
         const std::string path = "/Levels/" + request.levelName + "/Section " + std::to_string(m.section) +
                                  "/" + FieldNames[static_cast<std::size_t>(m.field)];

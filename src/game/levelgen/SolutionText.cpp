@@ -9,11 +9,11 @@ namespace Orrery::Source {
 
 using Engine::CanonicalText;
 
-std::string SolutionText(int timeLimit, int par, const std::vector<SolutionDrag>& drags) {
+std::string SolutionText(int timeLimit, int par, const std::vector<ScriptDrag>& drags) {
     std::string text = "{\n  \"timeLimit\": " + std::to_string(timeLimit) +
                        ",\n  \"par\": " + std::to_string(par) + ",\n  \"events\": [";
     for (std::size_t i = 0; i < drags.size(); ++i) {
-        const SolutionDrag& d = drags[i];
+        const ScriptDrag& d = drags[i];
         text += i ? ",\n    " : "\n    ";
         text += "{\"t\": " + CanonicalText::Number(d.t) + ", \"drag\": " + nlohmann::json(d.path).dump() +
                 ", \"to\": [" + CanonicalText::Number(d.x) + ", " + CanonicalText::Number(d.z) +

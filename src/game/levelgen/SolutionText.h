@@ -8,14 +8,14 @@
 
 namespace Orrery::Source {
 
-struct SolutionDrag {
+struct ScriptDrag {
     double t = 0.0;
     std::string path;  // the field, from the scene's roots
     double x = 0.0, z = 0.0;
     double seconds = 0.5;
 };
 
-std::string SolutionText(int timeLimit, int par, const std::vector<SolutionDrag>& drags);
+std::string SolutionText(int timeLimit, int par, const std::vector<ScriptDrag>& drags);
 
 /// A time limit that leaves room for slower machines' frame pacing: a quarter more than the win (seconds
 /// from launch) and five seconds, in whole fives.

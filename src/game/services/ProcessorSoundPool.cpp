@@ -17,7 +17,8 @@ ProcessorSoundPool::ProcessorSoundPool() {
     _default.Reset(this);
 }
 
-AudioSource& ProcessorSoundPool::PlaySound(AudioClip* clip, float volume, PoolLevel poolLevel, bool loop) {
+AudioSource& ProcessorSoundPool::PlaySound(AudioClip* clip, float volume, PoolLevel poolLevel, bool loop,
+                                           float pitch) {
     ProcessorSoundPool* pool = DefaultOrNull();
     if (!pool) throw EngineError("ProcessorSoundPool.PlaySound: the sound pool does not exist");
     SoundPoolItem& item = pool->GetPool();
@@ -26,6 +27,7 @@ AudioSource& ProcessorSoundPool::PlaySound(AudioClip* clip, float volume, PoolLe
     source.SetLoop(false);
     source.SetVolume(volume);
     source.SetLoop(loop);
+    source.SetPitch(pitch);
     source.Play();
     item.poolLevel = poolLevel;
     return source;

@@ -33,7 +33,12 @@ class ProcessorSoundPool : public Engine::Processor, public Engine::ITick {
 
     /// Plays `clip` on a free pooled source and returns it.
     static Engine::AudioSource& PlaySound(Engine::AudioClip* clip, float volume, PoolLevel poolLevel,
-                                          bool loop);
+                                          bool loop) {
+        return PlaySound(clip, volume, poolLevel, loop, 1.0f);
+    }
+    /// The same at `pitch` (the playback rate, 0.5..2); the source keeps it only for this sound.
+    static Engine::AudioSource& PlaySound(Engine::AudioClip* clip, float volume, PoolLevel poolLevel,
+                                          bool loop, float pitch);
     static Engine::AudioSource& PlaySound(Engine::AudioClip* clip) {
         return PlaySound(clip, 1.0f, PoolLevel::GameLevel, false);
     }

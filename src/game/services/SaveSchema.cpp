@@ -7,7 +7,10 @@
 #include "game/core/DailyRecord.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/LevelProgress.h"
+#include "game/services/AccessSettings.h"
+#include "game/services/HapticSettings.h"
 #include "game/services/ProcessorSaveLoad.h"
+#include "game/services/SoundSettings.h"
 #include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
@@ -55,9 +58,15 @@ std::span<const SaveSchema::Key> SaveSchema::Keys() noexcept {
 
 std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
     static constexpr Key _keys[] = {
-        {MonoPanelSettings::SaveKeySoundVolume, SaveValueType::Float, false, true, 0.0, 1.0},
+        {SoundSettings::SaveKeyEffectsVolume, SaveValueType::Float, false, true, 0.0, 1.0},
+        {SoundSettings::SaveKeyMusicVolume, SaveValueType::Float, false, true, 0.0, 1.0},
+        {SoundSettings::SaveKeyMuted, SaveValueType::Bool},
+        {HapticSettings::SaveKeyHaptics, SaveValueType::Bool},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
+        {AccessSettings::SaveKeyReduceMotion, SaveValueType::Bool},
+        {AccessSettings::SaveKeyLargerText, SaveValueType::Bool},
+        {AccessSettings::SaveKeyLeftHanded, SaveValueType::Bool},
     };
     return _keys;
 }

@@ -51,6 +51,11 @@ Event<MonoGameFlow::Overlay>& MonoGameFlow::OnOverlayChanged() noexcept {
     return event;
 }
 
+Event<int>& MonoGameFlow::OnLevelRefused() noexcept {
+    static Event<int> event;
+    return event;
+}
+
 void MonoGameFlow::Show(const Handle<MonoPanel>& handle, const char* field, bool show) {
     MonoPanel& panel = Panel(handle, field, *this);
     // A closed overlay stays on screen, invisible, until its deferred deactivation (a second of game
@@ -124,7 +129,8 @@ void MonoGameFlow::Pause() {
     // A clock already stopped by the platform (focus lost) resumes at normal speed.
     resumeTimeScale = Time::TimeScale() > 0.0f ? Time::TimeScale() : 1.0f;
     Time::SetTimeScale(0.0f);
-    if (IAudioDevice* device = Audio::Active()) device->PauseAll();
+    // The sounds of play are held; the panels' own sounds, made from now on, are heard.
+    if (IAudioDevice* device = Audio::Active()) device->HoldPlaying();
     if (MonoPlayerController* p = player.Get()) p->SetEnabled(false);
     Show(panelPause, "panelPause", true);
     SetOverlay(Overlay::Pause);
@@ -138,7 +144,7 @@ void MonoGameFlow::Resume() {
     if (!paused) return;
     paused = false;
     Time::SetTimeScale(resumeTimeScale);
-    if (IAudioDevice* device = Audio::Active()) device->ResumeAll();
+    if (IAudioDevice* device = Audio::Active()) device->ReleaseHeld();
     if (MonoPlayerController* p = player.Get()) p->SetEnabled(true);
     OnPauseChanged().Invoke(false);
 }
@@ -196,6 +202,7 @@ bool MonoGameFlow::ChooseLevel(int levelIndex) {
     const int count = static_cast<int>(layer->levels.size());
     if (levelIndex < 0 || levelIndex >= count || !LevelProgress::IsUnlocked(levelIndex)) {
         ProcessorDebug::LogWarning(this, "Level " + std::to_string(levelIndex + 1) + " is locked");
+        OnLevelRefused().Invoke(levelIndex);
         return false;
     }
     Resume();
@@ -208,9 +215,9 @@ void MonoGameFlow::HandleFocusChanged(bool focused) {
     if (!focused) {
         Pause();
     } else if (paused) {
-        // The platform lets the clock and the sounds go on when focus returns; the pause panel holds them.
+        // The platform lets the clock go on when focus returns; the pause panel holds it. The sounds of
+        // play stay held by the pause.
         Time::SetTimeScale(0.0f);
-        if (IAudioDevice* device = Audio::Active()) device->PauseAll();
     }
 }
 

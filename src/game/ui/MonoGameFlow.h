@@ -67,6 +67,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     static Engine::Event<bool>& OnPauseChanged() noexcept;
     /// Raised after every change of the open overlay.
     static Engine::Event<Overlay>& OnOverlayChanged() noexcept;
+    /// Raised with the level's 0-based index when ChooseLevel refuses it.
+    static Engine::Event<int>& OnLevelRefused() noexcept;
 
     Engine::Handle<MonoPanel> panelPause;
     Engine::Handle<MonoPanel> panelLevels;

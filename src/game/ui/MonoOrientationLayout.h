@@ -2,10 +2,12 @@
 // A second placement of a UI rectangle for landscape windows: the rectangle keeps its authored
 // placement while the screen is taller than wide and takes `landscape` while it is wider than tall,
 // switching whenever the screen turns. Lets a screen put its parts where the level leaves room: above
-// and below the arena in portrait, beside it in landscape.
+// and below the arena in portrait, beside it in landscape. With `mirrorLeftHanded`, the placement is
+// mirrored left to right while the player plays left-handed (AccessSettings), so that a row of parts
+// keeps its order from the other side.
 //
 //   {"type": "MonoOrientationLayout", "landscape": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
-//    "sizeDelta": [520, 140], "anchoredPosition": [300, 0], "scale": 1}}
+//    "sizeDelta": [520, 140], "anchoredPosition": [300, 0], "scale": 1}, "mirrorLeftHanded": true}
 
 #include "engine/core/Math.h"
 #include "engine/framework/CachedBehaviour.h"
@@ -28,6 +30,7 @@ class MonoOrientationLayout : public Engine::CachedBehaviour, public Engine::ITi
     };
 
     Placement landscape;
+    bool mirrorLeftHanded = false;
 
     void Tick(float dt) override;
 
@@ -36,10 +39,11 @@ class MonoOrientationLayout : public Engine::CachedBehaviour, public Engine::ITi
     void Setup() override;
 
   private:
-    void Apply(const Placement& placement);
+    void Apply(const Placement& placement, bool mirrored);
 
     Placement portrait;
-    int applied = -1;  // 0 portrait, 1 landscape
+    float pivotX = 0.5f;
+    int applied = -1;  // 0 portrait, 1 landscape; 2 more when mirrored
 };
 
 }  // namespace Orrery::Source

@@ -1,8 +1,8 @@
 #pragma once
-// The settings panel and the settings it keeps in the preferences store: the sound effects volume
-// ("SoundVolume", 0..1; the sound button steps 100 % → 50 % → off → 100 %) and the language
-// ("Language", "English" or "Russian"; the language button switches it live). Saved settings are applied
-// when the panel is set up at start. The panel is opened and closed by MonoGameFlow.
+// The settings panel and the settings it keeps in the preferences store: the sound (SoundSettings; the
+// sound button steps the effects' volume 100 % → 50 % → off → 100 %) and the language ("Language", a
+// language of the translation tables; the language button steps through them all, live). Saved settings
+// are applied when the panel is set up at start. The panel is opened and closed by MonoGameFlow.
 
 #include <string_view>
 
@@ -16,7 +16,6 @@ namespace Orrery::Source {
 class MonoPanelSettings : public Engine::CachedBehaviour {
     ORRERY_TYPE(MonoPanelSettings, Engine::CachedBehaviour)
 
-    static constexpr std::string_view SaveKeySoundVolume = "SoundVolume";
     static constexpr std::string_view SaveKeyLanguage = "Language";
 
     Engine::Handle<MonoPanel> panel;
@@ -26,9 +25,9 @@ class MonoPanelSettings : public Engine::CachedBehaviour {
 
     /// The next sound volume step, saved and applied.
     void StepSoundVolume();
-    /// The other language, saved and applied.
+    /// The next language of the tables (after the last, the first), saved and applied.
     void SwitchLanguage();
-    /// Sound off, or back to full volume when it is off (the M key).
+    /// All sound muted, or back to the chosen volumes (the M key).
     static void ToggleMute();
     /// Writes the buttons' labels for the current settings.
     void Refresh();
@@ -36,9 +35,6 @@ class MonoPanelSettings : public Engine::CachedBehaviour {
   protected:
     /// Applies the saved settings and wires the buttons.
     void Setup() override;
-
-  private:
-    static void SetSoundVolume(float volume);
 };
 
 }  // namespace Orrery::Source

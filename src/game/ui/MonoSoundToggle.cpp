@@ -1,7 +1,7 @@
 #include "game/ui/MonoSoundToggle.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/FieldTraits.h"
+#include "game/services/SoundSettings.h"
 #include "game/ui/MonoPanelSettings.h"
 #include "game/ui/localization/LocalizationManager.h"
 
@@ -30,12 +30,11 @@ void MonoSoundToggle::Toggle() {
 
 void MonoSoundToggle::Tick(float /*dt*/) {
     // Polled: the M key, the settings panel and the language button change what the label shows.
-    if ((Audio::EffectsVolume() > 0.0f) != shownOn || LocalizationManager::Language() != shownLanguage)
-        Refresh();
+    if (SoundSettings::Muted() == shownOn || LocalizationManager::Language() != shownLanguage) Refresh();
 }
 
 void MonoSoundToggle::Refresh() {
-    shownOn = Audio::EffectsVolume() > 0.0f;
+    shownOn = !SoundSettings::Muted();
     shownLanguage = LocalizationManager::Language();
     if (RichTextLabel* l = label.Get())
         l->SetText(LocalizationManager::Localize(shownOn ? "sound_on" : "sound_off"));

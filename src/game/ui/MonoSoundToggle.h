@@ -1,6 +1,6 @@
 #pragma once
-// The pause panel's sound button: a tap turns the sound effects off, or back on at full volume (the
-// same setting, kept in the preferences store, that the M key and the settings panel change). Its label
+// The pause panel's sound button: a tap mutes all sound, music included, or brings it back at the volumes
+// the player chose (the same setting, kept in the preferences store, that the M key changes). Its label
 // shows the current state in the current language and follows changes made elsewhere.
 
 #include <string>
@@ -19,7 +19,7 @@ class MonoSoundToggle : public Engine::CachedBehaviour, public Engine::ITick, pu
     Engine::Handle<Engine::Button> button;
     Engine::Handle<Engine::RichTextLabel> label;
 
-    /// Sound off, or on at full volume when it is off.
+    /// Muted, or back to the chosen volumes.
     void Toggle();
     /// Rewrites the label when the sound state or the language changed since it was last written.
     void Tick(float dt) override;

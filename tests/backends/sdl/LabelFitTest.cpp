@@ -1,20 +1,21 @@
 // Every authored label of the shipped game, hidden panels' included, measured with the shipped font
-// itself (SDL2_ttf): in English and Russian, on every phone, tablet and window shape
-// (common/PhoneShapes.h), no label's text reaches past its box and every text is readable (14 CSS px or
-// more), the level select's cell lines (the locked caption, the stars and the best time of won levels)
-// with their cells scaled by the grid included.
+// itself (SDL2_ttf): in every language of the translation tables, on every phone, tablet and window shape
+// (common/PhoneShapes.h), no label's text reaches past its box or is cut short with an ellipsis, and every
+// text is readable (14 CSS px or more), the level select's cell lines (the locked caption, the stars and the
+// best time of won levels) with their cells scaled by the grid included.
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ShippedFont.h"
 #include "common/EngineFixture.h"
 #include "common/PhoneShapes.h"
+#include "common/ShippedLanguages.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/BestFitText.h"
 #include "engine/ui/Canvas.h"
@@ -35,12 +36,47 @@ namespace {
 using Orrery::Testing::PhoneShape;
 
 class LabelFitTest : public Orrery::Testing::EngineFixture,
-                     public ::testing::WithParamInterface<std::tuple<SystemLanguage, PhoneShape>> {
+                     public ::testing::WithParamInterface<std::tuple<std::string, PhoneShape>> {
   protected:
     LabelFitTest() : EngineFixture(Orrery::Testing::WithShippedFont()) {}
     ~LabelFitTest() override {
         app.Stop();
-        Runtime::SetSystemLanguage(SystemLanguage::English);
+        Orrery::Source::LocalizationManager::Reset();
+    }
+
+    /// Every shown label's text inside its box, whole and readable; `wonLevels` cells show results.
+    void ExpectEveryLabelFits(const PhoneShape& shape, int wonLevels) {
+        std::vector<RichTextLabel*> labels;
+        for (const Transform* root : GetScene().Roots())
+            root->Owner().GetComponentsInChildren(labels, true);
+        const std::string locked = Orrery::Source::LocalizationManager::Localize("level_locked");
+        int checked = 0, lockedCaptions = 0, resultLines = 0;
+        for (const RichTextLabel* label : labels) {
+            if (!label->IsActiveAndEnabled() || label->VisibleText().empty()) continue;
+            const Rect box = label->GetRectTransform().Rect();
+            const Vec2 text = label->PreferredSize();
+            const std::string what = label->Owner().Name() + " '" + label->VisibleText() + "'";
+            EXPECT_LE(text.x, box.width + 0.5f) << what;
+            EXPECT_LE(text.y, box.height + 0.5f) << what;
+            if (const auto* fit = label->Owner().GetComponent<BestFitText>();
+                fit && fit->SourceText().find("\u2026") == std::string::npos) {
+                EXPECT_EQ(label->VisibleText().find("\u2026"), std::string::npos) << what << " is cut short";
+            }
+            // CSS pixels per label unit: the canvas scale, every scale above the label, the pixel ratio.
+            const float css =
+                shape.Css(label->FontSize() * label->GetRectTransform().WorldRect().height / box.height);
+            EXPECT_GE(css, Orrery::Testing::MinTextCss)
+                << Orrery::Source::Functions::GetFullName(label->Owner()) << " '" << label->VisibleText()
+                << "' in CSS px";
+            const Transform* cell = label->GetTransform().Parent();
+            const bool inCell = cell && cell->Owner().Name().rfind("ButtonLevel", 0) == 0;
+            if (inCell && label->Owner().Name() != "Number")
+                ++(label->VisibleText() == locked ? lockedCaptions : resultLines);
+            ++checked;
+        }
+        EXPECT_GE(checked, 10);
+        EXPECT_GT(lockedCaptions, 0) << "levels after the won ones are locked";
+        EXPECT_GE(resultLines, wonLevels) << "won levels show their results";
     }
 
     Orrery::Testing::TempDirectory saves;
@@ -48,12 +84,13 @@ class LabelFitTest : public Orrery::Testing::EngineFixture,
 
 TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
     const auto& [language, shape] = GetParam();
-    Runtime::SetSystemLanguage(language);
     shape.ApplyTo(platform);
     Orrery::Source::GameBootOptions boot;
     boot.assets = ORRERY_ASSETS_DIR;
     boot.saveDir = saves.Path();
     Orrery::Source::GameBoot::Start(app, boot);
+    Orrery::Source::LocalizationManager::Localize("title");
+    Orrery::Source::LocalizationManager::SetLanguage(language);
     Frames(40);  // the menu has opened: its scale is whole
     // Won levels with the widest results the cells show: three stars and a time of three digits.
     const struct {
@@ -68,43 +105,17 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
         root->Owner().GetComponentsInChildren(panels, true);
     for (Orrery::Source::MonoPanel* p : panels)
         p->Owner().SetActive(true);
+
     GetScene().FindObjectOfType<Orrery::Source::MonoPanelLevels>()->Refresh();
     Frames(3);
-
-    std::vector<RichTextLabel*> labels;
-    for (const Transform* root : GetScene().Roots())
-        root->Owner().GetComponentsInChildren(labels, true);
-    const std::string locked = Orrery::Source::LocalizationManager::Localize("level_locked");
-    int checked = 0, lockedCaptions = 0, resultLines = 0;
-    for (const RichTextLabel* label : labels) {
-        if (!label->IsActiveAndEnabled() || label->VisibleText().empty()) continue;
-        const Rect box = label->GetRectTransform().Rect();
-        const Vec2 text = label->PreferredSize();
-        const std::string what = label->Owner().Name() + " '" + label->VisibleText() + "'";
-        EXPECT_LE(text.x, box.width + 0.5f) << what;
-        EXPECT_LE(text.y, box.height + 0.5f) << what;
-        // CSS pixels per label unit: the canvas scale, every scale above the label, the pixel ratio.
-        const float css =
-            shape.Css(label->FontSize() * label->GetRectTransform().WorldRect().height / box.height);
-        EXPECT_GE(css, Orrery::Testing::MinTextCss) << Orrery::Source::Functions::GetFullName(label->Owner())
-                                                    << " '" << label->VisibleText() << "' in CSS px";
-        const Transform* cell = label->GetTransform().Parent();
-        const bool inCell = cell && cell->Owner().Name().rfind("ButtonLevel", 0) == 0;
-        if (inCell && label->Owner().Name() != "Number")
-            ++(label->VisibleText() == locked ? lockedCaptions : resultLines);
-        ++checked;
-    }
-    EXPECT_GE(checked, 10);
-    EXPECT_GT(lockedCaptions, 0) << "levels after the won ones are locked";
-    EXPECT_GE(resultLines, static_cast<int>(std::size(wins))) << "won levels show their results";
+    ExpectEveryLabelFits(shape, static_cast<int>(std::size(wins)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LabelFitTest,
-                         ::testing::Combine(::testing::Values(SystemLanguage::English,
-                                                              SystemLanguage::Russian),
+                         ::testing::Combine(::testing::ValuesIn(Orrery::Testing::ShippedLanguages()),
                                             ::testing::ValuesIn(Orrery::Testing::AllShapes())),
                          [](const ::testing::TestParamInfo<LabelFitTest::ParamType>& p) {
-                             return EnumName(std::get<SystemLanguage>(p.param)) + "_" +
+                             return Orrery::Testing::LanguageTestName(std::get<std::string>(p.param)) + "_" +
                                     std::get<PhoneShape>(p.param).name;
                          });
 

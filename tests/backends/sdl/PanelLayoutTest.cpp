@@ -1,7 +1,8 @@
 // Every panel of the shipped game, opened as a player opens it, on every phone, tablet and window
-// shape, in English and Russian, with text measured in the shipped font: it lies in the safe area,
-// nothing on it is cut or overlaps, its text is readable and its buttons are big enough to hit
-// (common/LayoutCheck.h says what each of these means).
+// shape, in every language of the translation tables (switched while the panel is open, as the
+// settings switch it), with text measured in the shipped font: it lies in the safe area, nothing on it is cut
+// or overlaps, its text is readable and its buttons are big enough to hit (common/LayoutCheck.h says what
+// each of these means).
 //
 // A new panel is one line in Panels(): its name, its object and how a player gets to it.
 
@@ -14,8 +15,8 @@
 #include "common/EngineFixture.h"
 #include "common/LayoutCheck.h"
 #include "common/PhoneShapes.h"
+#include "common/ShippedLanguages.h"
 #include "common/TempDirectory.h"
-#include "engine/app/Runtime.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
@@ -24,12 +25,14 @@
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintOffer.h"
+#include "game/services/AccessSettings.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoSaveNotice.h"
 #include "game/ui/MonoUI.h"
 #include "game/ui/MonoWatchProblems.h"
+#include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Testing {
 namespace {
@@ -55,13 +58,16 @@ class PanelLayoutTest : public EngineFixture,
                         public ::testing::WithParamInterface<std::tuple<PanelCase, PhoneShape>> {
   protected:
     PanelLayoutTest() : EngineFixture(WithShippedFont()) {}
-    ~PanelLayoutTest() override { Runtime::SetSystemLanguage(SystemLanguage::English); }
+    ~PanelLayoutTest() override {
+        app.Stop();
+        LocalizationManager::Reset();
+        AccessSettings::Reset();
+    }
 
   public:
     /// Boots the shipped game on the shape with five levels won, the results the level select shows
     /// (when it opens) at their widest: three stars, three-digit times, two stars won after a hint.
-    void Boot(SystemLanguage language) {
-        Runtime::SetSystemLanguage(language);
+    void Boot() {
         std::get<PhoneShape>(GetParam()).ApplyTo(platform);
         GameBootOptions boot;
         boot.assets = ORRERY_ASSETS_DIR;
@@ -121,6 +127,12 @@ const std::vector<PanelCase>& Panels() {
              t.PlayLevel(22);  // beside the budget
              t.Find<MonoHintOffer>().after = 0.0f;
          }},
+        {"HudLeftHanded", "Canvas/Progress",
+         [](PanelLayoutTest& t) {
+             AccessSettings::SetLeftHanded(true);
+             t.PlayLevel(22);
+             t.Find<MonoHintOffer>().after = 0.0f;
+         }},
         {"Pause", "Canvas/Pause",
          [](PanelLayoutTest& t) {
              t.Play();
@@ -146,15 +158,16 @@ const std::vector<PanelCase>& Panels() {
 
 TEST_P(PanelLayoutTest, LiesInTheSafeAreaReadableWithNothingCutOrOverlapping) {
     const auto& [panel, shape] = GetParam();
-    for (const SystemLanguage language : {SystemLanguage::English, SystemLanguage::Russian}) {
-        SCOPED_TRACE(std::string(panel.name) + " on " + shape.name + " in " + EnumName(language));
-        Boot(language);
-        panel.open(*this);
-        Frames(40);  // the panel has slid in
-        const SceneObject* object = GetScene().Find(panel.path);
-        ASSERT_NE(object, nullptr) << panel.path;
+    Boot();
+    panel.open(*this);
+    Frames(40);  // the panel has slid in
+    const SceneObject* object = GetScene().Find(panel.path);
+    ASSERT_NE(object, nullptr) << panel.path;
+    for (const std::string& language : ShippedLanguages()) {
+        SCOPED_TRACE(std::string(panel.name) + " on " + shape.name + " in " + language);
+        LocalizationManager::SetLanguage(language);
+        Frames(2);  // the texts have been refitted
         ExpectLaidOut(*object, shape);
-        app.Stop();
     }
 }
 

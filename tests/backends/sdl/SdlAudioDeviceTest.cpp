@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/IAudioStream.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 
@@ -134,6 +136,74 @@ TEST_F(SdlAudioTest, HeldSoundsWaitForTheApplicationToComeBack) {
     EXPECT_TRUE(FramesUntil([&] { return !s.IsPlaying(); }));
 }
 
+TEST_F(SdlAudioTest, AGamePauseHoldsWhatPlaysWhileLaterSoundsPlayOut) {
+    const auto clip = MakeClip({22050, 1, 16}, 0.4);
+    const auto tick = MakeClip({22050, 1, 16}, 0.02);
+    AudioSource& play = Source(*clip);
+    AudioSource& panel = Source(*tick);
+    play.Play();
+    Frames(1, 0.005);
+    Audio::Device().HoldPlaying();
+    panel.Play();
+    EXPECT_TRUE(FramesUntil([&] { return !panel.IsPlaying(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    Frames(1, 0.005);
+    EXPECT_TRUE(play.IsPaused());
+    Audio::Device().ReleaseHeld();
+    EXPECT_TRUE(FramesUntil([&] { return !play.IsPlaying(); }));
+}
+
+TEST_F(SdlAudioTest, PitchedSoundsPlayAndEnd) {
+    const auto clip = MakeClip({22050, 1, 16}, 0.05);
+    std::vector<AudioSource*> sources;
+    for (const float pitch : {0.5f, 0.94f, 1.0f, 1.06f, 2.0f}) {
+        sources.push_back(&Source(*clip));
+        sources.back()->SetPitch(pitch);
+        sources.back()->Play();
+    }
+    Frames(1, 0.005);
+    EXPECT_EQ(Audio::Device().PlayingCount(), 5);
+    EXPECT_TRUE(FramesUntil([&] { return Audio::Device().PlayingCount() == 0; }));
+}
+
+/// Counts what the mixing thread asks of it; its log outlives it.
+struct StreamLog {
+    std::atomic<long long> rendered{0};
+    std::atomic<bool> destroyed{false};
+};
+class CountingStream final : public IAudioStream {
+  public:
+    explicit CountingStream(StreamLog& log) : log_(log) {}
+    ~CountingStream() override { log_.destroyed = true; }
+    void Prepare(int) override {}
+    void Render(std::span<float> stereo) noexcept override {
+        for (std::size_t i = 0; i < stereo.size(); ++i)
+            stereo[i] = (i / 2) % 2 == 0 ? 0.25f : -0.25f;
+        log_.rendered += static_cast<long long>(stereo.size() / 2);
+    }
+
+  private:
+    StreamLog& log_;
+};
+
+TEST_F(SdlAudioTest, StreamsAreMixedOnTheMixersThreadAndDestroyedAfterTheyStop) {
+    IAudioDevice& device = Audio::Device();
+    static StreamLog log;  // outlives the device, which destroys a stream left playing
+    const AudioVoice voice = device.PlayStream(std::make_unique<CountingStream>(log), 0.5f);
+    ASSERT_TRUE(voice);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    EXPECT_FLOAT_EQ(device.Volume(voice), 0.5f);
+    EXPECT_EQ(device.PlayingCount(), 1);
+    EXPECT_TRUE(FramesUntil([&] { return log.rendered > 0; }));
+
+    device.Stop(voice);
+    EXPECT_FALSE(device.IsPlaying(voice));
+    EXPECT_TRUE(FramesUntil([&] {
+        device.Update(0.005f);
+        return log.destroyed.load();
+    }));
+}
+
 TEST(SdlAudioDevice, OnlyOneOpensAtATime) {
     SdlAudioDevice first;
     EXPECT_THROW(SdlAudioDevice second, EngineError);
@@ -149,7 +219,7 @@ TEST(SdlAudioDevice, WithoutASoundOutputTheGameRunsSilentlyAfterOneWarning) {
 
     // The headless device plays on with real durations.
     const auto clip = MakeClip({8000, 1, 16}, 0.25);
-    const AudioVoice voice = device->Play(*clip, 1.0f, false);
+    const AudioVoice voice = device->Play(*clip, 1.0f, false, 1.0f);
     device->Update(0.125f);
     EXPECT_TRUE(device->IsPlaying(voice));
     device->Update(0.125f);

@@ -205,6 +205,70 @@ TEST_F(AudioSourceTest, APausedSoundHoldsItsPlaceAndGoesOnFromThere) {
     EXPECT_EQ(FramesUntilSilent(s), 4);
 }
 
+TEST_F(AudioSourceTest, PitchSetsTheRateTheNextSoundPlaysAt) {
+    // Half a second of clip: a pitch of 2 plays it in two frames of 1/8 s, 0.5 in eight; outside an
+    // octave either way the rate is held at the octave.
+    struct Case {
+        float pitch;
+        float kept;
+        int frames;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 4}, {2.0f, 2.0f, 2}, {0.5f, 0.5f, 8}, {8.0f, 2.0f, 2}, {0.1f, 0.5f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        AudioSource& s = Source(halfSecond.get());
+        s.SetPitch(c.pitch);
+        EXPECT_FLOAT_EQ(s.Pitch(), c.kept);
+        s.Play();
+        EXPECT_EQ(FramesUntilSilent(s), c.frames);
+        EXPECT_FLOAT_EQ(device->Played().back().pitch, c.kept);
+    }
+}
+
+TEST_F(AudioSourceTest, HoldingWhatPlaysLetsLaterSoundsPlayAndReleasesOnlyTheHeld) {
+    // The game paused: the sounds of play hold, a panel's sound started afterwards plays out.
+    AudioSource& play = Source(halfSecond.get());
+    AudioSource& pausedBefore = Source(halfSecond.get());
+    AudioSource& panel = Source(halfSecond.get());
+    play.Play();
+    pausedBefore.Play();
+    pausedBefore.Pause();
+    device->HoldPlaying();
+    panel.Play();
+    EXPECT_TRUE(play.IsPaused());
+    EXPECT_EQ(FramesUntilSilent(panel), 4);
+    EXPECT_TRUE(play.IsPaused());
+
+    device->ReleaseHeld();
+    EXPECT_TRUE(play.IsPlaying());
+    EXPECT_TRUE(pausedBefore.IsPaused()) << "paused on its own, it waits for its own resume";
+    EXPECT_EQ(FramesUntilSilent(play), 4);
+}
+
+TEST_F(AudioSourceTest, TheDeviceRecordsWhatWasPlayedLatestLast) {
+    const auto other = MakeClip(0.25);
+    Source(halfSecond.get()).Play();
+    AudioSource& quiet = Source(other.get(), true);
+    quiet.SetVolume(0.5f);
+    quiet.Play();
+    const std::vector<HeadlessAudioDevice::PlayRecord> played = device->Played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].clip.Get(), halfSecond.get());
+    EXPECT_EQ(played[1].clip.Get(), other.get());
+    EXPECT_FLOAT_EQ(played[1].volume, 0.5f);
+    EXPECT_TRUE(played[1].loop);
+
+    // Only the latest are kept.
+    AudioSource& again = Source(other.get());
+    for (std::size_t i = 0; i < HeadlessAudioDevice::PlayedKept + 3; ++i)
+        again.Play();
+    EXPECT_EQ(device->Played().size(), HeadlessAudioDevice::PlayedKept);
+    EXPECT_EQ(device->Played().front().clip.Get(), other.get());
+    device->ClearPlayed();
+    EXPECT_TRUE(device->Played().empty());
+}
+
 TEST_F(AudioSourceTest, ChangingTheClipStopsTheSound) {
     const auto other = MakeClip(1.0);
     AudioSource& s = Source(halfSecond.get());
@@ -287,7 +351,7 @@ TEST_F(AudioSourceTest, AStaleVoiceNeverReachesTheSoundThatReusedItsSlot) {
 
     // Nor does a voice reach another device, even where that device plays in the same slot.
     HeadlessAudioDevice other;
-    const AudioVoice twin = other.Play(*halfSecond, 1.0f, false);
+    const AudioVoice twin = other.Play(*halfSecond, 1.0f, false, 1.0f);
     ASSERT_EQ(twin.index, b.Voice().index);
     other.Stop(b.Voice());
     EXPECT_TRUE(other.IsPlaying(twin));

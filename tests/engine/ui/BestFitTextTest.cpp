@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/UiFixture.h"
+#include "engine/core/Errors.h"
 #include "engine/ui/RichTextLabel.h"
 
 using namespace Orrery::Engine;
@@ -95,6 +98,49 @@ TEST_F(BestFitRefitTest, ANewTextIsFittedAgainFromItsOwnWords) {
     EXPECT_EQ(label.Text(), "Go");
     EXPECT_EQ(fit.SourceText(), "Go");
     EXPECT_FLOAT_EQ(label.FontSize(), 60.0f);
+}
+
+TEST_F(BestFitRefitTest, TheTextScaleMultipliesBothSizesOfSmallTextAndRefits) {
+    RectTransform& rect = Node("Label");
+    Place(rect, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 67.0f));
+    RichTextLabel& label = rect.Owner().AddComponent<RichTextLabel>();
+    label.SetText("Go");
+    BestFitText& fit = rect.Owner().AddComponent<BestFitText>();
+    fit.minSize = 10.0f;
+    fit.maxSize = 40.0f;
+    Frames(1);
+    ASSERT_FLOAT_EQ(label.FontSize(), 40.0f);
+    // Larger with room for it; the largest size the box holds where it has none (67 / 1.2 high);
+    // the smallest size, scaled, with the ellipsis when even that does not fit.
+    BestFitText::SetTextScale(1.2f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 48.0f) << "40 × 1.2, refitted without any other change";
+    fit.maxSize = 100.0f;
+    label.SetText("Go!");
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 55.0f);
+    fit.minSize = 100.0f;
+    label.SetText("Level complete");
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 120.0f);
+    EXPECT_NE(label.Text().find("\u2026"), std::string::npos);
+    // Limited to small text, the scale leaves a label whose smallest size is at the limit as it was.
+    fit.minSize = 10.0f;
+    label.SetText("Go");
+    BestFitText::SetTextScale(1.2f, 10.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 55.0f) << "67 / 1.2 high, unscaled";
+    fit.maxSize = 40.0f;
+    BestFitText::SetTextScale(1.2f, 10.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 48.0f) << "under the limit: scaled";
+    fit.maxSize = 100.0f;
+    BestFitText::SetTextScale(1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label.FontSize(), 55.0f) << "back to the authored sizes";
+    EXPECT_THROW(BestFitText::SetTextScale(0.0f), EngineError);
+    EXPECT_THROW(BestFitText::SetTextScale(std::nanf("")), EngineError);
+    EXPECT_FLOAT_EQ(BestFitText::TextScale(), 1.0f) << "a refused scale changes nothing";
 }
 
 }  // namespace

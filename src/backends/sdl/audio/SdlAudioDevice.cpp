@@ -3,13 +3,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "backends/sdl/audio/AlsaMessages.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Pitch.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 
@@ -20,6 +23,7 @@ using Engine::AudioVoice;
 using Engine::ClampVolume;
 using Engine::EngineError;
 using Engine::Log;
+using Engine::StreamMixer;
 
 namespace {
 
@@ -34,6 +38,15 @@ int MixerVolume(float volume) noexcept {
 
 std::uint64_t Now() noexcept {
     return SDL_GetTicks64();
+}
+
+std::int64_t ClipKey(const AudioClip& clip, int cents) noexcept {
+    return (static_cast<std::int64_t>(clip.InstanceId()) << 32) | static_cast<std::uint32_t>(cents);
+}
+
+Sint16 ToSample(float v) noexcept {
+    const float clamped = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<Sint16>(clamped * 32767.0f);
 }
 
 }  // namespace
@@ -59,10 +72,18 @@ SdlAudioDevice::SdlAudioDevice(int initialVoices, int maxVoices)
     const char* driver = SDL_GetCurrentAudioDriver();
     name_ = std::string("SDL_mixer on ") + (driver ? driver : "an unknown driver");
     clips_.reserve(64);
+    streams_ = std::make_unique<StreamMixer>(Serial(), rate, StreamMixer::Mixing::OnItsOwnThread);
+    streamMix_.resize(static_cast<std::size_t>(StreamMixer::MaxBlockFrames) * 2);
+    if (format == AUDIO_S16SYS)
+        Mix_HookMusic(&SdlAudioDevice::MixStreams, this);
+    else
+        Log::Warning("audio: the output is not 16-bit; streams (music) stay silent");
     OpenFlag() = true;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    // Taken under the mixer's lock: once it returns, the hook no longer runs.
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [id, cached] : clips_)
         Mix_FreeChunk(cached.chunk);
@@ -74,15 +95,17 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 // ---- clips ----------------------------------------------------------------------------------
 
-Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
-    if (auto it = clips_.find(clip.InstanceId()); it != clips_.end()) return it->second.chunk;
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int cents) {
+    if (auto it = clips_.find(ClipKey(clip, cents)); it != clips_.end()) return it->second.chunk;
     DropDeadClips();
 
-    // Converted once, kept for the device's life (clips are assets and live as long).
+    // Converted once per pitch, kept for the device's life (clips are assets and live as long). A pitch
+    // is a conversion from another rate: the samples taken as if recorded that much faster.
     const Engine::PcmFormat& in = clip.Format();
     const SDL_AudioFormat inFormat = in.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    const int inRate = static_cast<int>(std::lround(in.sampleRate * Engine::PitchOfCents(cents)));
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, inFormat, static_cast<Uint8>(in.channels), in.sampleRate, outputSdlFormat_,
+    if (SDL_BuildAudioCVT(&cvt, inFormat, static_cast<Uint8>(in.channels), inRate, outputSdlFormat_,
                           static_cast<Uint8>(output_.channels), output_.sampleRate) < 0) {
         Log::Error("audio: " + clip.ToString() + " cannot be converted for playback: " + SDL_GetError());
         return nullptr;
@@ -108,7 +131,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
         Log::Error("audio: " + clip.ToString() + " cannot be loaded into the mixer: " + Mix_GetError());
         return nullptr;
     }
-    return clips_.emplace(clip.InstanceId(), std::move(cached)).first->second.chunk;
+    return clips_.emplace(ClipKey(clip, cents), std::move(cached)).first->second.chunk;
 }
 
 void SdlAudioDevice::DropDeadClips() noexcept {
@@ -127,8 +150,9 @@ void SdlAudioDevice::DropDeadClips() noexcept {
 
 // ---- voices ---------------------------------------------------------------------------------
 
-AudioVoice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-    Mix_Chunk* chunk = ChunkFor(clip);
+AudioVoice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop, float pitch) {
+    const int cents = Engine::PitchCents(pitch);
+    Mix_Chunk* chunk = ChunkFor(clip, cents);
     if (!chunk) return {};
     if (voices_.BusyCount() == voices_.Size()) Reclaim();
     const int before = voices_.Size();
@@ -137,8 +161,41 @@ AudioVoice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) 
     if (voices_.Size() != before) Mix_AllocateChannels(voices_.Size());
     Slot& s = *voices_.Find(voice);
     s.chunk = chunk;
-    s.durationMs = static_cast<std::uint32_t>(std::ceil(clip.Duration() * 1000.0));
+    s.durationMs =
+        static_cast<std::uint32_t>(std::ceil(clip.Duration() / Engine::PitchOfCents(cents) * 1000.0));
     return voice;
+}
+
+AudioVoice SdlAudioDevice::PlayStream(std::unique_ptr<Engine::IAudioStream> stream, float volume) {
+    return streams_->Play(std::move(stream), volume);
+}
+
+void SdlAudioDevice::MixStreams(void* self, std::uint8_t* bytes, int length) noexcept {
+    SdlAudioDevice& device = *static_cast<SdlAudioDevice*>(self);
+    if (!device.streams_->AnySounding()) return;
+    const int channels = device.output_.channels;
+    auto* out = reinterpret_cast<Sint16*>(bytes);
+    const auto step = static_cast<std::size_t>(channels);
+    int frames = length / (channels * 2);
+    while (frames > 0) {
+        const int n = frames < StreamMixer::MaxBlockFrames ? frames : StreamMixer::MaxBlockFrames;
+        const std::span<float> mix(device.streamMix_.data(), static_cast<std::size_t>(n) * 2);
+        std::fill(mix.begin(), mix.end(), 0.0f);
+        device.streams_->Mix(mix);
+        for (int i = 0; i < n; ++i) {
+            const float left = mix[2 * static_cast<std::size_t>(i)];
+            const float right = mix[2 * static_cast<std::size_t>(i) + 1];
+            if (channels == 1) {
+                out[i] = ToSample((left + right) * 0.5f);
+            } else {
+                // Channels past the first two (surround outputs) stay silent.
+                out[static_cast<std::size_t>(i) * step] = ToSample(left);
+                out[static_cast<std::size_t>(i) * step + 1] = ToSample(right);
+            }
+        }
+        out += static_cast<std::size_t>(n) * step;
+        frames -= n;
+    }
 }
 
 void SdlAudioDevice::Start(int channel, Slot& s, bool loops) noexcept {
@@ -170,6 +227,7 @@ void SdlAudioDevice::Reclaim() noexcept {
 }
 
 void SdlAudioDevice::Stop(AudioVoice voice) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->Stop(voice);
     Slot* s = voices_.Find(voice);
     if (!s) return;
     if (!s->pending) Mix_HaltChannel(Channel(voice));
@@ -177,6 +235,7 @@ void SdlAudioDevice::Stop(AudioVoice voice) noexcept {
 }
 
 void SdlAudioDevice::SetVolume(AudioVoice voice, float volume) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->SetVolume(voice, volume);
     Slot* s = voices_.Find(voice);
     if (!s) return;
     s->volume = ClampVolume(volume);
@@ -217,6 +276,7 @@ void SdlAudioDevice::Release(int channel, Slot& s) noexcept {
 }
 
 void SdlAudioDevice::Pause(AudioVoice voice) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->Pause(voice);
     Slot* s = voices_.Find(voice);
     if (!s || s->paused) return;
     if (!Held(*s)) Hold(Channel(voice), *s);
@@ -224,9 +284,11 @@ void SdlAudioDevice::Pause(AudioVoice voice) noexcept {
 }
 
 void SdlAudioDevice::Resume(AudioVoice voice) noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->Resume(voice);
     Slot* s = voices_.Find(voice);
     if (!s || !s->paused) return;
     s->paused = false;
+    s->held = false;
     if (!Held(*s)) Release(Channel(voice), *s);
 }
 
@@ -236,26 +298,49 @@ void SdlAudioDevice::PauseAll() noexcept {
         if (!s.paused) Hold(static_cast<int>(index), s);
     });
     allPaused_ = true;
+    streams_->SetAllHeld(true);
 }
 
 void SdlAudioDevice::ResumeAll() noexcept {
     if (!allPaused_) return;
     allPaused_ = false;
+    streams_->SetAllHeld(false);
     voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
         if (!s.paused) Release(static_cast<int>(index), s);
     });
 }
 
+void SdlAudioDevice::HoldPlaying() noexcept {
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        if (s.paused) return;
+        if (!Held(s)) Hold(static_cast<int>(index), s);
+        s.paused = s.held = true;
+    });
+    streams_->HoldPlaying();
+}
+
+void SdlAudioDevice::ReleaseHeld() noexcept {
+    voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
+        if (!s.held) return;
+        s.paused = s.held = false;
+        if (!Held(s)) Release(static_cast<int>(index), s);
+    });
+    streams_->ReleaseHeld();
+}
+
 bool SdlAudioDevice::IsPlaying(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->IsPlaying(voice);
     const Slot* s = voices_.Find(voice);
     return s && Sounding(Channel(voice), *s);
 }
 
 bool SdlAudioDevice::IsPaused(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->IsPaused(voice);
     return voices_.IsPaused(voice);
 }
 
 float SdlAudioDevice::Volume(AudioVoice voice) const noexcept {
+    if (StreamMixer::IsStream(voice)) return streams_->Volume(voice);
     return voices_.Volume(voice);
 }
 
@@ -263,10 +348,11 @@ int SdlAudioDevice::PlayingCount() const noexcept {
     int n = 0;
     voices_.ForEachBusy(
         [&](std::uint32_t index, const Slot& s) { n += Sounding(static_cast<int>(index), s) ? 1 : 0; });
-    return n;
+    return n + streams_->PlayingCount();
 }
 
-void SdlAudioDevice::Update(float /*unscaledSeconds*/) noexcept {
+void SdlAudioDevice::Update(float unscaledSeconds) noexcept {
+    streams_->Update(unscaledSeconds);
     voices_.ForEachBusy([&](std::uint32_t index, Slot& s) {
         const int channel = static_cast<int>(index);
         if (s.pending) {

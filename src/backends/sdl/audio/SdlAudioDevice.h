@@ -1,8 +1,9 @@
 #pragma once
-// The desktop sound device: clips converted once to the output format and mixed by SDL_mixer, one mixer
-// channel per voice. Requests of a frame are settled in Update: a sound starts there with the loop flag
-// and volume it has by then, so "play, then switch looping on" in one frame starts one looping sound.
-// One instance at a time (SDL_mixer's output is process-wide).
+// The desktop sound device: clips converted once to the output format (once per pitch they play at) and
+// mixed by SDL_mixer, one mixer channel per voice. Requests of a frame are settled in Update: a sound
+// starts there with the loop flag and volume it has by then, so "play, then switch looping on" in one
+// frame starts one looping sound. Streams are mixed on SDL_mixer's thread, in its music hook, under the
+// channels. One instance at a time (SDL_mixer's output is process-wide).
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/audio/IAudioDevice.h"
 #include "engine/audio/PcmFormat.h"
+#include "engine/audio/StreamMixer.h"
 #include "engine/audio/VoiceTable.h"
 #include "engine/core/Object.h"
 
@@ -34,7 +36,8 @@ class SdlAudioDevice final : public Engine::IAudioDevice {
     ~SdlAudioDevice() override;
 
     std::string_view Name() const noexcept override { return name_; }
-    Engine::AudioVoice Play(const Engine::AudioClip& clip, float volume, bool loop) override;
+    Engine::AudioVoice Play(const Engine::AudioClip& clip, float volume, bool loop, float pitch) override;
+    Engine::AudioVoice PlayStream(std::unique_ptr<Engine::IAudioStream> stream, float volume) override;
     void Stop(Engine::AudioVoice voice) noexcept override;
     void SetVolume(Engine::AudioVoice voice, float volume) noexcept override;
     void SetLoop(Engine::AudioVoice voice, bool loop) noexcept override;
@@ -47,6 +50,8 @@ class SdlAudioDevice final : public Engine::IAudioDevice {
     void PauseAll() noexcept override;
     void ResumeAll() noexcept override;
     bool AllPaused() const noexcept override { return allPaused_; }
+    void HoldPlaying() noexcept override;
+    void ReleaseHeld() noexcept override;
     void Update(float unscaledSeconds) noexcept override;
 
     /// What the mixer outputs; clips are converted to it.
@@ -73,7 +78,8 @@ class SdlAudioDevice final : public Engine::IAudioDevice {
         Mix_Chunk* chunk = nullptr;
     };
 
-    Mix_Chunk* ChunkFor(const Engine::AudioClip& clip);
+    /// The clip converted for playback at `cents` from its own rate.
+    Mix_Chunk* ChunkFor(const Engine::AudioClip& clip, int cents);
     void DropDeadClips() noexcept;
     void Start(int channel, Slot& slot, bool loops) noexcept;
     bool Held(const Slot& slot) const noexcept { return slot.paused || allPaused_; }
@@ -82,13 +88,19 @@ class SdlAudioDevice final : public Engine::IAudioDevice {
     bool Sounding(int channel, const Slot& slot) const noexcept;
     void Reclaim() noexcept;
     static int Channel(Engine::AudioVoice voice) noexcept { return static_cast<int>(voice.index); }
+    /// SDL_mixer's music hook: the streams, written over the silence the mixer hands in.
+    static void MixStreams(void* self, std::uint8_t* bytes, int length) noexcept;
 
     std::string name_;
     Engine::PcmFormat output_;
     std::uint16_t outputSdlFormat_ = 0;
     Engine::VoiceTable<Slot> voices_;
-    std::unordered_map<std::int32_t, CachedClip> clips_;
+    /// Converted clips by clip and pitch (InstanceId in the high half, cents in the low).
+    std::unordered_map<std::int64_t, CachedClip> clips_;
     bool allPaused_ = false;
+    std::unique_ptr<Engine::StreamMixer> streams_;
+    /// The streams' mix of one pass, before it is written out (the mixing thread's).
+    std::vector<float> streamMix_;
 };
 
 /// An SDL_mixer device, or, when none can be opened, the headless device (the game runs silently) after

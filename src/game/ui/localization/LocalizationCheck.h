@@ -14,7 +14,8 @@ class LocalizationCheck {
     LocalizationCheck() = delete;
 
     /// Reads every table under "Localization" of the assets; a ContentError with one
-    /// "file: row N: message" line per broken table, or one line when there is no table at all.
+    /// "file: row N: message" line per broken table, or one line when there is no table at all, or one
+    /// line per language that lacks a key another language has.
     static void CheckTables();
     /// What CheckTables read (empty before it ran or when no table could be read). Transient.
     static const LocalizationDictionary& Tables() noexcept;

@@ -4,6 +4,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Errors.h"
 #include "game/ui/localization/CompositeFormat.h"
+#include "game/ui/localization/LocalizationLanguages.h"
 
 namespace Orrery::Source {
 
@@ -13,6 +14,10 @@ namespace {
 std::string& CurrentLanguage() {
     static std::string language = "English";
     return language;
+}
+std::vector<std::string>& LoadedLanguages() {
+    static std::vector<std::string> languages;
+    return languages;
 }
 Handle<Font>& CurrentFont() {
     static Handle<Font> font;
@@ -44,6 +49,10 @@ LocalizationDictionary& LocalizationManager::Dictionary() noexcept {
     return dictionary;
 }
 
+const std::vector<std::string>& LocalizationManager::Languages() noexcept {
+    return LoadedLanguages();
+}
+
 const std::string& LocalizationManager::Language() noexcept {
     return CurrentLanguage();
 }
@@ -60,17 +69,15 @@ void LocalizationManager::AutoLanguage() {
 void LocalizationManager::Read(std::string_view path) {
     if (!Dictionary().empty()) return;
     for (TextAsset* table : Resources::LoadAllText(path))
-        LocalizationTable::Merge(Dictionary(), table->Text(), table->Path());
+        LocalizationTable::Merge(Dictionary(), table->Text(), table->Path(), &LoadedLanguages());
     AutoLanguage();
 }
 
 std::string LocalizationManager::Localize(std::string_view localizationKey) {
     if (Dictionary().empty()) {
         Read("Localization");
-        const SystemLanguage system = Runtime::GetSystemLanguage();
-        const bool russian = system == SystemLanguage::Russian || system == SystemLanguage::Belarusian ||
-                             system == SystemLanguage::Ukrainian;
-        SetLanguage(russian ? "Russian" : "English");
+        SetLanguage(
+            LocalizationLanguages::ForLocale(Dictionary(), Languages(), Runtime::SystemLocale(), "English"));
     }
     return GetValue(localizationKey, Language());
 }
@@ -97,6 +104,7 @@ std::string LocalizationManager::GetValue(std::string_view localizationKey, std:
 
 void LocalizationManager::Reset() {
     Dictionary().clear();
+    LoadedLanguages().clear();
     CurrentFont().Reset();
     CurrentLanguage() = "English";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns text keys into the words of the current language. The translation tables (every text asset in
-// the resource folder "Localization") are read on first use; the language follows the system's at the
-// first lookup and can be set at any time, which tells every localized label to re-read its text.
+// the resource folder "Localization") are read on first use; their columns are the languages. The language
+// follows the system's locale at the first lookup (by each language's codes, see LocalizationLanguages)
+// and can be set at any time, which tells every localized label to re-read its text.
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class LocalizationManager {
     static Engine::Event<>& LocalizationChanged() noexcept;
     /// Language name → (key → text): the loaded tables.
     static LocalizationDictionary& Dictionary() noexcept;
+    /// The loaded languages in the order their columns first appear in the tables.
+    static const std::vector<std::string>& Languages() noexcept;
 
     static const std::string& Language() noexcept;
     /// The font of the current language (nullptr for none).
@@ -38,7 +41,7 @@ class LocalizationManager {
     /// Sets Language to "English".
     static void AutoLanguage();
     /// The text of `localizationKey` in the current language; the first lookup reads the tables and takes
-    /// the system language ("Russian" for Russian, Belarusian and Ukrainian, "English" otherwise).
+    /// the language whose codes match the system locale best, "English" when none does.
     static std::string Localize(std::string_view localizationKey);
     /// The same text as a composite format ({0}, {1,5}, {0:N2}, see CompositeFormat) filled with `args`;
     /// a FormatError names the key and the language.

@@ -11,6 +11,7 @@ using namespace Orrery::Engine;
 
 ORRERY_DEFINE_TYPE(LocalizationSync, "Orrery.Source.LocalizationSync") {
     type.Field("dicLangFont", &LocalizationSync::dicLangFont);
+    type.Field("defaultFont", &LocalizationSync::defaultFont);
 }
 
 LocalizationSync::LocalizationSync() {
@@ -21,10 +22,11 @@ LocalizationSync::LocalizationSync() {
 
 void LocalizationSync::OnLocalizationChangedHandler() {
     const auto it = dicLangFont.find(LocalizationManager::Language());
-    if (it == dicLangFont.end())
+    if (it == dicLangFont.end() && defaultFont.empty())
         throw KeyNotFoundError(ToString() + ": no font for the language \"" +
                                LocalizationManager::Language() + "\"");
-    LocalizationManager::SetCurFont(Resources::TryLoad<Font>("Fonts/" + it->second));
+    LocalizationManager::SetCurFont(
+        Resources::TryLoad<Font>("Fonts/" + (it == dicLangFont.end() ? defaultFont : it->second)));
 }
 
 }  // namespace Orrery::Source

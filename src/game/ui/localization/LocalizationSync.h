@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the current font in step with the language: on every language change it loads the font asset
-// named for the new language ("Fonts/" + name) and makes it the current font.
+// named for the new language ("Fonts/" + name) and makes it the current font. A language the map does not
+// name takes defaultFont, so a language added to the tables needs no entry when the font covers it.
 
 #include <map>
 #include <string>
@@ -16,8 +17,10 @@ class LocalizationSync : public Engine::Behaviour {
 
     /// Language name → font asset name under "Fonts/".
     std::map<std::string, std::string> dicLangFont;
+    /// The font asset name under "Fonts/" for a language dicLangFont does not name.
+    std::string defaultFont;
 
-    /// A language missing from dicLangFont is a key-not-found error.
+    /// A language missing from dicLangFont while defaultFont is empty is a key-not-found error.
     void OnLocalizationChangedHandler();
 };
 

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -78,7 +79,7 @@ std::string LocalizationTable::ReplaceMarkers(std::string_view text) {
 }
 
 void LocalizationTable::Merge(LocalizationDictionary& dictionary, std::string_view source,
-                              std::string_view name) {
+                              std::string_view name, std::vector<std::string>* languages) {
     std::string text = ReplaceMarkers(source);
     for (const std::string& span : QuotedSpans(text)) {
         std::string replacement = span;
@@ -99,8 +100,11 @@ void LocalizationTable::Merge(LocalizationDictionary& dictionary, std::string_vi
     std::vector<std::string> header;
     for (const std::string& cell : Split(lines[0], ','))
         header.push_back(Trim(cell));
-    for (std::size_t i = 1; i < header.size(); ++i)
+    for (std::size_t i = 1; i < header.size(); ++i) {
         dictionary.try_emplace(header[i]);
+        if (languages && std::find(languages->begin(), languages->end(), header[i]) == languages->end())
+            languages->push_back(header[i]);
+    }
 
     for (std::size_t row = 1; row < lines.size(); ++row) {
         std::vector<std::string> cells;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orrery::Source {
 
@@ -17,9 +18,11 @@ class LocalizationTable {
     LocalizationTable() = delete;
     /// Every "[Newline]" replaced by a line feed.
     static std::string ReplaceMarkers(std::string_view text);
-    /// Adds the table `text` (named `name` in errors) to `dictionary`. A key given twice for one language
-    /// and a row with fewer cells than the header are errors; rows read before the error stay.
-    static void Merge(LocalizationDictionary& dictionary, std::string_view text, std::string_view name);
+    /// Adds the table `text` (named `name` in errors) to `dictionary`, and to `languages` the header's
+    /// languages it does not hold yet, in header order. A key given twice for one language and a row with
+    /// fewer cells than the header are errors; rows read before the error stay.
+    static void Merge(LocalizationDictionary& dictionary, std::string_view text, std::string_view name,
+                      std::vector<std::string>* languages = nullptr);
 };
 
 }  // namespace Orrery::Source

@@ -36,21 +36,33 @@ class LocalizationManagerTest : public ::testing::Test {
 };
 
 TEST_F(LocalizationManagerTest, FirstLookupReadsTheTablesAndFollowsTheSystemLanguage) {
-    Table("a_ui.csv", "Key,English,Russian\nstart,Start,Старт\nlevel,Level {0},Уровень {0}\n");
-    Table("b_more.csv", "Key,English\nquit,Quit\n");
+    Table("a_ui.csv",
+          "Key,English,Russian,German\nlanguage_codes,en,ru be uk,de\nstart,Start,Старт,Los\n"
+          "level,Level {0},Уровень {0},Level {0}\n");
+    Table("b_more.csv", "Key,English,Spanish\nquit,Quit,Salir\n");
+    Table("c_codes.csv", "Key,Spanish\nlanguage_codes,es\n");
     struct Case {
-        SystemLanguage system;
-        const char* expected;
+        const char* locale;
+        const char* language;
     };
-    for (const Case c : {Case{SystemLanguage::Ukrainian, "Старт"}, Case{SystemLanguage::Belarusian, "Старт"},
-                         Case{SystemLanguage::Russian, "Старт"}, Case{SystemLanguage::German, "Start"}}) {
+    for (const Case c : {Case{"uk_UA.UTF-8", "Russian"}, Case{"be_BY", "Russian"}, Case{"ru", "Russian"},
+                         Case{"de_DE.UTF-8", "German"}, Case{"es_AR", "Spanish"}, Case{"fr_FR", "English"},
+                         Case{"C", "English"}}) {
         LocalizationManager::Reset();
         changes.clear();
-        Runtime::SetSystemLanguage(c.system);
-        EXPECT_EQ(LocalizationManager::Localize("start"), c.expected);
+        Runtime::SetSystemLocale(c.locale);
+        LocalizationManager::Localize("language_codes");  // every language has its codes
+        EXPECT_EQ(LocalizationManager::Language(), c.language) << c.locale;
         ASSERT_EQ(changes.size(), 2u) << "English at the end of reading, then the system's language";
         EXPECT_EQ(changes[0], "English");
     }
+    EXPECT_EQ(LocalizationManager::Languages(),
+              (std::vector<std::string>{"English", "Russian", "German", "Spanish"}))
+        << "languages in the order their columns first appear, over all tables";
+    Runtime::SetSystemLanguage(SystemLanguage::Ukrainian);
+    LocalizationManager::Reset();
+    EXPECT_EQ(LocalizationManager::Localize("start"), "Старт") << "the system language alone, as a code";
+    LocalizationManager::SetLanguage("English");
     EXPECT_EQ(LocalizationManager::Localize("quit"), "Quit") << "tables merge";
     EXPECT_EQ(LocalizationManager::Localize("level", {"3"}), "Level 3");
     changes.clear();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Errors.h"
 
@@ -46,8 +48,11 @@ TEST(LocalizationTable, UnquotedNewlineMarkerEndsTheRow) {
 
 TEST(LocalizationTable, TablesMergeAndErrorsKeepWhatWasRead) {
     LocalizationDictionary d;
-    LocalizationTable::Merge(d, "Key,English,Russian\na,A,А\n", "one");
-    LocalizationTable::Merge(d, "Key,Russian\nb,Б\n", "two");
+    std::vector<std::string> languages;
+    LocalizationTable::Merge(d, "Key,English,Russian\na,A,А\n", "one", &languages);
+    LocalizationTable::Merge(d, "Key,Russian,German\nb,Б,B\n", "two", &languages);
+    EXPECT_EQ(languages, (std::vector<std::string>{"English", "Russian", "German"}))
+        << "each language once, in the order it first appears";
     EXPECT_EQ(d["Russian"]["b"], "Б");
     EXPECT_EQ(d["Russian"]["a"], "А");
     EXPECT_THROW(LocalizationTable::Merge(d, "Key,English\nc,C\na,again\n", "three"),

@@ -24,7 +24,8 @@ class LocalizedTextTest : public Orrery::Testing::EngineFixture {
         LocalizationManager::Reset();
         std::filesystem::create_directories(dir.Path() / "Localization");
         std::filesystem::create_directories(dir.Path() / "Fonts");
-        std::ofstream(dir.Path() / "Localization" / "ui.csv") << "Key,English,Russian\nstart,Start,Старт\n";
+        std::ofstream(dir.Path() / "Localization" / "ui.csv")
+            << "Key,English,Russian,German\nstart,Start,Старт,Los\n";
         std::ofstream(dir.Path() / "Fonts" / "latin.json")
             << R"({"type": "Font", "file": "Fonts/latin.ttf", "size": 40})";
         std::ofstream(dir.Path() / "Fonts" / "cyrillic.json")
@@ -58,11 +59,17 @@ TEST_F(LocalizedTextTest, LabelsShowTheirKeyAndFollowTheLanguageWithItsFont) {
     EXPECT_NE(label.GetFont(), nullptr) << "a font change alone changes no label";
 }
 
-TEST_F(LocalizedTextTest, ALanguageWithoutAFontFailsTheChange) {
+TEST_F(LocalizedTextTest, ALanguageWithoutAFontFailsTheChangeUnlessThereIsADefaultFont) {
     RichTextLabel& label = Label("start");
     Frames(1);
     EXPECT_THROW(LocalizationManager::SetLanguage("German"), KeyNotFoundError);
     EXPECT_EQ(label.Text(), "Start") << "handlers after the failing one do not run";
+    GetScene().FindObjectOfType<LocalizationSync>()->defaultFont = "latin.json";
+    LocalizationManager::SetLanguage("German");
+    EXPECT_EQ(label.Text(), "Los");
+    EXPECT_EQ(label.GetFont()->Path(), "Fonts/latin.json");
+    LocalizationManager::SetLanguage("Russian");
+    EXPECT_EQ(label.GetFont()->Path(), "Fonts/cyrillic.json") << "a listed language keeps its own font";
 }
 
 TEST_F(LocalizedTextTest, ALabelWhoseFirstLookupFailsDoesNotListen) {
