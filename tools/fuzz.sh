@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
-targets=${ORRERY_FUZZ_TARGETS:-save_json save_file cbor wav csv content_json markup input_script scene_load}
+targets=${ORRERY_FUZZ_TARGETS:-save_json save_file cbor wav csv content_json markup input_script share_code scene_load}
 preset=fuzz
 case " $targets " in *" scene_load "*) preset=fuzz-loader ;; esac
 tools/setup.sh
@@ -80,6 +80,7 @@ for target in $targets; do
             dir=$(limited_seeds "$target" assets/levels/level1.solution.json assets/levels/level30.solution.json)
             dict=(-dict=fuzz/json.dict)
             ;;
+        share_code) dir=$(corpus "$target" fuzz/seeds/share_code/*) ;;
         scene_load) dir=$(scene_seeds) dict=(-dict=fuzz/json.dict) ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git clang-format clang-tidy
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbullet-dev libbox2d-dev libglm-dev nlohmann-json3-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fonts-dejavu-core
   desktop-file-utils appstream
   clang libclang-rt-14-dev

@@ -54,6 +54,10 @@ int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
 }
 
 void Autoplay::CheckSolutions(const Scene& scene) const {
+    if (solutionScript_) {
+        solutionScript_->CheckTargets(scene);
+        return;
+    }
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
     if (!layer) return;
     std::string problems;
@@ -125,7 +129,9 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
                 playStart_ = now;
                 // A generated level carries its own solution.
                 const MonoGeneratedLevel* generated = level->Owner().GetComponent<MonoGeneratedLevel>();
-                if (generated && solutionFile_.empty()) {
+                if (solutionScript_) {
+                    StartSolution(*solutionScript_, scene, now);
+                } else if (generated && solutionFile_.empty()) {
                     StartSolution(InputScript::Parse(generated->solutionText,
                                                      SolutionDrags::FileFor(level->Owner().Name())),
                                   scene, now);

@@ -17,6 +17,8 @@ class Autoplay {
     /// `solution`, when given, is played for every level instead of the level's own script.
     explicit Autoplay(std::filesystem::path assets, std::filesystem::path solution = {})
         : assets_(std::move(assets)), solutionFile_(std::move(solution)) {}
+    /// Plays `script` for every level instead of a solution file (a shared level's own solution).
+    void UseSolution(InputScript script) { solutionScript_ = std::move(script); }
     /// Plays every drag late as `timing` says (a slower player), instead of on time.
     void PlayLate(LateTiming timing) { late_ = std::move(timing); }
     /// The first tap on the main menu goes to the button named `name` ("ButtonDaily") instead of start,
@@ -38,6 +40,7 @@ class Autoplay {
 
     std::filesystem::path assets_;
     std::filesystem::path solutionFile_;
+    std::optional<InputScript> solutionScript_;
     ScriptPlayer solution_;
     std::optional<LateTiming> late_;
     std::string firstTap_;

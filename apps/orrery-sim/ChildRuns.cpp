@@ -75,17 +75,6 @@ void WriteLevelSave(const std::filesystem::path& saveDir, int levelIndex) {
     std::ofstream(saveDir / "saves.txt", std::ios::binary) << save.dump(2) << "\n";
 }
 
-WorkDir::WorkDir(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw StorageError(pattern + ": cannot create a work folder");
-    path = pattern;
-}
-
-WorkDir::~WorkDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
 ChildRuns::ChildRuns(const SimOptions& sim, std::filesystem::path work, int jobs)
     : sim_(sim),
       work_(std::move(work)),

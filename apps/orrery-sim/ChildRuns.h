@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SimOptions.h"
+#include "WorkDir.h"
 
 namespace Orrery::Sim {
 
@@ -60,14 +61,5 @@ std::vector<nlohmann::json> ReadTraceFile(const std::filesystem::path& file);
 
 /// Writes a save file in `saveDir` (created) that starts the game at `levelIndex`.
 void WriteLevelSave(const std::filesystem::path& saveDir, int levelIndex);
-
-/// A scratch folder under the system's temporary folder, removed however its user ends.
-struct WorkDir {
-    std::filesystem::path path;
-    explicit WorkDir(const std::string& prefix);
-    ~WorkDir();
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-};
 
 }  // namespace Orrery::Sim

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 #include "LevelFile.h"
 #include "engine/content/AssetDatabase.h"
@@ -14,14 +13,6 @@ namespace Orrery::Sim {
 
 using namespace Orrery::Engine;
 using namespace Orrery::Source;
-
-namespace {
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) throw StorageError(file.string() + ": cannot write the level");
-}
-}  // namespace
 
 int Generate(const SimOptions& options) {
     GeneratorRequest request{options.seed, options.difficulty, "Generated"};
@@ -46,8 +37,8 @@ int Generate(const SimOptions& options) {
     if (out.empty()) {
         std::fputs(level.levelText.c_str(), stdout);
     } else {
-        WriteFile(out, level.levelText);
-        WriteFile(SolutionBeside(out), level.solutionText);
+        WriteContentFile(out, level.levelText);
+        WriteContentFile(SolutionBeside(out), level.solutionText);
         std::printf(
             "%s: %s, difficulty %s asked: score %s, %zu sections, %d moves, par %d s, its solution wins in "
             "%.2f s of play\n",

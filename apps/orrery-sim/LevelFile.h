@@ -4,6 +4,7 @@
 // scene's own path, the level under "generated/<file name>", so that every mode (autoplay, --check,
 // --par, --solve, --rate, and their child runs) plays it as level 1 and problems name the level's file.
 
+#include "LoneLevel.h"
 #include "SimOptions.h"
 
 namespace Orrery::Sim {
@@ -12,9 +13,6 @@ namespace Orrery::Sim {
 /// level has a solution beside it (FILE's name with ".solution.json" for ".json"), autoplay plays that.
 /// A ContentError naming the file when it cannot be read or is not a level object.
 void UseLevelFile(SimOptions& options);
-
-/// A content file on disk, read within the content size limit; a ContentError naming it otherwise.
-std::string ReadContentFile(const std::filesystem::path& file);
 
 /// The solution file beside a level file: "a/gen.json" → "a/gen.solution.json".
 std::filesystem::path SolutionBeside(const std::filesystem::path& level);

@@ -55,6 +55,12 @@ const char* SimUsage() {
            "    --out FILE        the level file; its solution goes beside it as FILE.solution.json\n"
            "  --daily DATE        make the daily level of a date (YYYY-MM-DD), as the game does\n"
            "  --level FILE        play a level file as the game's only level (its solution beside it)\n"
+           "  --export-code FILE  print the share code of a level file (with its solution beside it, or\n"
+           "                      --solution FILE), once its solution has won it\n"
+           "  --import-code CODE|@FILE  write the level of a share code (given, or read from FILE)\n"
+           "    --out FILE        the level file; its solution goes beside it as FILE.solution.json\n"
+           "  --code CODE|@FILE   play the level of a share code as the game's only level (with\n"
+           "                      --autoplay, its own solution); the code is proven first\n"
            "  --slice-times N     make N levels in 4 ms slices, as the game does; print the slices' times\n"
            "  --help              this text\n"
            "  --version           the version\n";
@@ -91,6 +97,16 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         } else if (a == "--level") {
             if (!value(v)) return std::nullopt;
             o.level = v;
+        } else if (a == "--export-code") {
+            if (!value(v)) return std::nullopt;
+            o.exportCode = v;
+        } else if (a == "--import-code" || a == "--code") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = a + " needs a share code, or @FILE for a file holding one";
+                return std::nullopt;
+            }
+            (a == "--code" ? o.code : o.importCode) = v;
         } else if (a == "--rate") {
             if (!value(v)) return std::nullopt;
             double n = 0.0;
@@ -213,6 +229,16 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
     }
     if (o.generate && !o.daily.empty()) {
         error = "--generate and --daily each make a level: give one";
+        return std::nullopt;
+    }
+    if (!o.importCode.empty() && o.solve.out.empty()) {
+        error = "--import-code needs --out FILE for the level";
+        return std::nullopt;
+    }
+    if (!o.code.empty() && (!o.level.empty() || o.check || o.par > 0 || o.solve.level > 0 || o.rate != 0)) {
+        error =
+            "--code plays a shared level; to check, rate, solve or replay one, write it to a file with "
+            "--import-code and give that to --level";
         return std::nullopt;
     }
     if ((o.late >= 0.0) != !o.lateBase.empty()) {

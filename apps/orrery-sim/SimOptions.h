@@ -63,6 +63,13 @@ struct SimOptions {
     std::uint64_t seed = 0;
     std::int32_t difficulty = 300;
     std::string daily;
+    /// Print the code of a level file (with its solution), write the level of a code, or play the level
+    /// of a code (CODE, or "@FILE" for a file holding one); every code is proven first.
+    std::filesystem::path exportCode;
+    std::string importCode;
+    std::string code;
+    /// The solution autoplay plays for every level, held in memory (a code's own).
+    std::string solutionText;
     /// Make this many levels in slices of wall-clock time and print how long the slices took (0: no).
     int sliceTimes = 0;
     /// Load the scene and check every level's layout, without playing.

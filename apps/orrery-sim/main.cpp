@@ -22,6 +22,7 @@
 #include "LevelFile.h"
 #include "ParRule.h"
 #include "Rating.h"
+#include "ShareCommands.h"
 #include "SimOptions.h"
 #include "SliceTimes.h"
 #include "Solver.h"
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
         }
     }
     if (options.generate || !options.daily.empty()) return BeforePlay([&] { return Sim::Generate(options); });
+    if (!options.exportCode.empty()) return BeforePlay([&] { return Sim::ExportCode(options); });
+    if (!options.importCode.empty()) return BeforePlay([&] { return Sim::ImportCode(options); });
+    if (!options.code.empty()) {
+        const int used = BeforePlay([&] { return Sim::UseCode(options); });
+        if (used != 0) return used;
+    }
     if (options.sliceTimes > 0) return BeforePlay([&] { return Sim::SliceTimes(options); });
     if (!options.level.empty()) {
         const int used = BeforePlay([&] {
@@ -148,6 +155,8 @@ int main(int argc, char** argv) {
     Engine::App app(std::move(devices.devices));
     Sim::ScriptPlayer script;
     Sim::Autoplay autoplay(options.assets, options.solution);
+    if (!options.solutionText.empty())
+        autoplay.UseSolution(Sim::InputScript::Parse(options.solutionText, "shared solution"));
     const int started = BeforePlay([&] {
         if (!options.saveDirGiven) {
             options.saveDir = NewTempDir();

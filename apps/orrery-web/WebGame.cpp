@@ -48,16 +48,20 @@ void TakePageLanguage() {
 }
 }  // namespace
 
-WebGame::WebGame(const std::string& saveFolder, const std::string& savingOff) {
+Source::GameBootOptions WebGame::OwnBoot(const std::string& savingOff) {
+    Source::GameBootOptions boot;
+    boot.assets = Assets;
+    boot.saveDir = SaveFolder;
+    boot.savingOff = savingOff;
+    return boot;
+}
+
+WebGame::WebGame(const Source::GameBootOptions& boot) {
     TakePageLanguage();
     Sdl::SdlDevices devices = Sdl::MakeDevices(PlatformOptions());
     platform_ = &devices.platform;
     app_ = std::make_unique<Engine::App>(std::move(devices.devices));
     Sdl::Web::ForwardPageLifecycle();
-    Source::GameBootOptions boot;
-    boot.assets = Assets;
-    boot.saveDir = saveFolder;
-    boot.savingOff = savingOff;
     Source::GameBoot::Start(*app_, boot);
     // A hidden page opens the pause panel (the platform has already stopped the clock and the sounds).
     platform_->OnFocusChanged += [](bool focused) {

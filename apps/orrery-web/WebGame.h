@@ -9,6 +9,7 @@
 
 #include "backends/sdl/platform/SdlPlatform.h"
 #include "engine/app/App.h"
+#include "game/core/GameBoot.h"
 
 namespace Orrery::Web {
 
@@ -19,8 +20,12 @@ class WebGame {
     /// Where the packed assets are.
     static constexpr const char* Assets = "/assets";
 
-    /// Starts the game on `saveFolder`, with saving off for the reason `savingOff` when it is not empty.
-    WebGame(const std::string& saveFolder, const std::string& savingOff);
+    /// The game's own start: its scene on the saves folder, with saving off for the reason `savingOff`
+    /// when it is not empty.
+    static Source::GameBootOptions OwnBoot(const std::string& savingOff);
+
+    /// Starts the game as `boot` says (OwnBoot, or a shared level's start).
+    explicit WebGame(const Source::GameBootOptions& boot);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;

@@ -30,6 +30,8 @@
 #include "game/hint/MonoHintButton.h"
 #include "game/hint/MonoHintGhost.h"
 #include "game/services/SaveGuard.h"
+#include "game/sharing/MonoPanelShare.h"
+#include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
@@ -96,6 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
         const Source::MonoSaveNotice* notice = scene.FindObjectOfType<Source::MonoSaveNotice>();
         const Engine::SceneObject* noticeShown = notice ? notice->notice.Get() : nullptr;
+        const Source::MonoPanelShare* share = Source::MonoPanelShare::DefaultOrNull();
         const Engine::SceneObject* hintObject = scene.Find("Canvas/Pause/Card/ButtonPauseHint");
         const Source::MonoHintButton* hint =
             hintObject ? hintObject->GetComponent<Source::MonoHintButton>() : nullptr;
@@ -114,6 +117,10 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
                     {"unlocked",
                      Source::SaveGuard::Load<std::int32_t>(Source::LevelProgress::SaveKeyLevelsUnlocked, 0)},
                     {"levelName", level ? level->Owner().Name() : std::string()},
+                    {"shared", Source::ShareHost::PlayingShared()},
+                    {"sharePanel",
+                     share && share->panel && share->panel->CurState() == Source::MonoPanel::State::Opened},
+                    {"shareSays", share ? share->MessageKey() : std::string()},
                     {"ui", ui ? Engine::EnumName(ui->CurState()) : std::string("None")},
                     {"level", layer ? layer->CurLevelIndex() : -1},
                     {"playing", layer && layer->Playing()},

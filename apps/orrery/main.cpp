@@ -3,7 +3,7 @@
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
-//          [--safe-area L,T,R,B] [--render-scale S|auto]
+//          [--safe-area L,T,R,B] [--render-scale S|auto] [--code CODE|@FILE]
 //
 // With --screenshot the app draws N frames of 1/60 s, writes frame N to FILE as a PNG and exits; with
 // SDL_VIDEODRIVER=offscreen it needs no display.
@@ -24,6 +24,7 @@
 #include "Autoplay.h"
 #include "BuildInfo.h"
 #include "DemoScene.h"
+#include "DesktopShare.h"
 #include "FailureReport.h"
 #include "InputRecorder.h"
 #include "Measure.h"
@@ -36,6 +37,7 @@
 #include "engine/content/DataFolder.h"
 #include "engine/content/IFileWatcher.h"
 #include "engine/content/IncludeOrigins.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -50,6 +52,7 @@
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintButton.h"
 #include "game/services/ProcessorOrientation.h"
+#include "game/sharing/ShareCode.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoUI.h"
 
@@ -92,6 +95,8 @@ constexpr const char* Usage =
     "  --overlay          start with the F3 overlay shown\n"
     "  --replay SCRIPT    play a solution or recorded input script in the window (the mouse is ignored)\n"
     "  --record FILE      write the player's input during the level's play to FILE as a script\n"
+    "  --code CODE|@FILE  play the level of a share code (given, or read from FILE) once its solution\n"
+    "                     has won it; a refused code starts the game's own levels, saying why\n"
     "  --watch            reload a level when its file (or a material, clip or template it uses)\n"
     "                     changes; a version with problems keeps the last good one running and shows\n"
     "                     the problems in the window and on standard error\n"
@@ -134,6 +139,8 @@ struct Options {
     double quitAfter = 0.0;
     std::filesystem::path replay;
     std::filesystem::path record;
+    /// A share code to start on (the argument, or what the file after "@" holds).
+    std::string code;
 };
 
 int ParseCount(std::string_view option, const char* text, int minimum) {
@@ -253,6 +260,8 @@ Options Parse(int argc, char** argv) {
             o.record = value();
         } else if (arg == "--watch") {
             o.watch = true;
+        } else if (arg == "--code") {
+            o.code = value();
         } else if (arg == "--scene") {
             o.scene = value();
         } else if (arg == "--size") {
@@ -318,20 +327,28 @@ void RegisterOrientation(Engine::Layer& layer, Sdl::SdlPlatform& platform) {
     report(true);
 }
 
-void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platform) {
+/// Starts the game, on the level of `code` when it is a share code that its proof wins.
+void StartGame(Engine::App& app, const Options& options, Sdl::SdlPlatform& platform,
+               const std::string& code) {
     Source::GameBootOptions boot;
     boot.assets = options.assets;
     boot.scene = options.scene;
     boot.saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     // Live reload builds levels again from their includes, which the loader keeps only when asked.
     Engine::IncludeOrigins::SetRecording(options.watch);
-    Source::GameBoot::Start(app, boot);
-    // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
-    platform.OnFocusChanged += [](bool focused) {
-        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull())
-            flow->HandleFocusChanged(focused);
-    };
+    Source::GameBoot::Start(app, Desktop::StartOn(boot, code));
     if (options.autoRotate) RegisterOrientation(*app.GetLayer(), platform);
+}
+
+/// The code of --code: the argument, or the file after "@".
+std::string CodeOption(const std::string& given) {
+    if (!given.starts_with("@")) return given;
+    const std::filesystem::path file = given.substr(1);
+    try {
+        return Engine::BoundedFile::Read(file, Source::ShareCode::MaxCodeChars * 2, "a level code");
+    } catch (const Engine::BoundedFile::Error& e) {
+        throw UsageError("--code " + given + ": " + e.what());
+    }
 }
 
 /// True when another running instance of the game holds `saveDir` (see SaveFolderLock): once the game has
@@ -376,6 +393,14 @@ int Run(const Options& options) {
         devices.devices.platform = std::move(wrapped);
     }
     Engine::App app(std::move(devices.devices));
+    // Losing focus opens the pause panel (the platform has already stopped the clock and the sounds).
+    platform.OnFocusChanged += [](bool focused) {
+        if (Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull())
+            flow->HandleFocusChanged(focused);
+    };
+    auto share = std::make_unique<Desktop::DesktopShareHost>();
+    Desktop::DesktopShareHost& shareHost = *share;
+    Source::ShareHost::Set(std::move(share));
     if (options.demo) {
         Desktop::DemoOptions demoOptions;
         demoOptions.balls = options.balls;
@@ -384,7 +409,7 @@ int Run(const Options& options) {
         auto layer = std::make_unique<Engine::Layer>(*scene);
         app.Start(std::move(scene), std::move(layer));
     } else {
-        StartGame(app, options, platform);
+        StartGame(app, options, platform, CodeOption(options.code));
     }
     platform.Renderer().Preload(app.GetScene());
     if (options.play && !options.demo) {
@@ -470,12 +495,24 @@ int Run(const Options& options) {
                 Engine::Runtime::Quit();
         };
         // Measuring play: every frame advances the game by 1/60 s, however fast it drew, so that each
-        // one has a step of physics and motion to draw.
-        app.Run(options.measure && options.play ? 1.0 / 60.0 : 0.0);
+        // one has a step of physics and motion to draw. A level the player asks to play from the share
+        // panel ends the loop: the game stops, the level is proven and the game starts again on it.
+        for (std::optional<std::string> next;;) {
+            app.Run(options.measure && options.play ? 1.0 / 60.0 : 0.0);
+            if (!(next = shareHost.TakeNext())) break;
+            watch.reset();
+            app.Stop();
+            StartGame(app, options, platform, *next);
+            platform.Renderer().Preload(app.GetScene());
+            if (options.watch)
+                watch.emplace(Source::LayerDefault::Default(), Engine::IFileWatcher::ForPlatform());
+            Engine::Runtime::ClearQuit();
+        }
         if (options.measure) std::printf("%s\n", measure.Report().c_str());
     }
     if (recorder) recorder->Write();
     app.Stop();
+    Source::ShareHost::Set(nullptr);
     return 0;
 }
 

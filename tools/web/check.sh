@@ -8,7 +8,8 @@
 #   check.sh sim NATIVE_SIM   values that must agree with the desktop's (tests/web), then orrery-sim
 #                             under node plays every level, twice with the same trace; the trace is
 #                             compared with the native runner's; the daily level of a fixed date, its
-#                             measure and its play must be the native ones byte for byte
+#                             measure and its play, and two levels' share codes must be the native
+#                             ones byte for byte
 # Each prints how long it took; a failure says what failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -83,6 +84,16 @@ case "${1:-}" in
         { diff "$out/daily-web/$file" "$out/daily-native/$file" | head -n 4; echo "web: the daily level's $file differs under node"; exit 1; }
     done
     echo "web: the daily level of 2026-03-07 is the same under node: $(head -n 1 "$out/daily-web/measure.txt")"
+    # A level's share code is the same text on both builds (and proven under node as natively).
+    for level in level1 level30; do
+      node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js --assets "$root/assets" \
+        --export-code "$root/assets/levels/$level.json" >"$out/$level-web.code" 2>/dev/null ||
+        { echo "web: orrery-sim under node made no share code of $level"; exit 1; }
+      "$native" --assets "$root/assets" --export-code "$root/assets/levels/$level.json" >"$out/$level-native.code" 2>/dev/null
+      cmp -s "$out/$level-web.code" "$out/$level-native.code" ||
+        { echo "web: the share code of $level under node differs from the native one"; exit 1; }
+    done
+    echo "web: share codes under node are the native ones, byte for byte"
     # How long level making holds a frame in the web build, which has no threads: its slices' times.
     node --no-experimental-fetch build/web-test/apps/orrery-sim/orrery-sim.js --assets "$root/assets" \
       --slice-times 20 2>/dev/null | sed 's/^/web: /' || { echo "web: level making in slices failed under node"; exit 1; }

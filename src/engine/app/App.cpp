@@ -35,6 +35,7 @@ App::App(Devices devices) : devices_(Checked(std::move(devices))), scene_(std::m
     previousAudio_ = Audio::SetDevice(devices_.audio.get());
     previousText_ = TextMetrics::Install(devices_.text.get());
     previousHaptics_ = Haptics::SetDevice(devices_.haptics.get());
+    previousApp_ = CurrentApp();
     CurrentApp() = this;
     Time::Reset();
     Input::Reset();
@@ -48,7 +49,7 @@ App::~App() {
     TextMetrics::Install(previousText_);
     Haptics::SetDevice(previousHaptics_);
     Audio::SetDevice(previousAudio_);
-    if (CurrentApp() == this) CurrentApp() = nullptr;
+    if (CurrentApp() == this) CurrentApp() = previousApp_;
 }
 
 App* App::Current() noexcept {

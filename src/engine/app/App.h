@@ -32,7 +32,9 @@ namespace Orrery::Engine {
 class App {
   public:
     /// Takes the backend's devices (every one must be present: EngineError otherwise) and installs the
-    /// audio device and the text measurer until the App is destroyed.
+    /// audio device and the text measurer until the App is destroyed. An App made while another lives
+    /// (a headless run inside a program, between two of its scenes) is Current until it goes, and the
+    /// other one again after it.
     explicit App(Devices devices);
     ~App();
     App(const App&) = delete;
@@ -70,6 +72,7 @@ class App {
 
     // Declared first, destroyed last: the scene's sources and labels may use the devices to the end.
     Devices devices_;
+    App* previousApp_ = nullptr;
     IAudioDevice* previousAudio_ = nullptr;
     const ITextMeasurer* previousText_ = nullptr;
     IHaptics* previousHaptics_ = nullptr;

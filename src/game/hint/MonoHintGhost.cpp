@@ -13,6 +13,7 @@
 #include "game/core/MonoLevelSection.h"
 #include "game/level/MonoForceField.h"
 #include "game/services/ProcessorDebug.h"
+#include "game/sharing/LevelFiles.h"
 #include "game/ui/MonoUI.h"
 
 namespace Orrery::Source {
@@ -35,7 +36,8 @@ MonoHintGhost::MonoHintGhost() {
 
 void MonoHintGhost::LoadDrags(const MonoLevelController& level) {
     dragsLevel_ = level.Owner().Name();
-    const std::string file = SolutionDrags::FileFor(dragsLevel_);
+    // A shared level's hint is the solution its code carried.
+    const std::string file = LevelFiles::Of(dragsLevel_).solution;
     try {
         drags_ = SolutionDrags::Load(file);
     } catch (const ContentError& error) {

@@ -1,22 +1,18 @@
 #include "game/hint/SolutionDrags.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentProblems.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/Resources.h"
+#include "game/sharing/LevelFiles.h"
 
 namespace Orrery::Source {
 
 using namespace Orrery::Engine;
 
 std::string SolutionDrags::FileFor(std::string_view levelName) {
-    std::string key;
-    for (const char c : levelName)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "levels/" + key + ".solution.json";
+    return LevelFiles::Shipped(levelName).solution;
 }
 
 std::vector<SolutionDrag> SolutionDrags::Load(const std::string& file) {

@@ -18,6 +18,7 @@
 
 #include "common/TempDirectory.h"
 #include "engine/storage/SaveFolderLock.h"
+#include "game/sharing/ShareCode.h"
 
 namespace {
 
@@ -131,6 +132,31 @@ Picture Shoot(const std::string& arguments, const Orrery::Testing::TempDirectory
     p.rgb.assign(pixels, pixels + static_cast<std::size_t>(p.width) * p.height * 3);
     stbi_image_free(pixels);
     return p;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(OrreryApp, ACodeIsPlayedOnASaveFolderOfItsOwnAndARefusedOneStartsTheGamesOwnLevels) {
+    const Orrery::Testing::TempDirectory dir;
+    const std::filesystem::path levels = std::filesystem::path(ORRERY_ASSETS_DIR) / "levels";
+    const std::string code = Orrery::Source::ShareCode::Encode(
+        ReadText(levels / "level4.json"), ReadText(levels / "level4.solution.json"), "Level 4");
+    std::ofstream(dir.Path() / "level.code") << code;
+    const std::string saves = "' --frames 3 --save-dir '" + dir.Path().string() + "'";
+    const RunResult played = RunApp("--code '@" + (dir.Path() / "level.code").string() + saves);
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_NE(played.output.find("share: \"Level 4\" is proven"), std::string::npos) << played.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "shared" / "saves.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "saves.txt")) << "the player's own saves are untouched";
+
+    const RunResult refused = RunApp("--code '" + code.substr(0, code.size() / 2) + saves);
+    ASSERT_EQ(refused.status, 0) << refused.output;
+    EXPECT_NE(refused.output.find("share: the code is refused: the code is damaged"), std::string::npos)
+        << refused.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "saves.txt")) << "the game's own levels started";
 }
 
 TEST(OrreryApp, TheMainMenuShowsItsStartButtonWhereItStands) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintOffer.h"
 #include "game/services/AccessSettings.h"
+#include "game/sharing/MonoPanelShare.h"
+#include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
 #include "game/ui/MonoLoadingScreen.h"
 #include "game/ui/MonoPanelStartMenu.h"
@@ -41,6 +44,14 @@ using namespace Orrery::Engine;
 using namespace Orrery::Source;
 
 class PanelLayoutTest;
+
+/// Shares as the web page does where the browser has no share sheet.
+struct LinkHost : MemoryShareHost {
+    Handed Share(const std::string& code, const std::string&) override {
+        clipboard = code;
+        return Handed::LinkCopied;
+    }
+};
 
 struct PanelCase {
     const char* name;
@@ -62,6 +73,7 @@ class PanelLayoutTest : public EngineFixture,
         app.Stop();
         LocalizationManager::Reset();
         AccessSettings::Reset();
+        ShareHost::Set(nullptr);
     }
 
   public:
@@ -106,6 +118,10 @@ class PanelLayoutTest : public EngineFixture,
         T* found = GetScene().FindObjectOfType<T>();
         EXPECT_NE(found, nullptr);
         return *found;
+    }
+    void OpenShare() {
+        MonoGameFlow::Default().OpenSettings();
+        MonoPanelShare::DefaultOrNull()->Open();
     }
     void ShowProblems() {
         SceneObject& panel = SceneLoader::LoadObject(GetScene(), LevelWatch::ProblemsPanelPath);
@@ -152,6 +168,14 @@ const std::vector<PanelCase>& Panels() {
         {"SaveNotice", "Canvas/Save Notice",
          [](PanelLayoutTest& t) { t.Find<MonoSaveNotice>().HandleSaveFailingChanged(true); }},
         {"WatchProblems", "Watch Problems", [](PanelLayoutTest& t) { t.ShowProblems(); }},
+        {"Share", "Canvas/Share", [](PanelLayoutTest& t) { t.OpenShare(); }},
+        // the longest line it says, in the web build's words
+        {"ShareSaying", "Canvas/Share",
+         [](PanelLayoutTest& t) {
+             t.OpenShare();
+             ShareHost::Set(std::make_unique<LinkHost>());
+             MonoPanelShare::DefaultOrNull()->ShareLevel();
+         }},
     };
     return panels;
 }

@@ -32,6 +32,21 @@ TEST(AppDevices, TheAppsDevicesAreTheEnginesForItsLifetimeOnly) {
     EXPECT_THROW(TextMetrics::Measurer(), EngineError);
 }
 
+TEST(AppDevices, AnAppMadeWhileAnotherLivesGivesItBackItsPlaceAndDevices) {
+    HeadlessDevices outer = MakeDevices();
+    const ITextMeasurer* text = outer.devices.text.get();
+    App app(std::move(outer.devices));
+    {
+        HeadlessDevices inner = MakeDevices();
+        App headless(std::move(inner.devices));
+        EXPECT_EQ(App::Current(), &headless);
+        EXPECT_EQ(&Audio::Device(), &inner.audio);
+    }
+    EXPECT_EQ(App::Current(), &app);
+    EXPECT_EQ(&Audio::Device(), &outer.audio);
+    EXPECT_EQ(&TextMetrics::Measurer(), text);
+}
+
 TEST(AppDevices, ABundleWithoutEveryDeviceIsRefusedNamingWhatIsMissing) {
     const struct {
         const char* missing;
