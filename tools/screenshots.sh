@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots into docs/screenshots/ with the release build, offscreen: the menu, a
-# level in play (teleport swirls and contact shadows), the win panel, the pause panel, the level select
-# and the settings, each in English and Russian, a teaching cue (level 6's trampoline) and the Failed
-# panel (level 23 played without a drag), in English and Russian, level 1's drag gesture, a hint in
-# progress (level 12's ghost field half-way along its drag), the menu,
-# play and the gesture in a landscape window, and the menu and play on a tall phone (390 × 844 points
-# with its notch and home indicator kept free). Saves are made fresh in a temporary folder; the level
-# select shows the progress of five levels won by autoplay.
+# level's intro card, a level in play (teleport swirls and contact shadows), the win panel (a first win:
+# a new best), the pause panel, the level select and the settings, each in English and Russian, a
+# teaching cue (level 6's trampoline) and the Failed panel (level 23 played without a drag), in English
+# and Russian, level 1's drag gesture, a hint in progress (level 12's ghost field half-way along its
+# drag), the menu, play and the gesture in a landscape window, and the menu and play on a tall phone
+# (390 × 844 points with its notch and home indicator kept free). Saves are made fresh in a temporary
+# folder; the level select shows the progress of five levels won by autoplay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -29,7 +29,7 @@ shot() {
         --screenshot "$out/$name.png" "$@" >/dev/null 2>&1
     echo "$out/$name.png"
 }
-swirl=(--replay assets/levels/level5.solution.json --frames 224)  # a ball has just entered the teleport
+swirl=(--replay assets/levels/level5.solution.json --frames 256)  # a ball has just entered the teleport
 for level in 6 12 23; do
     mkdir -p "$work/at$level"
     printf '{"LastLevelIndex": {"type": "int", "value": %d}}\n' $((level - 1)) >"$work/at$level/saves.txt"
@@ -38,6 +38,7 @@ for lang in en ru; do
     locale=en_US.UTF-8 suffix=
     if [ "$lang" = ru ]; then locale=ru_RU.UTF-8 suffix=-ru; fi
     shot "main-menu$suffix" $locale fresh --frames 60
+    shot "level-intro-$lang" $locale fresh --frames 60 --intro
     shot "level-in-play$suffix" $locale "$work/won5" "${swirl[@]}"
     shot "win-panel$suffix" $locale fresh --frames 400 --play --win
     shot "pause-$lang" $locale fresh --frames 90 --play --pause

@@ -3,11 +3,11 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/hint/SolutionDrags.h"
 #include "game/levelgen/MonoGeneratedLevel.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoUI.h"
@@ -18,13 +18,6 @@ using namespace Orrery::Engine;
 using namespace Orrery::Source;
 
 namespace {
-/// Screen centre of a button (overlay canvases: world units are pixels).
-Vec2 CentreOf(const Button& button) {
-    auto* rect = dynamic_cast<const RectTransform*>(&button.GetTransform());
-    if (!rect) throw EngineError(button.ToString() + " has no rect transform");
-    const Rect r = rect->WorldRect();
-    return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-}
 /// The first active button of the scene on an object named `name`.
 const Button* NamedButton(const Scene& scene, const std::string& name) {
     std::vector<Button*> buttons;
@@ -37,6 +30,13 @@ const Button* NamedButton(const Scene& scene, const std::string& name) {
 // Panels take a moment to open; a person waits for them.
 constexpr double TapDelay = 0.5;
 }  // namespace
+
+const Button* Autoplay::StartButton(const Scene& scene) {
+    if (const Button* begin = ScriptPlayer::IntroBegin()) return begin;
+    if (const MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull()) return intro->buttonPlay.Get();
+    const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
+    return menu ? menu->buttonStart.Get() : nullptr;
+}
 
 int Autoplay::LevelOf(const InputScript& script, const Scene& scene) {
     const LayerDefault* layer = LayerDefault::DefaultOrNull();
@@ -107,14 +107,13 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
             if (!firstTap_.empty()) {
                 const Button* first = NamedButton(scene, firstTap_);
                 if (!first || !first->IsInteractable()) return;
-                Tap(platform, CentreOf(*first));
+                Tap(platform, ScriptPlayer::CentreOf(*first));
                 firstTap_.clear();
                 waitUntil_ = now + TapDelay;
                 return;
             }
-            const MonoPanelStartMenu* menu = scene.FindObjectOfType<MonoPanelStartMenu>();
-            if (menu && menu->buttonStart.Get()) {
-                Tap(platform, CentreOf(*menu->buttonStart));
+            if (const Button* start = StartButton(scene)) {
+                Tap(platform, ScriptPlayer::CentreOf(*start));
                 waitUntil_ = now + TapDelay;
             }
             return;
@@ -152,7 +151,7 @@ void Autoplay::Frame(Headless::HeadlessPlatform& platform, Scene& scene, double 
             if (now < waitUntil_) return;
             const MonoPanelWin* win = scene.FindObjectOfType<MonoPanelWin>();
             if (win && win->buttonCountinue.Get()) {
-                Tap(platform, CentreOf(*win->buttonCountinue));
+                Tap(platform, ScriptPlayer::CentreOf(*win->buttonCountinue));
                 waitUntil_ = now + TapDelay;
             }
             return;

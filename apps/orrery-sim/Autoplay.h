@@ -1,7 +1,7 @@
 #pragma once
-// Plays the game as a person would: taps start on the main menu, plays the current level's solution
-// script (assets/levels/<level>.solution.json, or the one a generated level carries), taps continue on
-// the win panel, level after level.
+// Plays the game as a person would: taps start on the main menu (and the level's intro card), plays the
+// current level's solution script (assets/levels/<level>.solution.json, or the one a generated level
+// carries), taps continue on the win panel, level after level.
 
 #include <filesystem>
 #include <optional>
@@ -26,6 +26,9 @@ class Autoplay {
     void FirstTap(std::string name) { firstTap_ = std::move(name); }
     /// Queues this frame's input; call before each frame.
     void Frame(Headless::HeadlessPlatform& platform, Engine::Scene& scene, double now);
+    /// What a person taps on the main menu to play: the menu's Play button, then the level's intro card
+    /// when the scene has one; the start button otherwise. nullptr when there is none.
+    static const Engine::Button* StartButton(const Engine::Scene& scene);
     /// The level (0-based place in the cycle) whose objects the script's steps name first; -1 when they
     /// name none (a recording of pointer positions, say).
     static int LevelOf(const InputScript& script, const Engine::Scene& scene);

@@ -98,11 +98,18 @@ InputScript InputScript::Parse(std::string_view text, const std::filesystem::pat
         events = &*it;
         base = "/events";
     }
+    InputScript script;
+    if (root.is_object())
+        if (auto it = root.find("tapIntroCards"); it != root.end()) {
+            if (it->is_boolean())
+                script.tapIntroCards = it->get<bool>();
+            else
+                problems.Add("/tapIntroCards", "expected true or false");
+        }
     if (!events->is_array()) {
         problems.Add(base, "expected an array of steps");
         problems.ThrowIfAny();
     }
-    InputScript script;
     double last = 0.0;
     for (std::size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];

@@ -17,6 +17,7 @@ namespace Orrery::Headless {
 class HeadlessPlatform;
 }
 namespace Orrery::Engine {
+class Button;
 class Scene;
 class SceneObject;
 }  // namespace Orrery::Engine
@@ -45,6 +46,9 @@ struct ScriptStep {
 
 struct InputScript {
     std::vector<ScriptStep> steps;
+    /// The runner taps a level's intro card as soon as it opens (the object form's "tapIntroCards");
+    /// false leaves the card to the script.
+    bool tapIntroCards = true;
     /// The file the script was read from.
     std::filesystem::path file;
     /// Largest script file read (4 MiB: some half an hour of recorded dragging), so that no file named
@@ -60,7 +64,9 @@ struct InputScript {
     void CheckTargets(const Engine::Scene& scene) const;
 };
 
-/// Plays a script frame by frame on the headless platform.
+/// Plays a script frame by frame on the headless platform. A level's intro card is tapped for the
+/// script as soon as it opens (unless the script says "tapIntroCards": false), so that a script that
+/// taps the menu's start button begins play as it did before the card, two frames later.
 class ScriptPlayer {
   public:
     /// Plays `script` from `now`; with `timing` (kept by the caller) its steps fall due when it says.
@@ -71,6 +77,10 @@ class ScriptPlayer {
     bool Running() const noexcept { return running_; }
     void Stop() noexcept { running_ = false; }
 
+    /// The button that begins play from the open intro card, or nullptr while no card is open.
+    static const Engine::Button* IntroBegin();
+    /// Centre of a button in screen pixels (overlay canvases: world units are pixels).
+    static Engine::Vec2 CentreOf(const Engine::Button& button);
     /// Centre of the UI object named `name` in screen pixels (the first such object, tree order).
     static Engine::Vec2 UiCentre(Engine::Scene& scene, const std::string& name);
     /// Screen pixels of a world point seen by the game camera.

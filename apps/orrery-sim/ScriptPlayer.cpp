@@ -13,6 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera_input/MonoCamera.h"
+#include "game/ui/MonoLevelIntro.h"
+#include "game/ui/MonoPanelStartMenu.h"
 
 namespace Orrery::Sim {
 
@@ -58,6 +60,20 @@ Vec3 ScriptPlayer::FloorPoint(Scene& scene, Vec2 xz) {
     const Ray down{{xz.x, 1000.0f, xz.y}, {0.0f, -1.0f, 0.0f}};
     const auto hit = PhysicsSystem::Of(scene).Raycast(down, 2000.0f, LayerTable::GetMask({"Floor"}));
     return hit ? hit->point : Vec3(xz.x, 0.0f, xz.y);
+}
+
+const Button* ScriptPlayer::IntroBegin() {
+    const Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
+    if (!intro || !intro->Shown()) return nullptr;
+    const Source::MonoPanelStartMenu* start = intro->startMenu.Get();
+    return start ? start->buttonStart.Get() : nullptr;
+}
+
+Vec2 ScriptPlayer::CentreOf(const Button& button) {
+    auto* rect = dynamic_cast<const RectTransform*>(&button.GetTransform());
+    if (!rect) throw EngineError(button.ToString() + " has no rect transform");
+    const Rect r = rect->WorldRect();
+    return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
 }
 
 Vec2 ScriptPlayer::UiCentre(Scene& scene, const std::string& name) {
@@ -109,6 +125,14 @@ void ScriptPlayer::Frame(Headless::HeadlessPlatform& platform, Scene& scene, dou
             platform.PointerUp(p);
             dragging_ = false;
         }
+        return;
+    }
+    if (const Button* begin = script_.tapIntroCards ? IntroBegin() : nullptr;
+        begin && !platform.PointerHeld()) {
+        // The steps due wait for play to begin, as they waited for the menu's start before the card.
+        tapAt_ = CentreOf(*begin);
+        platform.PointerDown(tapAt_);
+        tapUp_ = true;
         return;
     }
     const double elapsed = now - start_;

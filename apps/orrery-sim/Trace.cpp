@@ -18,6 +18,8 @@
 #include "game/level/MonoSpawner.h"
 #include "game/services/AnalyticsService.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
+#include "game/ui/MonoSectionPips.h"
 #include "game/ui/MonoUI.h"
 #include "game/util/Functions.h"
 
@@ -99,6 +101,9 @@ void Trace::Connect() {
                                      : ui                                   ? EnumName(ui->CurState())
                                                                             : std::string("None")}});
     };
+    MonoLevelIntro::OnShown() += [this] { Write("ui_state", {{"state", "Intro"}}); };
+    MonoSectionPips::OnShown() += [this](const std::string& pips) { Write("pips", {{"pips", pips}}); };
+    MonoLevelIntro::OnClosedToMenu() += [this] { Write("ui_state", {{"state", "MainMenu"}}); };
     MonoGameFlow::OnPauseChanged() += [this](bool paused) {
         Write("pause", {{"paused", paused}, {"game_t", Time::Now()}});
     };

@@ -1,7 +1,7 @@
 #pragma once
 // The runner's trace: one JSON object per line, each with "t" (game seconds), "frame" and "type".
-// Types: analytics, ui_state, section, drag, ball_spawned, ball_removed, ball_counted, score, result,
-// teaching, pause, log, summary (docs/sim.md).
+// Types: analytics, ui_state, section, pips, drag, ball_spawned, ball_removed, ball_counted, score,
+// result, teaching, pause, log, summary (docs/sim.md).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Autoplay.h"
 #include "InputScript.h"
 #include "WebGame.h"
 #include "engine/core/Errors.h"
@@ -33,7 +34,7 @@
 #include "game/sharing/MonoPanelShare.h"
 #include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
-#include "game/ui/MonoPanelStartMenu.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelWin.h"
 #include "game/ui/MonoSaveNotice.h"
 #include "game/ui/MonoUI.h"
@@ -92,7 +93,6 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::LayerDefault* layer = Source::LayerDefault::DefaultOrNull();
         const Engine::DrawStats& stats = game.Platform().Stats();
         Engine::Scene& scene = game.GetApp().GetScene();
-        const Source::MonoPanelStartMenu* menu = scene.FindObjectOfType<Source::MonoPanelStartMenu>();
         const Source::MonoPanelWin* win = scene.FindObjectOfType<Source::MonoPanelWin>();
         const Source::MonoLevelController* level = Source::MonoLevelController::Current();
         const Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
@@ -103,7 +103,9 @@ EMSCRIPTEN_KEEPALIVE const char* OrreryWebStatus() {
         const Source::MonoHintButton* hint =
             hintObject ? hintObject->GetComponent<Source::MonoHintButton>() : nullptr;
         const Source::MonoHintGhost* ghost = Source::MonoHintGhost::DefaultOrNull();
-        return json{{"startButton", menu ? ButtonCentre(scene, menu->buttonStart) : json(nullptr)},
+        const Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
+        return json{{"startButton", ButtonCentre(scene, Sim::Autoplay::StartButton(scene))},
+                    {"intro", intro && intro->Shown()},
                     {"continueButton", win ? ButtonCentre(scene, win->buttonCountinue) : json(nullptr)},
                     {"pauseButton", flow ? ButtonCentre(scene, flow->buttonPause) : json(nullptr)},
                     {"resumeButton", flow ? ButtonCentre(scene, flow->buttonResume) : json(nullptr)},

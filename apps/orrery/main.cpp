@@ -1,6 +1,7 @@
 // orrery: the game in a window (SDL2, OpenGL ES 3), the mouse as the finger.
 //
 //   orrery [--screenshot FILE --frames N] [--play] [--win] [--pause] [--hint] [--levels] [--settings]
+//          [--intro]
 //          [--save-dir DIR] [--assets DIR] [--scene FILE] [--auto-rotate] [--font FILE] [--overlay]
 //          [--demo [--balls N]] [--version] [--replay SCRIPT] [--record FILE] [--watch] [--size WxH]
 //          [--safe-area L,T,R,B] [--render-scale S|auto] [--code CODE|@FILE]
@@ -48,12 +49,14 @@
 #include "engine/storage/SaveStore.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintButton.h"
 #include "game/services/ProcessorOrientation.h"
 #include "game/sharing/ShareCode.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoUI.h"
 
 using namespace Orrery;
@@ -75,6 +78,7 @@ constexpr const char* Usage =
     "                     frame, which then shows the ghost half-way along its drag\n"
     "  --levels           open the level select at the last frame\n"
     "  --settings         open the settings at the last frame\n"
+    "  --intro            open the level's intro card at the last frame\n"
     "  --save-dir DIR     folder of the save files (default: the user's preference folder)\n"
     "  --assets DIR       folder of the game's assets (default: the game's own, found from where the\n"
     "                     program is)\n"
@@ -133,6 +137,7 @@ struct Options {
     bool hint = false;
     bool levels = false;
     bool settings = false;
+    bool intro = false;
     bool autoRotate = false;
     bool measure = false;
     bool watch = false;
@@ -248,6 +253,8 @@ Options Parse(int argc, char** argv) {
             o.levels = true;
         } else if (arg == "--settings") {
             o.settings = true;
+        } else if (arg == "--intro") {
+            o.intro = true;
         } else if (arg == "--measure") {
             o.measure = true;
         } else if (arg == "--quit-after") {
@@ -429,7 +436,7 @@ int Run(const Options& options) {
             std::printf("orrery: %s names no level's objects; replaying it on level %d, where the save is\n",
                         options.replay.string().c_str(), layer.CurLevelIndex() + 1);
         else if (level != layer.CurLevelIndex())
-            layer.ChooseLevel(level);
+            Source::LevelEntry::Choose(layer, level);
     }
     std::optional<Source::LevelWatch> watch;
     if (options.watch && !options.demo)
@@ -465,13 +472,16 @@ int Run(const Options& options) {
                 if (Engine::SceneObject* button = app.GetScene().Find("Canvas/Pause/Card/ButtonPauseHint"))
                     if (auto* hint = button->GetComponent<Source::MonoHintButton>()) hint->Tap();
             }
-            if (i == options.frames && (options.pause || options.levels || options.settings) &&
-                !options.demo) {
+            if (i == options.frames &&
+                (options.pause || options.levels || options.settings || options.intro) && !options.demo) {
                 // open the panel, then let it animate in (on real time, the game clock being stopped)
                 Source::MonoGameFlow* flow = Source::MonoGameFlow::DefaultOrNull();
                 if (flow && options.pause) flow->Pause();
                 if (flow && options.levels) flow->OpenLevels();
                 if (flow && options.settings) flow->OpenSettings();
+                if (Source::MonoLevelIntro* intro = Source::MonoLevelIntro::DefaultOrNull();
+                    intro && options.intro)
+                    intro->Show();
                 for (int k = 0; k < 40; ++k)
                     app.Frame(frame);
             }

@@ -1,5 +1,6 @@
-// The shipped game played from launch by autoplay: start, win, continue, level after level, through the
-// whole cycle and on into endless play; and a second launch on the same saves resumes where play was.
+// The shipped game played from launch by autoplay: start, the level's intro card, win, continue, level
+// after level, through the whole cycle and on into endless play; and a second launch on the same saves
+// resumes where play was.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST_F(AutoplayCycleTest, EveryLevelIsWonInOrderAndEndlessPlayFollowsTheLast) {
     for (int i = 0; i < count + 2; ++i) {
         if (i > 0) analytics.push_back("level_started " + std::to_string(i + 1));
         analytics.push_back("level_complete " + std::to_string(i + 1));
-        states.insert(states.end(), {"Play", "Win"});
+        states.insert(states.end(), {"Intro", "Play", "Win"});
         if (i < count + 1) states.push_back("MainMenu");
     }
     EXPECT_EQ(run.Analytics(), analytics) << "no level_restart, the first launch reports nothing";

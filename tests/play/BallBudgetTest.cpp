@@ -55,8 +55,8 @@ TEST_F(BallBudgetTest, TheBallOverTheBudgetFailsTheLevelAndRetryRestartsItWithTh
         {"t": 21.0, "tap": "ButtonStart"}])",
                            45.0);
     ASSERT_EQ(run.status, 0) << run.Describe();
-    EXPECT_EQ(run.UiStates(),
-              (std::vector<std::string>{"MainMenu", "Play", "Failed", "MainMenu", "Play", "Failed"}));
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play", "Failed", "MainMenu",
+                                                        "Intro", "Play", "Failed"}));
     EXPECT_EQ(LostBeforeEachFailure(run), (std::vector<int>{7, 7})) << "six may be lost, every time";
     EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_restart 23"}) << "never won";
     // Once failed, nothing more is launched until the level is started again.
@@ -73,7 +73,7 @@ TEST_F(BallBudgetTest, TheBallOverTheBudgetFailsTheLevelAndRetryRestartsItWithTh
 TEST_F(BallBudgetTest, ALevelWithoutABudgetIsNeverLost) {
     const SimRun run = Run(0, R"([{"t": 0.5, "tap": "ButtonStart"}])", 40.0);
     ASSERT_EQ(run.status, 0) << run.Describe();
-    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Play"}));
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play"}));
     int lost = 0;
     for (const json& line : run.OfType("ball_removed"))
         lost += line.at("reason") != "received";

@@ -76,7 +76,7 @@ TEST_F(GameFlowTest, PauseStopsTheGameClockUntilResumed) {
     EXPECT_EQ(pauses[0].at("game_t"), pauses[1].at("game_t")) << "no game time passes while paused";
     for (const json& line : WhilePaused(run))
         EXPECT_EQ(line.at("type"), "ui_state") << "nothing spawns, rolls, counts or decays: " << line.dump();
-    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause", "Play"}));
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play", "Pause", "Play"}));
     EXPECT_FALSE(run.OfType("ball_spawned").empty()) << "the game goes on after resuming";
 }
 
@@ -134,8 +134,9 @@ TEST_F(GameFlowTest, LevelSelectPlaysUnlockedLevelsAndRefusesLockedOnes) {
         {"t": 1.5, "tap": "ButtonLevel2"}])"),
                            2.5);
     ASSERT_EQ(run.status, 0) << run.Describe();
-    EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_started 2"}) << "level 4 is locked";
-    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Levels", "MainMenu", "Play"}));
+    // A chosen level is a Restart without a win: level_started stays for the level a win led to.
+    EXPECT_EQ(run.Analytics(), std::vector<std::string>{"level_restart 2"}) << "level 4 is locked";
+    EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Levels", "MainMenu", "Intro", "Play"}));
     EXPECT_EQ(run.OfType("section").back().at("level"), 2);
     EXPECT_EQ(SavedInt("LastLevelIndex"), 1);
     EXPECT_EQ(SavedInt("LevelsUnlocked"), 3) << "levels 1 to 3 stay unlocked after playing level 2";
@@ -163,7 +164,7 @@ TEST_F(GameFlowTest, AWinIsKeptWithItsTimeAndStarsAcrossLaunches) {
         {"t": 1.0, "tap": "ButtonLevel1"}])"),
                               1.5);
     ASSERT_EQ(second.status, 0) << second.Describe();
-    EXPECT_EQ(second.Analytics(), std::vector<std::string>{"level_started 1"});
+    EXPECT_EQ(second.Analytics(), std::vector<std::string>{"level_restart 1"});
     EXPECT_EQ(ReadSave(saves.Path()).at("LevelBestTime1").at("value").get<float>(), best);
     EXPECT_EQ(SavedInt("LevelsUnlocked"), 2);
 }
@@ -218,7 +219,7 @@ TEST_F(GameFlowTest, ThePauseSoundButtonTogglesTheSettingTheMKeyToggles) {
             << "launch " << n + 1 << " should start with " << launch.startsWith << "; it plays "
             << events.dump() << "\n"
             << run.Describe();
-        EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Play", "Pause"}));
+        EXPECT_EQ(run.UiStates(), (std::vector<std::string>{"MainMenu", "Intro", "Play", "Pause"}));
     }
 }
 

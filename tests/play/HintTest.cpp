@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelProgress.h"
 #include "game/core/MonoLevelController.h"
 #include "game/core/MonoLevelResult.h"
@@ -166,8 +167,8 @@ TEST_F(HintTest, AScriptsLaterDragStartsWhereItsEarlierOneEndedAndABrokenScriptG
         {"t": 1, "drag": "/Levels/Level 1/Section 0/Field A", "to": [2, -2], "seconds": 0.5},
         {"t": 2, "tap": "ButtonPause"},
         {"t": 3, "drag": "/Levels/Level 1/Section 0/Field A", "to": [-1, 3], "seconds": 3}]})"));
-    LayerDefault::Default().ChooseLevel(1);  // another level, then back: the script is read again
-    LayerDefault::Default().ChooseLevel(0);
+    LevelEntry::Choose(LayerDefault::Default(), 1);  // another level, then back: the script is read again
+    LevelEntry::Choose(LayerDefault::Default(), 0);
     GetScene().FindObjectOfType<MonoPanelStartMenu>()->HandleButtonStartClick();
     Frames(2, Frame);
     ASSERT_TRUE(MonoHintGhost::Default().Play());
@@ -178,7 +179,7 @@ TEST_F(HintTest, AScriptsLaterDragStartsWhereItsEarlierOneEndedAndABrokenScriptG
 
     AssetDatabase::Add("levels/level2.solution.json",
                        std::make_unique<TextAsset>(R"({"events": [{"t": 1, "drag": 7, "to": [0, 0]}]})"));
-    LayerDefault::Default().ChooseLevel(1);
+    LevelEntry::Choose(LayerDefault::Default(), 1);
     GetScene().FindObjectOfType<MonoPanelStartMenu>()->HandleButtonStartClick();
     Frames(2, Frame);
     EXPECT_FALSE(MonoHintGhost::Default().Available());

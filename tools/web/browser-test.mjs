@@ -1,18 +1,19 @@
 // The web build in headless Chromium (WebGL 2 through SwiftShader) as a phone's browser: 540 × 960,
 // touch, and the phone's rule that sound starts only from a tap. Checks, in order: the first frame shows
-// the menu (and its time); sound waits for the first tap; a touch tap on Play puts the UI in Play and
-// starts the sound; a touch drag moves the level's force field and the level's solution, played with
-// touch, wins it; "Show me" on the pause panel plays the next level's hint (its solution is in the web
-// data); a reload and a browser restart with the same profile resume the saved level; the
-// manifest (both orientations) and its icons load, the service worker caches the build and the game
-// starts offline. Prints the figures it measured; exits non-zero with the failed check's message.
+// the menu (and its time); sound waits for the first tap; a touch tap on Play and one on the level's
+// intro card put the UI in Play, the first starting the sound; a touch drag moves the level's force
+// field and the level's solution, played with touch, wins it; "Show me" on the pause panel plays the
+// next level's hint (its solution is in the web data); a reload and a browser restart with the same
+// profile resume the saved level; the manifest (both orientations) and its icons load, the service
+// worker caches the build and the game starts offline. Prints the figures it measured; exits non-zero
+// with the failed check's message.
 //
 //   node browser-test.mjs BUILD_DIR ASSETS_DIR
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { check, launch, phone, serve, sleep } from "./browsers.mjs";
-import { status, tap, tapButton, toPage, waitFor, winLevel, savesStored } from "./game.mjs";
+import { playFromMenu, status, tap, tapButton, toPage, waitFor, winLevel, savesStored } from "./game.mjs";
 import { decodePng, meanColour } from "./png.mjs";
 
 const [buildDir, assetsDir] = process.argv.slice(2);
@@ -59,7 +60,11 @@ async function run() {
     figures.audioBeforeTap = await audioState();
     check(figures.audioBeforeTap === "suspended", "sound before the first tap: " + figures.audioBeforeTap);
     await tap(tab, s, s.startButton);
-    s = await waitFor(tab, "the UI in Play after a tap on start", (x) => x.ui === "Play" && x.playing, 10);
+    s = await waitFor(tab, "the level's intro card after a tap on start", (x) => x.intro && x.startButton, 10);
+    await sleep(500);  // the card slides in
+    s = await status(tab);
+    await tap(tab, s, s.startButton);
+    s = await waitFor(tab, "the UI in Play after a tap on the card", (x) => x.ui === "Play" && x.playing, 10);
     await sleep(100);
     check(tab.lines.some((l) => l.includes("ui: Play")), "no \"ui: Play\" line in the console");
     for (let i = 0; i < 40 && (await audioState()) !== "running"; ++i) await sleep(50);
@@ -73,7 +78,7 @@ async function run() {
 
     step = "frame rate in play";
     await tapButton(tab, "continueButton", "MainMenu");
-    await tapButton(tab, "startButton", "Play");
+    await playFromMenu(tab);
     s = await waitFor(tab, "the next level in play", (x) => x.ui === "Play" && x.level !== levelWon, 10);
     const nextLevel = s.level;
     const a = await status(tab);

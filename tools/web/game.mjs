@@ -91,6 +91,16 @@ export async function tapButton(tab, button, arrived, seconds = 10) {
   }
 }
 
+/// From the menu into play as a player gets there: Play, then a tap on the level's intro card (which a
+/// won level may skip). Returns the status in play.
+export async function playFromMenu(tab) {
+  const playing = (x) => x.ui === "Play" && x.playing;
+  await tapButton(tab, "startButton", (x) => x.intro || playing(x));
+  if (playing(await status(tab))) return status(tab);
+  await tapButton(tab, "startButton", playing);
+  return status(tab);
+}
+
 /// Plays the level in play to a win with its solution's drags, by touch, and waits for the win panel.
 /// Returns the status at the win and the game seconds it took.
 export async function winLevel(tab, assetsDir) {

@@ -6,12 +6,12 @@
 //
 //   node lifecycle-test.mjs BUILD_DIR ASSETS_DIR [--only CASE...]
 import { check, runCases, sleep } from "./browsers.mjs";
-import { openGame, savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
+import { playFromMenu, openGame, savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
 
 const [buildDir, assetsDir] = process.argv.slice(2);
 
 async function play(tab) {
-  await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+  await playFromMenu(tab);
   await waitFor(tab, "play under way", (x) => x.time > 0.3, 5);
 }
 
@@ -61,7 +61,7 @@ const cases = {
     await tab.goto(state.url + "?another=1");
     let s = await waitFor(tab, "the game at another URL", (x) => x.frames > 0 && x.startButton, 30);
     check(!s.savingOff && !s.saveNotice, "the page at another URL does not save: the cached page kept the saves");
-    await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+    await playFromMenu(tab);
     const won = await winLevel(tab, assetsDir);
     await tapButton(tab, "continueButton", "MainMenu");
     await savesStored(tab);

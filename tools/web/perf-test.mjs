@@ -12,7 +12,7 @@
 //
 //   node perf-test.mjs SITE_DIR ASSETS_DIR
 import { check, launch, serve, sleep } from "./browsers.mjs";
-import { ask, status, tapButton, waitFor } from "./game.mjs";
+import { ask, playFromMenu, status, waitFor } from "./game.mjs";
 
 const [siteDir] = process.argv.slice(2);
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
@@ -87,7 +87,7 @@ async function measure(tab, level) {
   const chosen = await ask(tab, "OrreryWebChooseLevel", level - 1);
   check(chosen.level === level - 1, `level ${level} was not chosen: ${JSON.stringify(chosen)}`);
   await waitFor(tab, `level ${level}'s menu`, (x) => x.ui === "MainMenu" && x.level === level - 1, 30);
-  await tapButton(tab, "startButton", "Play");
+  await playFromMenu(tab);  // past the level's intro card: its frames are the menu's, not play's
   await sleep(settleSeconds * 1000);
   // The page's own frames, beside the game's: their intervals are what a player sees.
   await tab.evaluate(() => {

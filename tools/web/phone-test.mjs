@@ -5,7 +5,7 @@
 //
 //   node phone-test.mjs BUILD_DIR ASSETS_DIR [--only CASE...]
 import { check, runCases, sleep } from "./browsers.mjs";
-import { ask, status, tapButton, waitFor, winLevel } from "./game.mjs";
+import { ask, playFromMenu, status, waitFor, winLevel } from "./game.mjs";
 
 const [buildDir, assetsDir] = process.argv.slice(2);
 
@@ -29,7 +29,7 @@ async function playLevel1(state, viewport) {
   await tab.goto(state.url);
   await waitFor(tab, "the menu drawn", (x) => x.frames > 0 && x.startButton && x.level === 0, 30);
   await buttonsInside(tab, "the menu", ["ButtonStart", "ButtonMenuLevels", "ButtonMenuSettings"]);
-  await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+  await playFromMenu(tab);
   await buttonsInside(tab, "in play", ["ButtonPause"]);
   await winLevel(tab, assetsDir);
   await buttonsInside(tab, "the win panel", ["ButtonContinue"]);

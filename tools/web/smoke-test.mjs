@@ -6,7 +6,7 @@
 //
 //   node smoke-test.mjs BUILD_DIR ASSETS_DIR ENGINE
 import { check, launch, missingFor, serve } from "./browsers.mjs";
-import { status, tapButton, waitFor, winLevel, savesStored } from "./game.mjs";
+import { playFromMenu, status, tapButton, waitFor, winLevel, savesStored } from "./game.mjs";
 
 const [buildDir, assetsDir, engine] = process.argv.slice(2);
 const figures = { engine };
@@ -32,7 +32,7 @@ async function run() {
     figures.firstFrameMs = Math.round(await tab.evaluate(() => Module.orreryFirstFrameMs));
 
     step = "tap on Play";
-    await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+    await playFromMenu(tab);
 
     step = "drag and win";
     const won = await winLevel(tab, assetsDir);
@@ -64,7 +64,7 @@ async function run() {
     check(s.level === saved, `after going back the level is ${s.level}, not the saved ${saved}`);
     const before = s.frames;
     s = await waitFor(tab, "frames after going back", (x) => x.frames > before + 10, 10);
-    await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+    await playFromMenu(tab);
     figures.seconds = +((Date.now() - started) / 1000).toFixed(1);
   } finally {
     await browser.close();

@@ -6,13 +6,13 @@
 //
 //   node storage-test.mjs BUILD_DIR ASSETS_DIR [--only CASE...]
 import { check, runCases } from "./browsers.mjs";
-import { openGame, savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
+import { playFromMenu, openGame, savesStored, status, tapButton, waitFor, winLevel } from "./game.mjs";
 
 const [buildDir, assetsDir] = process.argv.slice(2);
 
 // Plays level 1 to its win panel.
 async function winFirstLevel(tab) {
-  await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+  await playFromMenu(tab);
   return (await winLevel(tab, assetsDir)).status;
 }
 
@@ -61,7 +61,7 @@ const cases = {
     await tapButton(first, "continueButton", "MainMenu");
     await savesStored(first);
     await second.page.bringToFront();
-    await tapButton(second, "startButton", (x) => x.ui === "Play" && x.playing);
+    await playFromMenu(second);
     await tapButton(second, "pauseButton", (x) => x.overlay === "Pause");
     await tapButton(second, "restartButton", (x) => x.overlay === "None" && x.ui === "Play");
     await savesStored(second);
@@ -73,7 +73,7 @@ const cases = {
     const tab = await openGame(state, { prepare: () => Object.defineProperty(window, "indexedDB", { get: () => undefined }) });
     const s = await status(tab);
     check(s.savingOff && s.saveNotice, "without IndexedDB the game does not say it cannot save: " + JSON.stringify(s));
-    await tapButton(tab, "startButton", (x) => x.ui === "Play" && x.playing);
+    await playFromMenu(tab);
     await waitFor(tab, "play", (x) => x.time > 0.5, 5);
   },
 

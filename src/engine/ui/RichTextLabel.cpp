@@ -21,9 +21,9 @@ ORRERY_DEFINE_TYPE(RichTextLabel, "Orrery.Engine.RichTextLabel") {
 
 RichTextLabel::RichTextLabel() = default;
 
-void RichTextLabel::SetText(std::string text) {
+void RichTextLabel::SetText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     ChangeStamp::Next();
     Refresh();
 }
@@ -50,7 +50,11 @@ void RichTextLabel::SetRichText(bool value) {
 }
 
 void RichTextLabel::Refresh() {
-    visible_ = richText_ ? RichTextMarkup::StripMarkup(text_) : text_;
+    // Markup starts with '<'; text without it is shown as written, copied into the kept string.
+    if (richText_ && text_.find('<') != std::string::npos)
+        visible_ = RichTextMarkup::StripMarkup(text_);
+    else
+        visible_.assign(text_);
 }
 
 Vec2 RichTextLabel::PreferredSize() const {

@@ -5,8 +5,9 @@
 // text's colour is the graphic's colour.
 
 #include <string>
-#include "engine/core/ChangeStamp.h"
+#include <string_view>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
@@ -35,7 +36,9 @@ class RichTextLabel : public Graphic {
 
     /// The text as written, markup included.
     const std::string& Text() const noexcept { return text_; }
-    void SetText(std::string text);
+    /// Copies `text` into the label's own string, which keeps its capacity: a label whose text changes
+    /// every few frames (a clock) allocates nothing once it has held its longest text.
+    void SetText(std::string_view text);
     /// The font, or nullptr for the backend's default font (or when the asset is gone).
     Font* GetFont() const noexcept;
     void SetFont(Font* font) noexcept;

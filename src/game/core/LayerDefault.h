@@ -44,6 +44,9 @@ class LayerDefault : public Engine::Layer {
 
     Level& CurLevel() { return levels.at(static_cast<std::size_t>(curLevelIndex)); }
     int CurLevelIndex() const noexcept { return curLevelIndex; }
+    /// The hook for starting a level out of the cycle's order (LevelEntry): the level the next Restart
+    /// plays. Reports, saves and shows nothing; Restart's rules apply to it as to a loaded index.
+    void SetCurLevelIndex(int levelIndex) noexcept { curLevelIndex = levelIndex; }
 
     bool Playing() const noexcept { return playing; }
     void SetPlaying(bool value) noexcept { playing = value; }

@@ -11,6 +11,7 @@
 #include "game/services/HapticSettings.h"
 #include "game/services/ProcessorSaveLoad.h"
 #include "game/services/SoundSettings.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelSettings.h"
 
 namespace Orrery::Source {
@@ -64,6 +65,7 @@ std::span<const SaveSchema::Key> SaveSchema::PreferencesKeys() noexcept {
         {HapticSettings::SaveKeyHaptics, SaveValueType::Bool},
         {MonoPanelSettings::SaveKeyLanguage, SaveValueType::String},
         {MonoTutorialUntilDrag::SaveKeyTutorialDragDone, SaveValueType::Bool},
+        {MonoLevelIntro::SaveKeySkipWonIntros, SaveValueType::Bool},
         {AccessSettings::SaveKeyReduceMotion, SaveValueType::Bool},
         {AccessSettings::SaveKeyLargerText, SaveValueType::Bool},
         {AccessSettings::SaveKeyLeftHanded, SaveValueType::Bool},

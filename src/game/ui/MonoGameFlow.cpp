@@ -10,9 +10,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelProgress.h"
 #include "game/level/MonoPlayerController.h"
 #include "game/services/ProcessorDebug.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoPanelSettings.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoUI.h"
@@ -98,7 +100,10 @@ void MonoGameFlow::Tick(float /*dt*/) {
 }
 
 void MonoGameFlow::HandleBack() {
-    if (overlay == Overlay::Levels || overlay == Overlay::Settings)
+    MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull();
+    if (intro && intro->Shown())
+        intro->Close();
+    else if (overlay == Overlay::Levels || overlay == Overlay::Settings)
         CloseOverlay();
     else if (paused)
         Resume();
@@ -111,7 +116,9 @@ void MonoGameFlow::HandleSpace() {
     if (paused) {
         Resume();
     } else if (ui && ui->CurState() == MonoUI::State::MainMenu && overlay == Overlay::None) {
-        if (MonoPanelStartMenu* menu = GetScene().FindObjectOfType<MonoPanelStartMenu>())
+        if (MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull())
+            intro->HandleSpace();
+        else if (MonoPanelStartMenu* menu = GetScene().FindObjectOfType<MonoPanelStartMenu>())
             menu->HandleButtonStartClick();
     }
 }
@@ -137,8 +144,19 @@ void MonoGameFlow::Pause() {
     OnPauseChanged().Invoke(true);
 }
 
+void MonoGameFlow::ShowHud(bool show) {
+    // The level select and the settings are cards as large as the screen allows; over the pause panel
+    // the HUD steps aside for them rather than show through.
+    if (show == !hudHidden) return;
+    const MonoUI* ui = MonoUI::DefaultOrNull();
+    MonoPanel* hud = ui ? ui->panelProgress.Get() : nullptr;
+    hudHidden = !show && hud && hud->Owner().ActiveSelf();
+    if (hud && (hudHidden || show)) hud->Owner().SetActive(show);
+}
+
 void MonoGameFlow::Resume() {
     if (overlay == Overlay::Levels || overlay == Overlay::Settings) ShowOverlay(overlay, false);
+    ShowHud(true);
     if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
     SetOverlay(Overlay::None);
     if (!paused) return;
@@ -182,12 +200,14 @@ void MonoGameFlow::OpenOverlay(Overlay which) {
     if (overlay == Overlay::Pause) Show(panelPause, "panelPause", false);
     if (overlay == Overlay::Levels || overlay == Overlay::Settings) ShowOverlay(overlay, false);
     ShowOverlay(which, true);
+    if (paused) ShowHud(false);
     SetOverlay(which);
 }
 
 void MonoGameFlow::CloseOverlay() {
     if (overlay != Overlay::Levels && overlay != Overlay::Settings) return;
     ShowOverlay(overlay, false);
+    ShowHud(true);
     if (paused) {
         Show(panelPause, "panelPause", true);
         SetOverlay(Overlay::Pause);
@@ -206,8 +226,11 @@ bool MonoGameFlow::ChooseLevel(int levelIndex) {
         return false;
     }
     Resume();
-    layer->ChooseLevel(levelIndex);
-    StartPlay();
+    LevelEntry::Choose(*layer, levelIndex);
+    if (MonoLevelIntro* intro = MonoLevelIntro::DefaultOrNull())
+        intro->Show();
+    else
+        StartPlay();
     return true;
 }
 

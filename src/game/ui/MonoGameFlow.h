@@ -3,7 +3,9 @@
 // the Android Back key, P, or the window losing focus), resuming (the pause panel, the same keys,
 // Space), restarting the level (the pause panel, R) and the level select (from the main menu and the
 // pause panel), the settings (likewise) and the sound (M mutes and unmutes). The overlay panels open above
-// whatever MonoUI shows; MonoUI's state stays as it was.
+// whatever MonoUI shows; MonoUI's state stays as it was, and while the level select or the settings is
+// open over the pause panel the HUD steps aside. On the menu, Space opens the level's intro card
+// (MonoLevelIntro) and begins play from it, and the keys that pause close it.
 //
 // While paused the game clock stops (time scale 0: no physics steps, no spawns, no receiver decay, no
 // scaled routines or tweens), every sound of play is held and the playfield takes no input; the pause
@@ -57,8 +59,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     void OpenOverlay(Overlay which);
     /// Closes the level select or the settings, back to the pause panel when paused.
     void CloseOverlay();
-    /// Plays level `levelIndex` (0-based) from its start when it is unlocked; false, with a warning in
-    /// the log, for a locked level or one outside the list.
+    /// Plays level `levelIndex` (0-based) from its start when it is unlocked, through its intro card when
+    /// the scene has one; false, with a warning in the log, for a locked level or one outside the list.
     bool ChooseLevel(int levelIndex);
     /// The window lost (false) or regained (true) focus: losing it pauses; regaining it keeps the pause.
     void HandleFocusChanged(bool focused);
@@ -95,6 +97,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
     void Show(const Engine::Handle<MonoPanel>& handle, const char* field, bool show);
     /// Opens or closes the panel of a level-select or settings overlay.
     void ShowOverlay(Overlay which, bool show);
+    /// Hides the HUD (while paused, under the level select or the settings) or shows it again.
+    void ShowHud(bool show);
     void HandleBack();
     void HandleSpace();
     void StartPlay();
@@ -103,6 +107,8 @@ class MonoGameFlow : public Engine::CachedBehaviour, public Engine::ITick {
 
     Overlay overlay = Overlay::None;
     bool paused = false;
+    /// The HUD was hidden by ShowHud(false) and comes back with ShowHud(true).
+    bool hudHidden = false;
     float resumeTimeScale = 1.0f;
     static inline Engine::Handle<MonoGameFlow> _default;
 };

@@ -2,38 +2,21 @@
 // The pause panel's sound button: a tap mutes all sound, music included, or brings it back at the volumes
 // the player chose (the same setting, kept in the preferences store, that the M key changes). Its label
 // shows the current state in the current language and follows changes made elsewhere.
+//
+//   {"type": "MonoSoundToggle", "button": ".#Button", "label": "./Label#RichTextLabel"}
 
-#include <string>
-
-#include "engine/content/ContentCheck.h"
-#include "engine/framework/CachedBehaviour.h"
-#include "engine/framework/Tickable.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RichTextLabel.h"
+#include "game/ui/MonoToggleButton.h"
 
 namespace Orrery::Source {
 
-class MonoSoundToggle : public Engine::CachedBehaviour, public Engine::ITick, public Engine::IContentCheck {
-    ORRERY_TYPE(MonoSoundToggle, Engine::CachedBehaviour)
-
-    Engine::Handle<Engine::Button> button;
-    Engine::Handle<Engine::RichTextLabel> label;
-
-    /// Muted, or back to the chosen volumes.
-    void Toggle();
-    /// Rewrites the label when the sound state or the language changed since it was last written.
-    void Tick(float dt) override;
-    void CheckContent(Engine::ContentCheck& check) const override;
+class MonoSoundToggle : public MonoToggleButton {
+    ORRERY_TYPE(MonoSoundToggle, MonoToggleButton)
 
   protected:
-    void Setup() override;
-    void HandleEnable() override;
-
-  private:
-    void Refresh();
-
-    bool shownOn = false;
-    std::string shownLanguage;
+    bool IsOn() const override;
+    void Flip() override;
+    const char* KeyOn() const override { return "sound_on"; }
+    const char* KeyOff() const override { return "sound_off"; }
 };
 
 }  // namespace Orrery::Source

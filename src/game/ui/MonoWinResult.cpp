@@ -3,7 +3,12 @@
 #include <cstdio>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/scene/Scene.h"
+#include "game/core/DataGameMain.h"
+#include "game/core/MonoLevelPar.h"
 #include "game/core/MonoLevelResult.h"
+#include "game/core/MonoScoreRule.h"
+#include "game/ui/LevelTexts.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace Orrery::Source {
@@ -13,6 +18,10 @@ using namespace Orrery::Engine;
 ORRERY_DEFINE_TYPE(MonoWinResult, "Orrery.Source.MonoWinResult") {
     type.Field("textResult", &MonoWinResult::textResult);
     type.Field("textStars", &MonoWinResult::textStars);
+    type.Field("textPar", &MonoWinResult::textPar);
+    type.Field("textScore", &MonoWinResult::textScore);
+    type.Field("textScoreRule", &MonoWinResult::textScoreRule);
+    type.Field("newBest", &MonoWinResult::newBest);
 }
 
 std::string MonoWinResult::StarsText(int stars) {
@@ -33,13 +42,30 @@ void MonoWinResult::Tick(float /*dt*/) {
     const MonoLevelResult* result = MonoLevelResult::DefaultOrNull();
     if (!result || result->ResultCount() == 0) return;
     const std::string& language = LocalizationManager::Language();
-    if (result->ResultCount() == shownResult && language == shownLanguage) return;
+    const DataGameMain* data = DataGameMain::DefaultOrNull();
+    const int score = data ? data->Scores() : 0;
+    if (result->ResultCount() == shownResult && language == shownLanguage && score == shownScore) return;
     shownResult = result->ResultCount();
     shownLanguage = language;
+    shownScore = score;
+    const int level = result->LastLevelIndex();
     if (RichTextLabel* text = textResult.Get())
-        text->SetText(LocalizationManager::Localize(
-            "win_result", {result->LastLevelIndex() + 1, SecondsText(result->LastSeconds())}));
+        text->SetText(
+            LocalizationManager::Localize("win_result", {level + 1, SecondsText(result->LastSeconds())}));
     if (RichTextLabel* text = textStars.Get()) text->SetText(StarsText(result->LastStars()));
+    if (RichTextLabel* text = textPar.Get()) {
+        const MonoLevelPar* par = LevelTexts::Par(level);
+        text->SetText(par ? LocalizationManager::Localize("win_par", {par->parSeconds}) : std::string());
+    }
+    if (RichTextLabel* text = textScore.Get())
+        text->SetText(LocalizationManager::Localize("win_score", {score}));
+    if (RichTextLabel* text = textScoreRule.Get()) {
+        const MonoScoreRule* rule = GetScene().FindObjectOfType<MonoScoreRule>();
+        text->SetText(
+            rule ? LocalizationManager::Localize("score_rule", {rule->pointsPerBall, rule->pointsPerSection})
+                 : std::string());
+    }
+    if (SceneObject* badge = newBest.Get()) badge->SetActive(result->LastNewBest());
 }
 
 }  // namespace Orrery::Source

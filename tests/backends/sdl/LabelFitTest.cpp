@@ -97,6 +97,7 @@ TEST_P(LabelFitTest, NoAuthoredLabelOverflowsItsBox) {
         float seconds;
         int stars;
     } wins[] = {{7.7f, 3}, {188.8f, 3}, {17.2f, 2}, {99.9f, 1}, {42.0f, 0}};
+    Orrery::Source::LevelProgress::RecordHint(2);  // its stars carry the hint's mark
     for (int i = 0; i < static_cast<int>(std::size(wins)); ++i)
         Orrery::Source::LevelProgress::RecordWin(i, wins[i].seconds, wins[i].stars);
     // Every panel shown, so that the labels of hidden ones are laid out and fitted too.

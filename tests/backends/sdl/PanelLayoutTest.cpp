@@ -30,7 +30,9 @@
 #include "game/sharing/MonoPanelShare.h"
 #include "game/sharing/ShareHost.h"
 #include "game/ui/MonoGameFlow.h"
+#include "game/ui/MonoLevelIntro.h"
 #include "game/ui/MonoLoadingScreen.h"
+#include "game/ui/MonoPanelLevels.h"
 #include "game/ui/MonoPanelStartMenu.h"
 #include "game/ui/MonoSaveNotice.h"
 #include "game/ui/MonoUI.h"
@@ -104,10 +106,13 @@ class PanelLayoutTest : public EngineFixture,
         for (int i = 0; i < index; ++i)
             LevelProgress::RecordWin(i, 30.0f, 1);
         EXPECT_TRUE(MonoGameFlow::Default().ChooseLevel(index));
-        Frames(2);
+        Play();  // the tap on the level's intro card
     }
-    void Win() {
+    /// Wins level 1 after `seconds` of play (late enough, it earns fewer than three stars).
+    void Win(double seconds = 0.0) {
         Play();
+        for (double t = 0.0; t < seconds; t += 0.25)
+            Frames(1, 0.25);
         LayerDefault& layer = LayerDefault::Default();
         MonoLevelController& level = *MonoLevelController::Current();
         while (layer.Playing())
@@ -136,8 +141,10 @@ class PanelLayoutTest : public EngineFixture,
 const std::vector<PanelCase>& Panels() {
     static const std::vector<PanelCase> panels = {
         {"Menu", "Canvas/Menu", [](PanelLayoutTest&) {}},
+        {"Intro", "Canvas/Menu/Intro", [](PanelLayoutTest&) { MonoLevelIntro::DefaultOrNull()->Show(); }},
         {"Hud", "Canvas/Progress", [](PanelLayoutTest& t) { t.Play(); }},
         {"HudWithBudget", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(22); }},
+        {"HudWithSections", "Canvas/Progress", [](PanelLayoutTest& t) { t.PlayLevel(2); }},
         {"HudWithHintOffer", "Canvas/Progress",
          [](PanelLayoutTest& t) {
              t.PlayLevel(22);  // beside the budget
@@ -156,8 +163,26 @@ const std::vector<PanelCase>& Panels() {
          }},
         {"LevelSelect", "Canvas/Level Select",
          [](PanelLayoutTest&) { MonoGameFlow::Default().OpenLevels(); }},
+        // The other sets: their names, and cells all locked.
+        {"LevelSelectSet2", "Canvas/Level Select",
+         [](PanelLayoutTest& t) {
+             MonoGameFlow::Default().OpenLevels();
+             t.Find<MonoPanelLevels>().ShowGroup(1);
+         }},
+        {"LevelSelectSet3", "Canvas/Level Select",
+         [](PanelLayoutTest& t) {
+             MonoGameFlow::Default().OpenLevels();
+             t.Find<MonoPanelLevels>().ShowGroup(2);
+         }},
+        {"LevelSelectFromPause", "Canvas/Level Select",
+         [](PanelLayoutTest& t) {
+             t.Play();
+             MonoGameFlow::Default().Pause();
+             MonoGameFlow::Default().OpenLevels();
+         }},
         {"Settings", "Canvas/Settings", [](PanelLayoutTest&) { MonoGameFlow::Default().OpenSettings(); }},
         {"Win", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(); }},
+        {"WinTryAgain", "Canvas/Win", [](PanelLayoutTest& t) { t.Win(20.0); }},
         {"Failed", "Canvas/Failed",
          [](PanelLayoutTest& t) {
              t.Play();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/AllocationCounter.h"
 #include "common/RecordingReadContext.h"
 #include "common/UiFixture.h"
 #include "engine/anim/AnimatableProperties.h"
@@ -276,6 +278,26 @@ TEST_F(GraphicsTest, LabelsMeasureTheirVisibleText) {
     EXPECT_EQ(label.VisibleText(), "<i>x</i>");
 
     EXPECT_FLOAT_EQ(label.PreferredWidth(), 0.55f * 20.0f * 8.0f);
+}
+
+// A clock on a HUD rewrites its label ten times a second; once the label has held its longest text,
+// a new plain text of that length costs no allocation.
+TEST_F(GraphicsTest, ALabelRewrittenWithTextsOfOneLengthAllocatesNothing) {
+    RichTextLabel& label = Add<RichTextLabel>("Label", {400, 100});
+    const auto line = [](int tenths) {
+        char text[64];
+        std::snprintf(text, sizeof text, "\u2605\u2605\u2606 %d.%d / 18 s", tenths / 10, tenths % 10);
+        return std::string(text);
+    };
+    std::vector<std::string> lines;
+    for (int tenths = 100; tenths < 140; ++tenths)
+        lines.push_back(line(tenths));
+    label.SetText(lines.front());
+    Orrery::Testing::AllocationCounter::Start();
+    for (const std::string& text : lines)
+        label.SetText(text);
+    EXPECT_EQ(Orrery::Testing::AllocationCounter::Stop(), 0u);
+    EXPECT_EQ(label.VisibleText(), lines.back());
 }
 
 /// The headless backend with another text measurer, as a backend that draws text brings its own.

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelProgress.h"
 #include "game/services/SaveGuard.h"
 #include "game/ui/MonoSaveNotice.h"
@@ -64,7 +65,7 @@ TEST_F(GameBootTest, AFreshRunWithSavingOffWritesNothingUntilSavingIsOn) {
 TEST_F(GameBootTest, ARunWithSavingOffPlaysFromTheSavedProgress) {
     Boot("");
     Source::LevelProgress::RecordWin(0, 7.5f, 3);
-    Source::LayerDefault::Default().ChooseLevel(1);  // saved as the level to play
+    Source::LevelEntry::Choose(Source::LayerDefault::Default(), 1);  // saved as the level to play
     app.Stop();
     Source::SaveGuard::Reset();
 

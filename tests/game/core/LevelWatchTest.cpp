@@ -26,6 +26,7 @@
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LayerDefault.h"
+#include "game/core/LevelEntry.h"
 #include "game/core/LevelWatch.h"
 #include "game/core/MonoLevelController.h"
 #include "game/level/MonoSpawner.h"
@@ -52,7 +53,7 @@ class LevelWatchTest : public EngineFixture {
         IncludeOrigins::SetRecording(true);
         Source::GameBoot::Start(app, {assets, work.Path() / "saves", "scenes/game.json"});
         layer = &Source::LayerDefault::Default();
-        layer->ChooseLevel(LevelIndex);
+        Source::LevelEntry::Choose(*layer, LevelIndex);
         layer->SetPlaying(true);
         watch = std::make_unique<Source::LevelWatch>(*layer, IFileWatcher::ForPlatform());
         Frames(5);

@@ -8,6 +8,7 @@
 #include "common/SpineFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/core/LevelEntry.h"
 #include "game/level/MonoForceField.h"
 
 using namespace Orrery::Engine;
@@ -63,7 +64,7 @@ TEST_F(FieldPulseTest, TheFieldsOfEveryLevelPlayedPulse) {
     StartGame();
     Frames(2);
     for (const auto& [index, level] : {std::pair{1, "Level 2"}, std::pair{0, "Level 1"}}) {
-        Layer().ChooseLevel(index);
+        LevelEntry::Choose(Layer(), index);
         Layer().SetPlaying(true);
         const auto [low, high] = Swing(level);
         EXPECT_LT(low, 0.9f) << level;
