@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <system_error>
 
 #include "DragSearch.h"
 #include "LevelFile.h"
@@ -152,9 +154,20 @@ void WriteRatings(const std::filesystem::path& assets, const std::map<std::strin
         first = false;
     }
     text += "\n  }\n}\n";
-    std::ofstream out(assets / RatingsFile, std::ios::binary);
-    out << text;
-    if (!out) throw StorageError((assets / RatingsFile).string() + ": cannot write the ratings");
+    // Written beside and renamed over, so that a reader (another rating, the check) never sees half a file.
+    // Each run writes a file of its own (runs at once would write into one another's otherwise).
+    const std::filesystem::path target = assets / RatingsFile,
+                                written = target.string() + ".writing." +
+                                          std::to_string(
+                                              std::chrono::steady_clock::now().time_since_epoch().count());
+    {
+        std::ofstream out(written, std::ios::binary);
+        out << text;
+        if (!out.flush()) throw StorageError(target.string() + ": cannot write the ratings");
+    }
+    std::error_code error;
+    std::filesystem::rename(written, target, error);
+    if (error) throw StorageError(target.string() + ": cannot write the ratings: " + error.message());
 }
 
 int Rate(const SimOptions& options) {
@@ -170,15 +183,19 @@ int Rate(const SimOptions& options) {
             levels.push_back(static_cast<int>(i) + 1);
     else
         levels.push_back(options.rate);
-    std::map<std::string, RecordedRating> ratings;
-    if (options.record) ratings = ReadRatings(options.assets);
     int status = 0;
     for (int level : levels) {
+        const std::size_t index = static_cast<std::size_t>(level - 1);
+        const std::string file = index < files.size() ? files[index] : std::string();
+        // The hash of the file as rated: an edit while the rating runs leaves it unrated, not rated.
+        const std::string hash = file.empty() ? std::string() : LevelHash(options.assets, file);
         const LevelRating rating = RateLevel(options, level);
         if (!rating.Solved()) status = 1;
-        const std::size_t index = static_cast<std::size_t>(level - 1);
-        if (options.record && rating.Solved() && index < files.size() && !files[index].empty()) {
-            ratings[files[index]] = {LevelHash(options.assets, files[index]), rating};
+        if (options.record && rating.Solved() && !file.empty()) {
+            // Read again just before writing: ratings of other levels recorded meanwhile (by another run
+            // of --rate) stay.
+            std::map<std::string, RecordedRating> ratings = ReadRatings(options.assets);
+            ratings[file] = {hash, rating};
             WriteRatings(options.assets, ratings);
         }
     }

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SimRun.h"
 #include "common/TempDirectory.h"
@@ -81,21 +83,25 @@ std::string ReadText(const std::filesystem::path& file) {
     return std::move(text).str();
 }
 
+/// Cuts the copied scene in `root` down to its first `count` levels, so that a check or a rating plays
+/// little.
+void KeepFirstLevels(const std::filesystem::path& root, int count) {
+    json scene = json::parse(ReadText(root / "scenes/game.json"));
+    for (json& object : scene["objects"]) {
+        if (object.value("name", "") == "Levels")
+            object["children"] = json(object["children"].begin(), object["children"].begin() + count);
+        if (!object.contains("components")) continue;
+        for (json& c : object["components"])
+            if (c.value("type", "") == "LayerLevels")
+                c["levels"] = json(c["levels"].begin(), c["levels"].begin() + count);
+    }
+    std::ofstream(root / "scenes/game.json", std::ios::trunc) << scene.dump(1);
+}
+
 TEST(LevelCheckRampTest, WarnsOfASpikeADipAndARatingOlderThanItsLevel) {
     TempDirectory work;
-    const std::filesystem::path assets = AssetsWithFirstLevel(work.Path(), [](json&, const auto& root) {
-        // The first three levels only, so that the check plays little.
-        json scene = json::parse(ReadText(root / "scenes/game.json"));
-        for (json& object : scene["objects"]) {
-            if (object.value("name", "") == "Levels")
-                object["children"] = json(object["children"].begin(), object["children"].begin() + 3);
-            if (!object.contains("components")) continue;
-            for (json& c : object["components"])
-                if (c.value("type", "") == "LayerLevels")
-                    c["levels"] = json(c["levels"].begin(), c["levels"].begin() + 3);
-        }
-        std::ofstream(root / "scenes/game.json", std::ios::trunc) << scene.dump(1);
-    });
+    const std::filesystem::path assets =
+        AssetsWithFirstLevel(work.Path(), [](json&, const auto& root) { KeepFirstLevels(root, 3); });
     const auto hash = [&](const char* file) {
         return Engine::CanonicalText::HashText(
             Engine::CanonicalText::Hash(Engine::CanonicalText::Of(ReadText(assets / file), file)));
@@ -123,6 +129,42 @@ TEST(LevelCheckRampTest, WarnsOfASpikeADipAndARatingOlderThanItsLevel) {
         EXPECT_NE(run.errors.find(line + "\n"), std::string::npos) << line << "\nin:\n" << run.errors;
     EXPECT_NE(run.output.find("set 1 (levels 1-3): difficulty 2.00 5.17 1.00\n"), std::string::npos)
         << run.output;
+}
+
+/// Shrinks a level's rectangle to 1 x 1 unit with its solution's drag target (x, z) in a corner: the
+/// solver's grid over it is four points, that target among them, so a rating is quick and completes.
+void ShrinkRectangle(json& level, double x, double z) {
+    for (json& c : level["components"])
+        if (c.value("type", "") == "MonoLevelController") {
+            c["size"] = {1.0, 1.0};
+            c["offset"] = {x + 0.5, z + 0.5};
+        }
+}
+
+TEST(LevelRatingRecordTest, RunsAtOnceForDifferentLevelsKeepEachOthersRatings) {
+    TempDirectory work;
+    const std::filesystem::path assets = AssetsWithFirstLevel(work.Path(), [](json& level, const auto& root) {
+        KeepFirstLevels(root, 2);
+        ShrinkRectangle(level, 0.5, -2.0);
+        json second = json::parse(ReadText(root / "levels/level2.json"));
+        ShrinkRectangle(second, -3.0, -5.5);
+        std::ofstream(root / "levels/level2.json", std::ios::trunc) << second.dump(1);
+    });
+    std::filesystem::remove(assets / "levels/ratings.json");
+
+    // Both start before either records: each must keep the rating the other wrote meanwhile.
+    std::vector<RunningSim> runs;
+    TempDirectory first, second;
+    for (const auto& [level, dir] : {std::pair{"1", &first}, std::pair{"2", &second}})
+        runs.push_back(
+            StartSim({"--assets", assets.string(), "--rate", level, "--record", "--jobs", "2"}, dir->Path()));
+    for (RunningSim& run : runs) {
+        const SimRun done = run.Finish();
+        EXPECT_NE(done.status, 2) << done.Describe();
+    }
+    const json ratings = json::parse(ReadText(assets / "levels/ratings.json"));
+    for (const char* file : {"levels/level1.json", "levels/level2.json"})
+        EXPECT_TRUE(ratings["levels"].contains(file)) << file << " is not in\n" << ratings.dump(1);
 }
 
 TEST(LevelCheckShippedTest, EveryShippedLevelPasses) {

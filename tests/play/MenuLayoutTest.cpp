@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera_input/MonoCamera.h"
 #include "game/core/GameBoot.h"
+#include "game/core/LayerDefault.h"
 #include "game/core/MonoLevelController.h"
 #include "game/hint/MonoHintOffer.h"
 #include "game/services/AccessSettings.h"
@@ -84,17 +85,19 @@ class MenuLayoutTest : public EngineFixture, public ::testing::WithParamInterfac
 };
 
 TEST_P(MenuLayoutTest, TheBandAndTheButtonsHideNoObjectOfAnyLevel) {
+    // One boot, then each level put on the menu as the game puts the saved one there.
+    TempDirectory saves;
+    Boot(saves, 0);
     const int levels = static_cast<int>(ShippedLevels().size());
     for (int level = 0; level < levels; ++level) {
-        TempDirectory saves;
-        Boot(saves, level);
+        Source::LayerDefault::DefaultOrNull()->ChooseLevel(level);
         Frames(90);  // the camera settles on the level, the menu has opened
         ExpectNoneCoversTheLevel(
             {"Canvas/Menu/Band", "Canvas/Menu/ButtonStart", "Canvas/Menu/ButtonMenuLevels",
              "Canvas/Menu/ButtonMenuSettings", "Canvas/Menu/ButtonDaily", "Canvas/Menu/ButtonEndless"},
             "on level " + std::to_string(level + 1));
-        app.Stop();
     }
+    app.Stop();
 }
 
 TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
@@ -103,10 +106,11 @@ TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
     const std::vector<std::string> hud = {"Canvas/Progress/Bar",    "Canvas/Progress/Score",
                                           "Canvas/Progress/Level",  "Canvas/Progress/ButtonPause",
                                           "Canvas/Progress/Budget", "Canvas/Progress/ButtonShowMe"};
+    TempDirectory saves;
+    Boot(saves, 0);
     const int levels = static_cast<int>(ShippedLevels().size());
     for (int level = 0; level < levels; ++level) {
-        TempDirectory saves;
-        Boot(saves, level);
+        Source::LayerDefault::DefaultOrNull()->ChooseLevel(level);
         Frames(2);
         GetScene().FindObjectOfType<Source::MonoPanelStartMenu>()->HandleButtonStartClick();
         GetScene().FindObjectOfType<Source::MonoHintOffer>()->after = 0.0f;
@@ -125,8 +129,8 @@ TEST_P(MenuLayoutTest, TheHudInPlayHidesNoObjectOfAnySection) {
             Frames(1);
             if (section + 1 < sections) controller.CompleteCurrentSection();
         }
-        app.Stop();
     }
+    app.Stop();
 }
 
 TEST_P(MenuLayoutTest, TurningTheWindowRelaysOutTheHudAtOnce) {

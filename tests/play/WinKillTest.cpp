@@ -54,6 +54,8 @@ TEST(WinKill, AKillAtAnySaveWriteLeavesNoTornProgress) {
         std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
             "verify_asan_link_order=0"};
     const int kills = KillCount();
+    // Far enough that every kill comes before the run would end: the whole cycle of shipped levels.
+    const std::string untilEveryLevel = "levels:" + std::to_string(ShippedLevels().size());
     constexpr int atOnce = 3;
     int killed = 0;
     std::string torn;
@@ -63,7 +65,7 @@ TEST(WinKill, AKillAtAnySaveWriteLeavesNoTornProgress) {
         for (std::size_t i = 0; i < work.size(); ++i) {
             std::vector<std::string> environment = preload;
             environment.push_back("ORRERY_KILL_AT_RENAME=" + std::to_string(first + static_cast<int>(i)));
-            runs.push_back(StartSim({"--autoplay", "--until", "levels:30", "--seconds", "5000", "--trace",
+            runs.push_back(StartSim({"--autoplay", "--until", untilEveryLevel, "--seconds", "5000", "--trace",
                                      "/dev/null", "--save-dir", (work[i].Path() / "saves").string()},
                                     work[i].Path(), environment));
         }

@@ -39,8 +39,10 @@ TEST_F(MusicTest, EachSetOfLevelsPlaysItsLoopAndTheNextFadesInOverTheLast) {
         int level;
         const char* loop;
     };
-    const Case cases[] = {{0, "music/meadow.json"}, {9, "music/meadow.json"}, {10, "music/tide.json"},
-                          {19, "music/tide.json"},  {20, "music/night.json"}, {29, "music/night.json"}};
+    const Case cases[] = {{0, "music/meadow.json"},   {9, "music/meadow.json"},  {10, "music/tide.json"},
+                          {19, "music/tide.json"},    {20, "music/night.json"},  {29, "music/night.json"},
+                          {30, "music/glade.json"},   {39, "music/glade.json"},  {40, "music/harbour.json"},
+                          {49, "music/harbour.json"}, {50, "music/summit.json"}, {59, "music/summit.json"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_NE(Music().LoopFor(c.level), nullptr);

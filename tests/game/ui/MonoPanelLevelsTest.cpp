@@ -138,7 +138,8 @@ TEST_F(MonoPanelLevelsTest, ASetAtATimeWithItsNameAndStarTotalOpeningOnTheLevelB
         bool prev, next;
         int first;  // the first cell shown, 1-based
     } pages[] = {{1, "Two at a Time", "\u2605 1 / 30", true, true, 11},
-                 {2, "Grand Tour", "\u2605 0 / 30", true, false, 21},
+                 {2, "Grand Tour", "\u2605 0 / 30", true, true, 21},
+                 {5, "Master Class", "\u2605 0 / 30", true, false, 51},
                  {0, "First Steps", "\u2605 5 / 30", false, true, 1}};
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
