@@ -16,6 +16,20 @@ namespace {
 // The headless runner's clock starts on 2026-01-01: day 20454 since 1970-01-01.
 constexpr int FirstDay = 20454;
 
+// Generated levels are counted after the game's own.
+int AfterShipped(int n) {
+    return static_cast<int>(ShippedLevels().size()) + n;
+}
+
+std::vector<std::string> StartedAndWon(int first, int count) {
+    std::vector<std::string> events;
+    for (int level = first; level < first + count; ++level) {
+        events.push_back("level_started " + std::to_string(level));
+        events.push_back("level_complete " + std::to_string(level));
+    }
+    return events;
+}
+
 SimRun Play(const char* button, int wins, const TempDirectory& saves, const TempDirectory& work) {
     return RunSim({"--autoplay", "--first-tap", button, "--until", "levels:" + std::to_string(wins),
                    "--seconds", "300", "--save-dir", saves.Path().string()},
@@ -27,14 +41,14 @@ TEST(DailyEndlessTest, TheDailyLevelIsWonAndItsRecordKeptAcrossLaunches) {
     WriteLastLevelIndex(saves.Path(), 2);
     const SimRun first = Play("ButtonDaily", 1, saves, work);
     ASSERT_EQ(first.status, 0) << first.Describe();
-    // Counted after the game's own levels.
-    EXPECT_EQ(first.Analytics(), (std::vector<std::string>{"level_started 31", "level_complete 31"}));
+    EXPECT_EQ(first.Analytics(), StartedAndWon(AfterShipped(1), 1));
     const auto save = ReadSave(saves.Path());
     EXPECT_EQ(save.at("DailyLastWon").at("value"), FirstDay);
     EXPECT_EQ(save.at("DailyStreak").at("value"), 1);
     const double best = save.at("DailyBestTime").at("value").get<double>();
     EXPECT_GT(best, 0.0);
-    EXPECT_FALSE(save.contains("LevelBestTime31")) << "not the progress of a level 31";
+    const std::string generated = "LevelBestTime" + std::to_string(AfterShipped(1));
+    EXPECT_FALSE(save.contains(generated)) << "not the progress of a shipped level";
     EXPECT_EQ(ReadLastLevelIndex(saves.Path()), 2) << "the saved level stays the player's own";
 
     // The same day again: the same level, the same streak, the best time kept.
@@ -49,11 +63,9 @@ TEST(DailyEndlessTest, EndlessPlayGivesOneGeneratedLevelAfterAnother) {
     TempDirectory saves, work;
     const SimRun run = Play("ButtonEndless", 3, saves, work);
     ASSERT_EQ(run.status, 0) << run.Describe();
-    EXPECT_EQ(run.Analytics(),
-              (std::vector<std::string>{"level_started 31", "level_complete 31", "level_started 32",
-                                        "level_complete 32", "level_started 33", "level_complete 33"}));
+    EXPECT_EQ(run.Analytics(), StartedAndWon(AfterShipped(1), 3));
     EXPECT_EQ(ReadLastLevelIndex(saves.Path()), 0);
-    EXPECT_FALSE(ReadSave(saves.Path()).contains("LevelBestTime32"));
+    EXPECT_FALSE(ReadSave(saves.Path()).contains("LevelBestTime" + std::to_string(AfterShipped(2))));
 }
 
 }  // namespace
