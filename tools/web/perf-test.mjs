@@ -5,9 +5,9 @@
 // intervals, the scene scale it settled at and the game's own time per frame.
 //
 // Software GL spends most of such a frame on the screen's own pixels (3.5 million of them), and the
-// game's frame costs more than the least any game can do there (a picture stretched over the canvas):
-// a machine without room to spare for that least, one that cannot refresh it at the display's full
-// pace (58 of 60 frames a second), is too busy or too slow to judge the game. The test then says so
+// game's frame costs about as much as the reference frame below:
+// a machine that cannot refresh such a frame at the display's full pace (58 of 60 frames a second) is
+// too busy or too slow to judge the game. The test then says so
 // and exits 77, which CTest counts as skipped. A level short of the rate is measured up to three times,
 // and the machine's pace again after the last: short while the machine keeps its pace fails the test,
 // short while the machine itself falls behind skips it.
@@ -18,8 +18,10 @@ import { ask, playFromMenu, status, waitFor } from "./game.mjs";
 
 const [siteDir] = process.argv.slice(2);
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
-// The least a frame on the phone's screen can cost: a picture of a third of its size each way,
-// stretched over the whole canvas.
+// A frame of the weight of the game's lightest: a picture of a third of the screen's size each way
+// stretched over the whole canvas (the scene), and a layer blended over all of it (the UI's
+// bands, labels and panels, drawn at the screen's full resolution). A machine busy with other work
+// slows such frames before it slows an empty one.
 const referencePage = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
 <style>html, body, canvas { margin: 0; width: 100%; height: 100%; display: block; }</style>
 <canvas id="c"></canvas><script>
@@ -50,6 +52,10 @@ const referencePage = `<!doctype html><meta name="viewport" content="width=devic
     gl.bindFramebuffer(gl.FRAMEBUFFER, null);
     gl.viewport(0, 0, c.width, c.height);
     gl.useProgram(program);
+    gl.disable(gl.BLEND);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
     gl.drawArrays(gl.TRIANGLES, 0, 3);
     requestAnimationFrame(frame);
   };
@@ -137,7 +143,7 @@ async function run() {
     step = "the machine's own frame rate";
     figures.referenceFps = await machineFps(browser);
     if (figures.referenceFps < referenceFps) {
-      skipped = `this machine refreshes an empty canvas of the phone's size at ${figures.referenceFps} fps, ` +
+      skipped = `this machine refreshes a reference frame of the phone's size at ${figures.referenceFps} fps, ` +
         `under ${referenceFps}: too busy or too slow to judge the game on it`;
       return;
     }
@@ -161,7 +167,7 @@ async function run() {
         step = `the machine's own frame rate after level ${level}`;
         figures[`referenceFpsAfterLevel${level}`] = await machineFps(browser);
         if (figures[`referenceFpsAfterLevel${level}`] < referenceFps) {
-          skipped = `level ${level} played at ${r.fps} fps while the machine refreshed an empty canvas at ` +
+          skipped = `level ${level} played at ${r.fps} fps while the machine refreshed its reference frame at ` +
             `${figures[`referenceFpsAfterLevel${level}`]} fps, under ${referenceFps}: too busy to judge the game`;
           return;
         }
