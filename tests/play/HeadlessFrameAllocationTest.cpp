@@ -23,7 +23,15 @@ namespace {
 
 class HeadlessFrameAllocationTest : public EngineFixture {
   protected:
-    ~HeadlessFrameAllocationTest() override { app.Stop(); }
+    // The daily and first endless levels are made between frames from the start. Made by wall-clock
+    // slices, a busy machine takes more frames for them, and the game's clock runs on meanwhile (into
+    // the hint's offer after 30 s, for one): made by pieces of work, they take the same few frames on
+    // any machine.
+    HeadlessFrameAllocationTest() { Source::MonoLevelMaker::SliceByWork(1 << 16); }
+    ~HeadlessFrameAllocationTest() override {
+        app.Stop();
+        Source::MonoLevelMaker::SliceByWork(0);
+    }
 
     std::vector<Engine::Vec3> Velocities() {
         std::vector<Source::ActorBall*> balls;
@@ -40,8 +48,7 @@ class HeadlessFrameAllocationTest : public EngineFixture {
 TEST_F(HeadlessFrameAllocationTest, ASteadyFrameOfTheGameAllocatesNothing) {
     GameArena arena(app, saves.Path(), 200);
     Frames(240);  // panels settled, contact pools grown, balls spread over the arena
-    // The daily and first endless levels are made between frames from the start, by wall-clock slices:
-    // on a busy machine that takes more frames. Making a level is no steady frame; wait for it.
+    // Making a level is no steady frame; wait for it.
     for (int i = 0; i < 6000 && Source::MonoLevelMaker::Default().Busy(); ++i)
         Frames(1);
     ASSERT_FALSE(Source::MonoLevelMaker::Default().Busy());
