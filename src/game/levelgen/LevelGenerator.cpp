@@ -23,23 +23,23 @@ namespace {
 
 // ---- layouts, in tenths of a unit ----------------------------------------------------------------
 
-struct WallSpec {
+struct WallPlan {
     int x = 0, z = 0, sx = 4, sz = 4;  // centre and full size
 };
 struct Spot {
     int x = 0, z = 0;
 };
-struct FieldSpec {
+struct FieldPlan {
     int x = 0, z = 0, yaw = 90;
 };
 
-struct SectionSpec {
+struct SectionPlan {
     int spawnX = 0, spawnZ = -80, spawnYaw = 0;
     int period = 150;  // hundredths of a second
     int receiverX = 0, receiverZ = 50, required = 3;
-    std::vector<WallSpec> walls;
+    std::vector<WallPlan> walls;
     std::vector<Spot> holes;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldPlan> fields;
     int floor = 1;
 };
 
@@ -60,26 +60,26 @@ double Distance(int ax, int az, int bx, int bz) {
 }
 
 /// How far the point is from a wall (0 inside it).
-double DistanceToWall(const WallSpec& w, int x, int z) {
+double DistanceToWall(const WallPlan& w, int x, int z) {
     const double dx = std::max(0.0, std::abs(x - w.x) - w.sx / 2.0);
     const double dz = std::max(0.0, std::abs(z - w.z) - w.sz / 2.0);
     return std::sqrt(dx * dx + dz * dz);
 }
 
-bool WallsApart(const WallSpec& a, const WallSpec& b, int gap) {
+bool WallsApart(const WallPlan& a, const WallPlan& b, int gap) {
     return std::abs(a.x - b.x) * 2 >= a.sx + b.sx + 2 * gap ||
            std::abs(a.z - b.z) * 2 >= a.sz + b.sz + 2 * gap;
 }
 
 /// The spawner's launch direction in whole tenths (yaws of 0, 90 and −90).
-void LaunchOf(const SectionSpec& s, int& dx, int& dz) {
+void LaunchOf(const SectionPlan& s, int& dx, int& dz) {
     dx = s.spawnYaw == 90 ? 1 : s.spawnYaw == -90 ? -1 : 0;
     dz = s.spawnYaw == 0 ? 1 : 0;
 }
 
 /// Whether (x, z) keeps `clearance` from the first 2.5 units of the spawner's launch line and from the
 /// spawner itself.
-bool ClearOfLaunch(const SectionSpec& s, int x, int z, double clearance) {
+bool ClearOfLaunch(const SectionPlan& s, int x, int z, double clearance) {
     int dx = 0, dz = 0;
     LaunchOf(s, dx, dz);
     for (int along = 0; along <= SpawnAhead + 25; along += 5)
@@ -87,15 +87,15 @@ bool ClearOfLaunch(const SectionSpec& s, int x, int z, double clearance) {
     return true;
 }
 
-bool ClearOfReceiver(const SectionSpec& s, int x, int z, double clearance) {
+bool ClearOfReceiver(const SectionPlan& s, int x, int z, double clearance) {
     const double dx = std::max(0.0, std::abs(x - s.receiverX) - 8.0);
     const double dz = std::max(0.0, std::abs(z - s.receiverZ) - 7.0);
     return std::sqrt(dx * dx + dz * dz) >= clearance;
 }
 
 /// A wall drawn at random, across the arena (60 in 100) or along it.
-WallSpec DrawWall(SeededRandom& rng) {
-    WallSpec wall;
+WallPlan DrawWall(SeededRandom& rng) {
+    WallPlan wall;
     if (rng.Chance(60)) {
         wall.sx = 10 * rng.Between(2, 7);
         wall.sz = 4;
@@ -112,7 +112,7 @@ WallSpec DrawWall(SeededRandom& rng) {
 
 /// Whether a wall fits the layout: inside the arena, off the launch line, apart from the receiver (when
 /// placed), the holes, the fields and the other walls.
-bool WallFits(const SectionSpec& s, const WallSpec& wall, bool receiverPlaced) {
+bool WallFits(const SectionPlan& s, const WallPlan& wall, bool receiverPlaced) {
     if (std::abs(wall.x) * 2 + wall.sx > InnerHalfX * 2 || wall.z - wall.sz / 2 <= InnerBackZ + 5 ||
         wall.z + wall.sz / 2 >= 85)
         return false;
@@ -121,30 +121,30 @@ bool WallFits(const SectionSpec& s, const WallSpec& wall, bool receiverPlaced) {
     for (int along = 0; along <= 40; along += 5)
         if (DistanceToWall(wall, s.spawnX + dx * along, s.spawnZ + dz * along) < 8.0) return false;
     if (receiverPlaced && DistanceToWall(wall, s.receiverX, s.receiverZ) < 16.0) return false;
-    for (const WallSpec& other : s.walls)
+    for (const WallPlan& other : s.walls)
         if (!WallsApart(wall, other, 10)) return false;
     for (const Spot& hole : s.holes)
         if (DistanceToWall(wall, hole.x, hole.z) < 9.0) return false;
-    for (const FieldSpec& f : s.fields)
+    for (const FieldPlan& f : s.fields)
         if (DistanceToWall(wall, f.x, f.z) < 6.0) return false;
     return true;
 }
 
-bool HoleFits(const SectionSpec& s, const Spot& hole) {
+bool HoleFits(const SectionPlan& s, const Spot& hole) {
     if (!ClearOfLaunch(s, hole.x, hole.z, 16.0) || !ClearOfReceiver(s, hole.x, hole.z, 14.0)) return false;
-    for (const WallSpec& wall : s.walls)
+    for (const WallPlan& wall : s.walls)
         if (DistanceToWall(wall, hole.x, hole.z) < 9.0) return false;
     for (const Spot& other : s.holes)
         if (Distance(hole.x, hole.z, other.x, other.z) < 20.0) return false;
-    for (const FieldSpec& f : s.fields)
+    for (const FieldPlan& f : s.fields)
         if (Distance(hole.x, hole.z, f.x, f.z) < 20.0) return false;
     return true;
 }
 
 /// A section's start for `bits` (hundredths) of difficulty: the spawner, its pace, the fields where they
 /// start and a wall or two; the receiver comes once a way to it is known.
-SectionSpec DrawStart(SeededRandom& rng, std::int32_t bits, int floor) {
-    SectionSpec s;
+SectionPlan DrawStart(SeededRandom& rng, std::int32_t bits, int floor) {
+    SectionPlan s;
     s.floor = floor;
     if (rng.Chance(30)) {
         const int side = rng.Chance(50) ? 1 : -1;
@@ -160,12 +160,12 @@ SectionSpec DrawStart(SeededRandom& rng, std::int32_t bits, int floor) {
     const int fieldCount = (bits >= 650 && rng.Chance(85)) || (bits >= 350 && rng.Chance(25)) ? 2 : 1;
     for (int f = 0, tries = 0; f < fieldCount && tries < 40; ++tries) {
         const int yawPick = static_cast<int>(rng.Below(5));
-        const FieldSpec field{5 * rng.Between(-8, 8), 5 * rng.Between(-15, 15),
+        const FieldPlan field{5 * rng.Between(-8, 8), 5 * rng.Between(-15, 15),
                               yawPick < 2   ? 90
                               : yawPick < 4 ? -90
                                             : 0};
         bool fits = ClearOfLaunch(s, field.x, field.z, 20.0);
-        for (const FieldSpec& other : s.fields)
+        for (const FieldPlan& other : s.fields)
             fits = fits && Distance(field.x, field.z, other.x, other.z) >= 30.0;
         if (!fits) continue;
         s.fields.push_back(field);
@@ -174,7 +174,7 @@ SectionSpec DrawStart(SeededRandom& rng, std::int32_t bits, int floor) {
     if (s.fields.empty()) s.fields.push_back({s.spawnX > 0 ? -40 : 40, 0, 0});
     const int walls = rng.Between(0, std::min(2, bits / 250));
     for (int w = 0, tries = 0; w < walls && tries < 40; ++tries) {
-        const WallSpec wall = DrawWall(rng);
+        const WallPlan wall = DrawWall(rng);
         if (!WallFits(s, wall, false)) continue;
         s.walls.push_back(wall);
         ++w;
@@ -194,7 +194,7 @@ Json Position(double x, double y, double z) {
 using LevelPieces::ComponentOf;
 using LevelPieces::Placed;
 
-Json SectionJson(const PieceLibrary& pieces, const SectionSpec& s, int index) {
+Json SectionJson(const PieceLibrary& pieces, const SectionPlan& s, int index) {
     Json section = LevelPieces::SectionArena(pieces, index, s.floor);
     Json& children = section["children"];
     Json spawner = Placed(pieces.spawner, "Spawner", Units(s.spawnX), 0.0, Units(s.spawnZ), s.spawnYaw);
@@ -202,7 +202,7 @@ Json SectionJson(const PieceLibrary& pieces, const SectionSpec& s, int index) {
     children.push_back(spawner);
     children.push_back(LevelPieces::ReceiverAt(pieces, Units(s.receiverX), Units(s.receiverZ), s.required));
     for (std::size_t i = 0; i < s.walls.size(); ++i) {
-        const WallSpec& w = s.walls[i];
+        const WallPlan& w = s.walls[i];
         Json wall = Placed(pieces.wall, "Wall " + std::to_string(i + 1), Units(w.x), 0.4, Units(w.z), 0);
         wall["transform"]["scale"] = Position(Units(w.sx), 0.8, Units(w.sz));
         children.push_back(wall);
@@ -349,7 +349,7 @@ constexpr double ReceiverNearZ = 3.0, ReceiverFarZ = 6.5, ReceiverSideX = 4.0;
 constexpr std::int32_t ReceiverAfterSteps = 40;
 
 struct ChosenSection {
-    SectionSpec spec;
+    SectionPlan plan;
     Json json;
     ModelSection model;
     SectionRating rating;
@@ -477,9 +477,9 @@ struct LevelGenerator::State {
 
     /// Whether the layout still keeps the intended move a sure win (its way then in `intendedWay`), and
     /// the level unwon without a move.
-    bool Keeps(const SectionSpec& spec, int index, const Candidate& intended) {
+    bool Keeps(const SectionPlan& plan, int index, const Candidate& intended) {
         ModelRules unused;
-        const ModelSection model = ModelOfSection(SectionJson(pieces, spec, index), unused);
+        const ModelSection model = ModelOfSection(SectionJson(pieces, plan, index), unused);
         Candidate none;
         none.field = -1;
         std::vector<double> way;
@@ -499,10 +499,10 @@ struct LevelGenerator::State {
     /// One try at a move the section is to be won by (two moves when `twoMoves`, on `grid`), with the
     /// receiver put on the way the balls then take; false when the move drawn leads nowhere a receiver
     /// may stand. `open` is the section without its receiver.
-    bool TryPlaceReceiver(SeededRandom& rng, SectionSpec& spec, bool twoMoves, const Grid& grid,
+    bool TryPlaceReceiver(SeededRandom& rng, SectionPlan& plan, bool twoMoves, const Grid& grid,
                           const ModelSection& open, int index, Candidate& intended) {
         Candidate c;
-        c.field = twoMoves ? 0 : static_cast<int>(rng.Below(static_cast<std::uint32_t>(spec.fields.size())));
+        c.field = twoMoves ? 0 : static_cast<int>(rng.Below(static_cast<std::uint32_t>(plan.fields.size())));
         const int cell = static_cast<int>(rng.Below(static_cast<std::uint32_t>(grid.Size())));
         c.x = grid.X(cell);
         c.z = grid.Z(cell);
@@ -530,16 +530,16 @@ struct LevelGenerator::State {
         }
         if (stands.empty()) return false;
         const std::size_t at = stands[rng.Below(static_cast<std::uint32_t>(stands.size()))];
-        SectionSpec placed = spec;
+        SectionPlan placed = plan;
         placed.receiverX = 5 * static_cast<int>(std::lround(trail[2 * at] * 2.0));
         placed.receiverZ = 5 * static_cast<int>(std::lround(trail[2 * at + 1] * 2.0));
         bool fits = true;
-        for (const WallSpec& wall : placed.walls)
+        for (const WallPlan& wall : placed.walls)
             fits = fits && DistanceToWall(wall, placed.receiverX, placed.receiverZ) >= 16.0;
-        for (const FieldSpec& f : placed.fields)
+        for (const FieldPlan& f : placed.fields)
             fits = fits && ClearOfReceiver(placed, f.x, f.z, 16.0);
         if (!fits || !Keeps(placed, index, c)) return false;
-        spec = placed;
+        plan = placed;
         intended = c;
         return true;
     }
@@ -560,9 +560,9 @@ struct LevelGenerator::State {
     /// One try at a wall or a hole that leaves the intended move a sure win: most go where one of the
     /// `others` winning moves of `sweep` passes, away from the intended way, to take that move away; the
     /// rest anywhere. False when this one could not be placed.
-    bool TryObstacle(SeededRandom& rng, SectionSpec& spec, int index, const Candidate& intended,
+    bool TryObstacle(SeededRandom& rng, SectionPlan& plan, int index, const Candidate& intended,
                      const ModelSection& model, const Sweep& sweep, const std::vector<std::size_t>& others) {
-        SectionSpec more = spec;
+        SectionPlan more = plan;
         int x = 0, z = 0;
         bool aimed = false;
         if (!others.empty() && rng.Chance(75)) {
@@ -583,7 +583,7 @@ struct LevelGenerator::State {
             if (!HoleFits(more, hole)) return false;
             more.holes.push_back(hole);
         } else {
-            WallSpec wall = DrawWall(rng);
+            WallPlan wall = DrawWall(rng);
             if (aimed) {
                 wall.x = x;
                 wall.z = z;
@@ -592,7 +592,7 @@ struct LevelGenerator::State {
             more.walls.push_back(wall);
         }
         if (!Keeps(more, index, intended)) return false;
-        spec = more;
+        plan = more;
         return true;
     }
 
@@ -662,21 +662,21 @@ SlicedWork LevelGenerator::State::Run() {
                 for (int layout = 0; layout < LayoutsPerSection && nearest > SectionTolerance; ++layout) {
                     ++result.layouts;
                     ChosenSection c;
-                    c.spec = DrawStart(rng, aim, floor);
+                    c.plan = DrawStart(rng, aim, floor);
                     Candidate intended;
                     const bool twoMoves =
-                        c.spec.fields.size() >= 2 && aim >= 620 && rng.Chance(aim >= 700 ? 85 : 50);
-                    const ModelSection open = ModelOfSection(SectionJson(pieces, c.spec, k), rules);
+                        c.plan.fields.size() >= 2 && aim >= 620 && rng.Chance(aim >= 700 ? 85 : 50);
+                    const ModelSection open = ModelOfSection(SectionJson(pieces, c.plan, k), rules);
                     bool placed = false;
                     for (int tries = 0; tries < ReceiverTries && !placed; ++tries) {
-                        placed = TryPlaceReceiver(rng, c.spec, twoMoves, twoMoves ? pairGrid : singleGrid,
+                        placed = TryPlaceReceiver(rng, c.plan, twoMoves, twoMoves ? pairGrid : singleGrid,
                                                   open, k, intended);
                         co_await SlicedWork::Pause{};
                     }
                     if (!placed) continue;
                     // Obstacles go in, one at a time, until the section is as hard as asked (or past it).
                     for (int obstacles = 0; obstacles <= MaxObstacles; ++obstacles) {
-                        c.json = SectionJson(pieces, c.spec, k);
+                        c.json = SectionJson(pieces, c.plan, k);
                         c.model = ModelOfSection(c.json, rules);
                         Sweep sweep = SweepOf(c.model, singleGrid);
                         for (const Candidate& probe : sweep.probes) {
@@ -721,7 +721,7 @@ SlicedWork LevelGenerator::State::Run() {
                         const std::vector<std::size_t> others = OtherWins(sweep, intended);
                         bool added = false;
                         for (int tries = 0; tries < ObstacleTries && !added; ++tries) {
-                            added = TryObstacle(rng, c.spec, k, intended, c.model, sweep, others);
+                            added = TryObstacle(rng, c.plan, k, intended, c.model, sweep, others);
                             co_await SlicedWork::Pause{};
                         }
                         if (!added) break;
