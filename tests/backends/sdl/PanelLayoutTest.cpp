@@ -211,6 +211,9 @@ const std::vector<PanelCase>& Panels() {
          [](PanelLayoutTest&) { MonoLoadingScreen::Default().HandleSceneLoading(0.5f); }},
         {"SaveNotice", "Canvas/Save Notice",
          [](PanelLayoutTest& t) { t.Find<MonoSaveNotice>().HandleSaveFailingChanged(true); }},
+        // The notice shows over whatever is up: on the menu it must clear the menu's buttons.
+        {"MenuWithSaveNotice", "Canvas",
+         [](PanelLayoutTest& t) { t.Find<MonoSaveNotice>().HandleSaveFailingChanged(true); }, false},
         {"WatchProblems", "Watch Problems", [](PanelLayoutTest& t) { t.ShowProblems(); }},
         {"Share", "Canvas/Share", [](PanelLayoutTest& t) { t.OpenShare(); }},
         // the longest line it says, in the web build's words
